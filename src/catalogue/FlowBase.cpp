@@ -1,0 +1,6 @@
+#include "catalogue/FlowBase.h"
+
+CFlowBase* FlowBase = nullptr;
+
+CFlowBase::CFlowBase() = default;
+CFlowBase::~CFlowBase() = default;

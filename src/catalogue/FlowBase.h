@@ -1,0 +1,9 @@
+#pragma once
+
+class CFlowBase {
+public:
+    CFlowBase();
+    ~CFlowBase();
+};
+
+extern CFlowBase* FlowBase;

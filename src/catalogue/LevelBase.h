@@ -1,0 +1,9 @@
+#pragma once
+
+class CLevelBase {
+public:
+    CLevelBase();
+    ~CLevelBase();
+};
+
+extern CLevelBase* LevelBase;

@@ -1,0 +1,6 @@
+#include "catalogue/PermeatorBase.h"
+
+CPermeatorBase* PermeatorBase = nullptr;
+
+CPermeatorBase::CPermeatorBase() = default;
+CPermeatorBase::~CPermeatorBase() = default;

@@ -1,0 +1,9 @@
+#pragma once
+
+class CPermeatorBase {
+public:
+    CPermeatorBase();
+    ~CPermeatorBase();
+};
+
+extern CPermeatorBase* PermeatorBase;

@@ -1,0 +1,6 @@
+#include "catalogue/PressureBase.h"
+
+CPressureBase* PressureBase = nullptr;
+
+CPressureBase::CPressureBase() = default;
+CPressureBase::~CPressureBase() = default;

@@ -1,0 +1,9 @@
+#pragma once
+
+class CPressureBase {
+public:
+    CPressureBase();
+    ~CPressureBase();
+};
+
+extern CPressureBase* PressureBase;

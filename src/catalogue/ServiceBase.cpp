@@ -1,0 +1,6 @@
+#include "catalogue/ServiceBase.h"
+
+CServiceBase* ServiceBase = nullptr;
+
+CServiceBase::CServiceBase() = default;
+CServiceBase::~CServiceBase() = default;

@@ -1,0 +1,9 @@
+#pragma once
+
+class CServiceBase {
+public:
+    CServiceBase();
+    ~CServiceBase();
+};
+
+extern CServiceBase* ServiceBase;

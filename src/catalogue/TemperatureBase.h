@@ -1,0 +1,10 @@
+#pragma once
+
+class CTemperatureBase {
+public:
+    CTemperatureBase();
+    ~CTemperatureBase();
+    int CountModels();
+};
+
+extern CTemperatureBase* TemperatureBase;

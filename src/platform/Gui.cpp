@@ -1,0 +1,131 @@
+#include "platform/Gui.h"
+#include "platform/Messages.h"
+#include "platform/System.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace platform {
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowCurrentException();
+        return false;
+    }
+}
+
+namespace {
+
+MsgResult ShowMessageBox(const Message& m) {
+    QMessageBox box;
+    box.setWindowTitle(m.caption);
+    box.setText(m.text);
+    switch (m.icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Error:
+    case MsgIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+    }
+    QMessageBox::StandardButtons buttons;
+    if (m.buttons & MbOk)
+        buttons |= QMessageBox::Ok;
+    if (m.buttons & MbYes)
+        buttons |= QMessageBox::Yes;
+    if (m.buttons & MbNo)
+        buttons |= QMessageBox::No;
+    if (m.buttons & MbCancel)
+        buttons |= QMessageBox::Cancel;
+    box.setStandardButtons(buttons ? buttons : QMessageBox::Ok);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    default: return MsgResult::Ok;
+    }
+}
+
+// One help window for the run; it outlives the call that showed it.
+void ShowHelpPage(const QString& page, int) {
+    static QPointer<QTextBrowser> window;
+    if (!window) {
+        window = new QTextBrowser;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setObjectName(QStringLiteral("HelpWindow"));
+        window->setWindowTitle(QStringLiteral("Справка"));
+        window->resize(640, 480);
+        window->setOpenExternalLinks(false);
+    }
+    window->setSource(QUrl::fromLocalFile(page));
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+void InstallDesktopServices() {
+    SetMessageHandler(ShowMessageBox);
+    SetHelpViewer(ShowHelpPage);
+    SetDesktopOpener(
+        [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+}
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr info) {
+    auto* err = reinterpret_cast<JpegError*>(info->err);
+    std::longjmp(err->jump, 1);
+}
+
+} // namespace
+
+QImage DecodeJpeg(const QByteArray& data) {
+    jpeg_decompress_struct info{};
+    JpegError err{};
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = OnJpegError;
+    QImage image;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                   QImage::Format_RGB888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return image;
+}
+
+} // namespace platform

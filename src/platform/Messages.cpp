@@ -1,0 +1,93 @@
+#include "platform/Messages.h"
+#include "platform/Exceptions.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+MsgResult DefaultAnswer(const Message& m) {
+    // Without an installed display nothing can be asked; say it on stderr and take the
+    // first offered answer.
+    std::fprintf(stderr, "[%s] %s\n", qPrintable(m.caption), qPrintable(m.text));
+    if (m.buttons & MbOk)
+        return MsgResult::Ok;
+    if (m.buttons & MbYes)
+        return MsgResult::Yes;
+    return MsgResult::Cancel;
+}
+
+MessageHandler& Handler() {
+    static MessageHandler handler = DefaultAnswer;
+    return handler;
+}
+
+QString& Title() {
+    static QString title;
+    return title;
+}
+
+} // namespace
+
+QString ExceptionText(const std::exception& e) {
+    if (const auto* pe = dynamic_cast<const Exception*>(&e))
+        return pe->Message();
+    return QString::fromUtf8(e.what());
+}
+
+MsgResult ShowMessage(const QString& caption, const QString& text, MsgButtons buttons,
+                      MsgIcon icon) {
+    return Handler()(Message{caption, text, buttons, icon});
+}
+
+MessageHandler SetMessageHandler(MessageHandler handler) {
+    MessageHandler previous = std::move(Handler());
+    Handler() = handler ? std::move(handler) : MessageHandler(DefaultAnswer);
+    return previous;
+}
+
+void SetApplicationTitle(const QString& title) { Title() = title; }
+QString ApplicationTitle() { return Title(); }
+
+void ShowException(const std::exception& e) {
+    QString text = ExceptionText(e);
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    ShowMessage(ApplicationTitle(), text, MbOk, MsgIcon::Stop);
+}
+
+void ShowCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowMessage(ApplicationTitle(), QStringLiteral("Неизвестная ошибка."), MbOk,
+                    MsgIcon::Stop);
+    }
+}
+
+MessageRecorder::MessageRecorder(MsgResult defaultAnswer) : defaultAnswer_(defaultAnswer) {
+    previous_ = SetMessageHandler([this](const Message& m) { return Answer(m); });
+}
+
+MessageRecorder::~MessageRecorder() { SetMessageHandler(std::move(previous_)); }
+
+QStringList MessageRecorder::Texts() const {
+    QStringList texts;
+    for (const auto& m : messages_)
+        texts << m.text;
+    return texts;
+}
+
+MsgResult MessageRecorder::Answer(const Message& message) {
+    messages_.push_back(message);
+    if (answers_.empty())
+        return defaultAnswer_;
+    MsgResult answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+} // namespace platform

@@ -1,0 +1,75 @@
+#include "platform/System.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+QString& FolderOverride() {
+    static QString folder;
+    return folder;
+}
+
+DesktopOpener& Opener() {
+    static DesktopOpener opener;
+    return opener;
+}
+
+HelpViewer& Viewer() {
+    static HelpViewer viewer;
+    return viewer;
+}
+
+} // namespace
+
+QString LocaleDecimalSeparator(const QLocale& locale) { return locale.decimalPoint(); }
+
+QString ApplicationFolder() {
+    if (!FolderOverride().isEmpty())
+        return FolderOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void SetApplicationFolder(const QString& folder) {
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    FolderOverride() = f;
+}
+
+bool OpenWithDesktop(const QString& path) { return Opener() ? Opener()(path) : false; }
+
+DesktopOpener SetDesktopOpener(DesktopOpener opener) {
+    DesktopOpener previous = std::move(Opener());
+    Opener() = std::move(opener);
+    return previous;
+}
+
+QString HelpFolder() { return ApplicationFolder() + QStringLiteral("/Help"); }
+
+HelpResult ShowHelp(int topic) {
+    // Only the application's own folder is looked at, never a search path.
+    const QString folder = HelpFolder();
+    if (!QFileInfo(folder).isDir())
+        return HelpResult::LibraryMissing;
+    const QString index = folder + QStringLiteral("/index.html");
+    if (!QFileInfo(index).isFile())
+        return HelpResult::EntryMissing;
+    QString page = folder + QStringLiteral("/topic-%1.html").arg(topic);
+    if (!QFileInfo(page).isFile())
+        page = index;
+    if (Viewer())
+        Viewer()(page, topic);
+    return HelpResult::Shown;
+}
+
+HelpViewer SetHelpViewer(HelpViewer viewer) {
+    HelpViewer previous = std::move(Viewer());
+    Viewer() = std::move(viewer);
+    return previous;
+}
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// The decimal separator of the user's regional settings, as text; may be longer than one
+// character.
+QString LocaleDecimalSeparator(const QLocale& locale = QLocale::system());
+
+// The folder of the running executable, without a closing "/"; tests may set another.
+QString ApplicationFolder();
+void SetApplicationFolder(const QString& folder);
+
+// Opens a file with the desktop's default application; tests replace it.
+using DesktopOpener = std::function<bool(const QString& path)>;
+bool OpenWithDesktop(const QString& path);
+DesktopOpener SetDesktopOpener(DesktopOpener opener);
+
+// Help pages live only in the application's own "Help" folder; its "index.html" is the entry
+// every topic can fall back on.
+enum class HelpResult { Shown, LibraryMissing, EntryMissing };
+using HelpViewer = std::function<void(const QString& pageFile, int topic)>;
+HelpResult ShowHelp(int topic);
+HelpViewer SetHelpViewer(HelpViewer viewer);
+QString HelpFolder();
+
+} // namespace platform

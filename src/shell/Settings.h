@@ -1,0 +1,78 @@
+#pragma once
+
+#include "shell/SettingsBlocks.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+#include <cstdint>
+
+// The user's settings for the whole run, kept in the settings store section by section.
+class CRSettings {
+public:
+    CRSettings();
+
+    void Load();
+    // Writes all sections; a failure is reported and leaves the stored settings as they were.
+    void Save();
+    void WriteDefaults();
+    void SetDefaultPaths();
+    static void GetFlangeForms(const QString& surface, float pn, QString& dinForm,
+                               QString& gostForm);
+
+    void SetSearchSettings(const stTSettings* t, const stLSettings* l, const stPSettings* p,
+                           const stFSettings* f);
+    void GetTSettings(stTSettings& block) const { block = TSettings; }
+    void GetPSettings(stPSettings& block) const { block = PSettings; }
+    void GetLSettings(stLSettings& block) const { block = LSettings; }
+    void GetFSettings(stFSettings& block) const { block = FSettings; }
+    bool GetTFlexibleSearch() const { return TSettings.tflexible_search; }
+
+    QString GetBasePath() const { return BasePath; }
+    QString GetBaseDir() const { return BaseDir; }
+    QString GetBaseDSN() const { return BaseDSN; }
+    QString GetInputTemplatePath() const { return InputTemplatePath; }
+    QString GetSpecTemplatePath() const { return SpecTemplatePath; }
+    QString GetPicturesPath() const { return PicturesPath; }
+    void SetInputTemplatePath(const QString& path) { InputTemplatePath = path; }
+    void SetSpecTemplatePath(const QString& path) { SpecTemplatePath = path; }
+    void SetPicturesPath(const QString& path) { PicturesPath = path; }
+    void SetBasePath(const QString& path);
+    void WriteDsnFile() const;
+
+    bool GetAutoBuffering() const { return AutoBuffering; }
+    void SetAutoBuffering(bool value);
+
+    void GetOptionUseGeometry(std::int32_t& top, std::int32_t& left, std::int32_t& height,
+                              std::int32_t& width) const;
+    void SetOptionUseGeometry(std::int32_t top, std::int32_t left, std::int32_t height,
+                              std::int32_t width);
+
+    // The folder part of a path, as the store derives the database folder.
+    static QString FolderOf(const QString& path);
+
+private:
+    struct Value;
+    std::vector<Value> SectionValues(int section);
+    void WriteSection(int section, bool defaults);
+    QString DefaultPath(const void* member) const;
+
+    stTSettings TSettings;
+    stPSettings PSettings;
+    stLSettings LSettings;
+    stFSettings FSettings;
+    QString InputTemplatePath;
+    QString SpecTemplatePath;
+    QString PicturesPath;
+    QString BasePath;
+    QString BaseDir;
+    QString BaseDSN;
+    bool AutoBuffering = false;
+    std::int32_t option_use_top = 0;
+    std::int32_t option_use_left = 0;
+    std::int32_t option_use_height = 0;
+    std::int32_t option_use_width = 0;
+    std::array<QString, 9> SectionNames;
+};
+
+extern CRSettings* RSettings;

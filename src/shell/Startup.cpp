@@ -1,0 +1,103 @@
+#include "shell/Startup.h"
+#include "catalogue/FlowBase.h"
+#include "catalogue/LevelBase.h"
+#include "catalogue/PermeatorBase.h"
+#include "catalogue/PressureBase.h"
+#include "catalogue/ServiceBase.h"
+#include "catalogue/TemperatureBase.h"
+#include "platform/Exceptions.h"
+#include "platform/Gui.h"
+#include "platform/Messages.h"
+#include "platform/System.h"
+#include "shell/ConnectionFiles.h"
+#include "shell/Global.h"
+#include "shell/MainForm.h"
+#include "shell/Settings.h"
+#include "shell/Splash.h"
+
+#include <memory>
+
+void StartApplication() {
+    RSettings = new CRSettings;
+    RSettings->Load();
+    WriteStartupDsnFile();
+    BuildConnectionString();
+    TemperatureBase = new CTemperatureBase;
+    PressureBase = new CPressureBase;
+    PermeatorBase = new CPermeatorBase;
+    LevelBase = new CLevelBase;
+    FlowBase = new CFlowBase;
+    ServiceBase = new CServiceBase;
+    if (RSettings->GetAutoBuffering())
+        BufferDataAtStartup();
+    QChar separator;
+    SetDecimalSeparator(ReadDecimalSeparator(separator) ? separator : QLatin1Char('.'));
+}
+
+void BufferDataAtStartup() {
+    std::int32_t objects = 0;
+    std::int32_t bytes = 0;
+    try {
+        objects += TemperatureBase->CountModels();
+    } catch (...) {
+        platform::ShowMessage(QStringLiteral("Error"),
+                              QStringLiteral("Неизвестная ошибка при буферизации данных!\n"
+                                             "Проверьте правильность настройки пути к базе "
+                                             "данных\nи перезапустите приложение Сорвелан"),
+                              platform::MbOk, platform::MsgIcon::Error);
+    }
+    SetBufferedObjectCount(objects);
+    SetBufferedMemorySize(bytes);
+}
+
+bool ReadDecimalSeparator(QChar& separator) {
+    const QString text = platform::LocaleDecimalSeparator();
+    if (text.size() != 1)
+        return false;
+    separator = text[0];
+    return true;
+}
+
+void StopApplication() {
+    // Each object is deleted once and its global cleared, so a second stop finds nothing.
+    auto drop = [](auto*& object) {
+        delete object;
+        object = nullptr;
+    };
+    drop(TemperatureBase);
+    drop(RSettings);
+    drop(PermeatorBase);
+    drop(PressureBase);
+    drop(LevelBase);
+    drop(FlowBase);
+    drop(ServiceBase);
+}
+
+int RunApplication(int& argc, char** argv) {
+    QCoreApplication::setOrganizationName(QStringLiteral("Dravonel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Dravonel"));
+    std::unique_ptr<platform::GuardedApplication> app;
+    std::unique_ptr<TForm1> mainForm;
+    try {
+        app = std::make_unique<platform::GuardedApplication>(argc, argv);
+        platform::InstallDesktopServices();
+        auto splash = std::make_unique<TSplashForm>();
+        splash->show();
+        splash->Repaint();
+        platform::SetApplicationTitle(QStringLiteral("Dravonel"));
+        splash->Repaint();
+        StartApplication();
+        splash->Repaint();
+        mainForm = std::make_unique<TForm1>();
+        Form1 = mainForm.get();
+        splash->Repaint();
+        splash.reset();
+        mainForm->show();
+        app->exec();
+    } catch (...) {
+        platform::ShowCurrentException();
+    }
+    StopApplication();
+    Form1 = nullptr;
+    return 0;
+}

@@ -1,0 +1,4 @@
+#include "catalogue/TemperatureBase.h"
+#include <gtest/gtest.h>
+
+TEST(CatalogueSmoke, Constructs) { CTemperatureBase base; }
