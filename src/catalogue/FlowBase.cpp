@@ -1,6 +1,76 @@
 #include "catalogue/FlowBase.h"
+#include "catalogue/CatalogueReads.h"
+#include "platform/Messages.h"
+
+#include <iterator>
 
 CFlowBase* FlowBase = nullptr;
 
+namespace {
+
+const QString kProducers = QStringLiteral("FlowProducers");
+
+struct RuleTable {
+    const char* table;
+    const char* keyColumn;
+};
+
+// Indexed by kind number; the template tables' text column is "Record".
+constexpr RuleTable kRuleTables[] = {
+    {"FlowModels__OrderingCodes", "FlowOCKey"},
+    {"FlowModels__SpecTemplates", "FlowOCKey"},
+    {"FlowTransducers__OrderingCodes", "FlowTransducerOCKey"},
+    {"FlowTransducers__SpecTemplates", "FlowTransducerOCKey"},
+};
+
+} // namespace
+
 CFlowBase::CFlowBase() = default;
 CFlowBase::~CFlowBase() = default;
+
+bool CFlowBase::LoadOrderingCodes(QString key, std::uint8_t kind, FlowOrderingCodesList& list) {
+    if (kind >= std::size(kRuleTables) || kind % 2 != 0)
+        return false;
+    catalogue::ReadOrderingCodes(Connection, QString::fromLatin1(kRuleTables[kind].table),
+                                 QString::fromLatin1(kRuleTables[kind].keyColumn), key, list);
+    return true;
+}
+
+bool CFlowBase::LoadSpecTemplates(QString key, std::uint8_t kind, FlowSpecTemplatesList& list) {
+    if (kind >= std::size(kRuleTables) || kind % 2 != 1)
+        return false;
+    catalogue::ReadSpecTemplates(Connection, QString::fromLatin1(kRuleTables[kind].table),
+                                 QString::fromLatin1(kRuleTables[kind].keyColumn), key,
+                                 QStringLiteral("Record"), &FlowSpecTemplates::Record, list);
+    return true;
+}
+
+bool CFlowBase::GetProducers(platform::StringList& list) {
+    try {
+        catalogue::ReadProducers(Connection, kProducers, list);
+    } catch (...) {
+        platform::ShowMessage(platform::ApplicationTitle(),
+                              QStringLiteral("Возникла ошибка! Не удается выполнить запрос к БД"),
+                              platform::MbOk);
+    }
+    return true;
+}
+
+QString CFlowBase::GetProducerFullName(const QString& producer) {
+    return catalogue::ReadProducerFullName(Connection, kProducers, producer);
+}
+
+void CFlowBase::GetTreeRecords(std::vector<FTreeRecord>& list) {
+    catalogue::ReadTreeRecords(Connection, QStringLiteral("FlowModels"),
+                               QStringLiteral("FlowModel"), QStringLiteral("FlowSeries"), list);
+}
+
+void CFlowBase::SortTreeRecords(std::vector<FTreeRecord>& list) {
+    catalogue::SortTree(list);
+}
+
+void CFlowBase::FreeBuffer() {
+    BufferedMeters.clear();
+    BufferedTransducers.clear();
+    Buffered = false;
+}

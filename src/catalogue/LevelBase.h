@@ -1,9 +1,36 @@
 #pragma once
 
+#include "catalogue/DataAccess.h"
+#include "catalogue/Records.h"
+#include "platform/StringList.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class CLEVEL;
+
+// The level-meter catalogue.
 class CLevelBase {
 public:
     CLevelBase();
     ~CLevelBase();
+    CLevelBase(const CLevelBase&) = delete;
+    CLevelBase& operator=(const CLevelBase&) = delete;
+
+    bool LoadOrderingCodes(QString key, LevelOrderingCodesList& list);
+    bool LoadSpecTemplates(QString key, LevelSpecTemplatesList& list);
+    bool GetProducers(platform::StringList& list);
+    QString GetProducerFullName(QString producer);
+    void GetTreeRecords(std::vector<LTreeRecord>& list);
+    static void SortTreeRecords(std::vector<LTreeRecord>& list);
+    bool IsBuffered() const { return Buffered; }
+    void FreeBuffer();
+
+private:
+    catalogue::Connection Connection;
+    std::vector<std::shared_ptr<CLEVEL>> BufferedModels;
+    bool Buffered = false;
 };
 
 extern CLevelBase* LevelBase;

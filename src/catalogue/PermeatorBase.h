@@ -1,9 +1,25 @@
 #pragma once
 
+#include "catalogue/DataAccess.h"
+#include "catalogue/Records.h"
+
+#include <QString>
+
+// The diaphragm-seal catalogue.
 class CPermeatorBase {
 public:
     CPermeatorBase();
     ~CPermeatorBase();
+    CPermeatorBase(const CPermeatorBase&) = delete;
+    CPermeatorBase& operator=(const CPermeatorBase&) = delete;
+
+    // Seals are keyed by their model name.
+    bool LoadOrderingCodes(QString key, PermeatorOrderingCodesList& list);
+    bool LoadSpecTemplates(QString key, PermeatorSpecTemplatesList& list);
+    QString GetProducerFullName(QString producer);
+
+private:
+    catalogue::Connection Connection;
 };
 
 extern CPermeatorBase* PermeatorBase;

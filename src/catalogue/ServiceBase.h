@@ -1,9 +1,40 @@
 #pragma once
 
+#include "catalogue/DataAccess.h"
+#include "platform/StringList.h"
+
+#include <QString>
+#include <QVariantList>
+#include <cstdint>
+
+// The value lists offered for the default requirements: output signals, supply voltages, PN and,
+// per measured quantity (0 temperature, 1 pressure, 2 level, 3 flow), DN, threads and sealing
+// surfaces. Every operation appends to the caller's list and never empties it.
 class CServiceBase {
 public:
     CServiceBase();
     ~CServiceBase();
+    CServiceBase(const CServiceBase&) = delete;
+    CServiceBase& operator=(const CServiceBase&) = delete;
+
+    void GetSurfaceNames(platform::StringList& list, std::int32_t quantity);
+    void GetPNList(platform::StringList& list);
+    void GetDNList(platform::StringList& list, std::int32_t quantity);
+    void GetThreads(platform::StringList& list, std::int32_t quantity);
+    void GetPowerSources(platform::StringList& list);
+    void GetAnalogSignals(platform::StringList& list);
+    void GetDiscreteSignals(platform::StringList& list);
+
+    // Switches sorted mode off and orders the texts ascending by their numeric value (run's
+    // decimal separator), equal values keeping their order. A text that is no number raises
+    // EConvertError and leaves the list as it was.
+    static void SortNumeric(platform::StringList& list);
+
+private:
+    void RunListQuery(const QString& table, const QString& statement, platform::StringList& list,
+                      const QVariantList& values = {});
+
+    catalogue::Connection Connection;
 };
 
 extern CServiceBase* ServiceBase;

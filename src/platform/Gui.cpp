@@ -78,10 +78,15 @@ void ShowHelpPage(const QString& page, int) {
 } // namespace
 
 void InstallDesktopServices() {
-    SetMessageHandler(ShowMessageBox);
-    SetHelpViewer(ShowHelpPage);
-    SetDesktopOpener(
-        [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    // What a test has installed stays: it reads the messages instead of a person.
+    if (!HasMessageHandler())
+        SetMessageHandler(ShowMessageBox);
+    if (HelpViewer previous = SetHelpViewer(ShowHelpPage))
+        SetHelpViewer(std::move(previous));
+    if (DesktopOpener previous = SetDesktopOpener([](const QString& path) {
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        }))
+        SetDesktopOpener(std::move(previous));
 }
 
 namespace {

@@ -15,7 +15,7 @@ public:
 };
 
 // Installs the message box display, the help window and the desktop opener of a running
-// application.
+// application, where nothing else is installed yet.
 void InstallDesktopServices();
 
 // Decodes a JPEG picture with libjpeg; a null image when the data is not a JPEG.

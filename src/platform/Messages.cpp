@@ -23,6 +23,11 @@ MessageHandler& Handler() {
     return handler;
 }
 
+bool& Installed() {
+    static bool installed = false;
+    return installed;
+}
+
 QString& Title() {
     static QString title;
     return title;
@@ -43,9 +48,12 @@ MsgResult ShowMessage(const QString& caption, const QString& text, MsgButtons bu
 
 MessageHandler SetMessageHandler(MessageHandler handler) {
     MessageHandler previous = std::move(Handler());
+    Installed() = static_cast<bool>(handler);
     Handler() = handler ? std::move(handler) : MessageHandler(DefaultAnswer);
     return previous;
 }
+
+bool HasMessageHandler() { return Installed(); }
 
 void SetApplicationTitle(const QString& title) { Title() = title; }
 QString ApplicationTitle() { return Title(); }
@@ -69,10 +77,13 @@ void ShowCurrentException() {
 }
 
 MessageRecorder::MessageRecorder(MsgResult defaultAnswer) : defaultAnswer_(defaultAnswer) {
+    hadHandler_ = HasMessageHandler();
     previous_ = SetMessageHandler([this](const Message& m) { return Answer(m); });
 }
 
-MessageRecorder::~MessageRecorder() { SetMessageHandler(std::move(previous_)); }
+MessageRecorder::~MessageRecorder() {
+    SetMessageHandler(hadHandler_ ? std::move(previous_) : MessageHandler());
+}
 
 QStringList MessageRecorder::Texts() const {
     QStringList texts;

@@ -37,6 +37,8 @@ MsgResult ShowMessage(const QString& caption, const QString& text, MsgButtons bu
 
 // Installs a handler and returns the one it replaces.
 MessageHandler SetMessageHandler(MessageHandler handler);
+// Whether anything but the fallback (stderr) handler is installed.
+bool HasMessageHandler();
 
 // The application title, the caption of the standard exception display.
 void SetApplicationTitle(const QString& title);
@@ -68,6 +70,7 @@ private:
     std::deque<MsgResult> answers_;
     std::vector<Message> messages_;
     MessageHandler previous_;
+    bool hadHandler_ = false;
 };
 
 } // namespace platform

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QScreen>
 
+// The picture is compiled into this static library; register it before first use.
+static void InitShellResources() { Q_INIT_RESOURCE(shell); }
+
 namespace {
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int x, int y,
@@ -37,6 +40,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     Image1 = new QLabel(panel);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(4, 4, 497, 304);
+    InitShellResources();
     QFile picture(QStringLiteral(":/shell/splash.jpg"));
     if (picture.open(QIODevice::ReadOnly))
         Image1->setPixmap(QPixmap::fromImage(platform::DecodeJpeg(picture.readAll())));

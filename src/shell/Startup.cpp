@@ -50,12 +50,15 @@ void BufferDataAtStartup() {
     SetBufferedMemorySize(bytes);
 }
 
-bool ReadDecimalSeparator(QChar& separator) {
-    const QString text = platform::LocaleDecimalSeparator();
-    if (text.size() != 1)
+bool ReadDecimalSeparator(QChar& separator, const QString& regional) {
+    if (regional.size() != 1)
         return false;
-    separator = text[0];
+    separator = regional[0];
     return true;
+}
+
+bool ReadDecimalSeparator(QChar& separator) {
+    return ReadDecimalSeparator(separator, platform::LocaleDecimalSeparator());
 }
 
 void StopApplication() {

@@ -5,7 +5,11 @@
 void StartApplication();
 void StopApplication();
 void BufferDataAtStartup();
+#include <QString>
+
 bool ReadDecimalSeparator(QChar& separator);
+// The same rule on a given regional separator text.
+bool ReadDecimalSeparator(QChar& separator, const QString& regional);
 
 // The whole life of the process: splash, start-up, main window, message loop, shutdown.
 int RunApplication(int& argc, char** argv);

@@ -1,2 +1,162 @@
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
+#include "platform/Registry.h"
+#include "platform/System.h"
+#include "platform/Text1251.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
-TEST(PlatformSmoke, Runs) {}
+
+using namespace platform;
+
+namespace {
+
+const QString kKey = QStringLiteral("\\Software\\Dravonel\\TSettings");
+
+QString RegistryError(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const ERegistryException& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    testing_support::IsolatedEnvironment env;
+};
+
+} // namespace
+
+TEST_F(RegistryTest, ValuesKeepTheirTypeAcrossInstances) {
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteString("text", QStringLiteral("M20x1,5 наружная; \"x\""));
+        reg.WriteInteger("number", -7);
+        reg.WriteBool("flag", true);
+        reg.WriteFloat("real", 40.0);
+        reg.Flush();
+    }
+    Registry reg;
+    ASSERT_TRUE(reg.OpenKey(kKey, false));
+    EXPECT_EQ(reg.ReadString("text"), QStringLiteral("M20x1,5 наружная; \"x\""));
+    EXPECT_EQ(reg.ReadInteger("number"), -7);
+    EXPECT_TRUE(reg.ReadBool("flag"));
+    EXPECT_EQ(reg.ReadFloat("real"), 40.0);
+    EXPECT_EQ(reg.ReadString("missing"), QString());
+}
+
+TEST_F(RegistryTest, MissingAndMistypedValuesRaiseTheRegistryTexts) {
+    Registry reg;
+    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    reg.WriteString("text", "a");
+    reg.WriteInteger("number", 1);
+    reg.WriteBinary("short", QByteArray(4, '\1'));
+    reg.WriteBinary("long", QByteArray(9, '\1'));
+    EXPECT_EQ(RegistryError([&] { reg.ReadInteger("tDN"); }), "Failed to get data for 'tDN'");
+    EXPECT_EQ(RegistryError([&] { reg.ReadFloat("tPN"); }), "Failed to get data for 'tPN'");
+    EXPECT_EQ(RegistryError([&] { reg.ReadFloat("number"); }), "Invalid data type for 'number'");
+    EXPECT_EQ(RegistryError([&] { reg.ReadBool("text"); }), "Invalid data type for 'text'");
+    EXPECT_EQ(RegistryError([&] { reg.ReadString("number"); }), "Invalid data type for 'number'");
+    EXPECT_EQ(RegistryError([&] { reg.ReadFloat("short"); }), "Invalid data type for 'short'");
+    EXPECT_EQ(RegistryError([&] { reg.ReadFloat("long"); }), "Failed to get data for 'long'");
+}
+
+TEST_F(RegistryTest, OnlyTheProgramsOwnKeysOpen) {
+    Registry reg;
+    EXPECT_FALSE(reg.OpenKey(QStringLiteral("\\Control Panel\\International"), false));
+    EXPECT_FALSE(reg.OpenKey(QStringLiteral("\\Software\\Other\\Base"), true));
+    EXPECT_TRUE(reg.OpenKey(QStringLiteral("Software\\Dravonel\\Base"), true));
+}
+
+TEST_F(RegistryTest, UnwritableStoreFailsOnFlushNamingTheValue) {
+    // A store folder below a plain file cannot be created, even by root.
+    QFile blocker(env.Folder() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Registry::SetStoreFolder(env.Folder() + "/blocker/config");
+    Registry reg;
+    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    reg.WriteInteger("tDN", 50);
+    EXPECT_EQ(RegistryError([&] { reg.Flush(); }), "Failed to set data for 'tDN'");
+}
+
+TEST(Messages, RecorderKeepsMessagesAndAnswersFromItsQueue) {
+    MessageRecorder recorder(MsgResult::No);
+    recorder.QueueAnswer(MsgResult::Yes);
+    EXPECT_EQ(ShowMessage("c1", "t1", MbYes | MbNo, MsgIcon::Question), MsgResult::Yes);
+    EXPECT_EQ(ShowMessage("c2", "t2", MbYes | MbNo), MsgResult::No);
+    ASSERT_EQ(recorder.Messages().size(), 2u);
+    EXPECT_EQ(recorder.Messages()[0].caption, "c1");
+    EXPECT_EQ(recorder.Messages()[0].icon, MsgIcon::Question);
+}
+
+TEST(Messages, ExceptionDisplayEndsWithOneFullStopUnderTheTitle) {
+    MessageRecorder recorder;
+    SetApplicationTitle("Dravonel");
+    ShowException(Exception("Таблица не найдена"));
+    ShowException(Exception("Done."));
+    ASSERT_EQ(recorder.Messages().size(), 2u);
+    EXPECT_EQ(recorder.Messages()[0].caption, "Dravonel");
+    EXPECT_EQ(recorder.Messages()[0].text, QStringLiteral("Таблица не найдена."));
+    EXPECT_EQ(recorder.Messages()[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(recorder.Messages()[1].text, "Done.");
+}
+
+struct OrderCase {
+    const char16_t* a;
+    const char16_t* b;
+    int sign;
+};
+
+class Cp1251Order : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(Cp1251Order, ComparesCodePageBytes) {
+    const auto& c = GetParam();
+    const int r = CompareCp1251(QString::fromUtf16(c.a), QString::fromUtf16(c.b));
+    EXPECT_EQ((r > 0) - (r < 0), c.sign);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Cp1251Order,
+    ::testing::Values(OrderCase{u"Zeta", u"alpha", -1}, OrderCase{u"abc", u"abd", -1},
+                      OrderCase{u"ab", u"abc", -1}, OrderCase{u"Яблоко", u"яблоко", -1},
+                      // Ё (0xA8) comes before every other capital, ё (0xB8) before А.
+                      OrderCase{u"Ёж", u"Аист", -1}, OrderCase{u"ёж", u"Аист", -1},
+                      OrderCase{u"ТСП", u"ТСМ", 1}, OrderCase{u"z", u"Б", -1},
+                      OrderCase{u"same", u"same", 0}));
+
+TEST(Cp1251, EncodesTheCodePageBytes) {
+    EXPECT_EQ(ToCp1251(QStringLiteral("ХА")), QByteArray("\xD5\xC0"));
+    EXPECT_EQ(ToCp1251(QStringLiteral("М20х")), QByteArray("\xCC" "20" "\xF5"));
+    EXPECT_EQ(ToCp1251(QStringLiteral("№Ёё")), QByteArray("\xB9\xA8\xB8"));
+}
+
+TEST(Help, LooksOnlyInTheApplicationsOwnFolder) {
+    testing_support::IsolatedEnvironment env;
+    QString shown;
+    HelpViewer previous = SetHelpViewer([&](const QString& page, int) { shown = page; });
+    EXPECT_EQ(ShowHelp(18), HelpResult::LibraryMissing);
+    ASSERT_TRUE(QDir().mkpath(env.AppFolder() + "/Help"));
+    EXPECT_EQ(ShowHelp(18), HelpResult::EntryMissing);
+    auto touch = [](const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    touch(env.AppFolder() + "/Help/index.html");
+    touch(env.AppFolder() + "/Help/topic-18.html");
+    EXPECT_EQ(ShowHelp(18), HelpResult::Shown);
+    EXPECT_EQ(shown, env.AppFolder() + "/Help/topic-18.html");
+    EXPECT_EQ(ShowHelp(99), HelpResult::Shown);
+    EXPECT_EQ(shown, env.AppFolder() + "/Help/index.html");
+    SetHelpViewer(previous);
+}
+
+TEST(Locale, DecimalSeparatorFollowsTheLocale) {
+    EXPECT_EQ(LocaleDecimalSeparator(QLocale(QLocale::Russian)), ",");
+    EXPECT_EQ(LocaleDecimalSeparator(QLocale(QLocale::English)), ".");
+}

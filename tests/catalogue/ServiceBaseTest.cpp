@@ -1,0 +1,169 @@
+#include "catalogue/ServiceBase.h"
+#include "CatalogueFixture.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+using platform::StringList;
+
+const char* kServiceSql =
+    "CREATE TABLE \"SERVICE__PN\" (\"PN\" TEXT);"
+    "CREATE TABLE \"SERVICE__OutputSignals\" (\"Signal\" TEXT, \"Type\" TEXT);"
+    "CREATE TABLE \"SERVICE__PowerSources\" (\"PowerSource\" TEXT);"
+    "CREATE TABLE \"TemperatureSensors__Flanges\" (\"SurfaceName\" TEXT, \"DN\" REAL);"
+    "CREATE TABLE \"PressureModels__Flanges\" (\"SurfaceName\" TEXT, \"DN\" REAL);"
+    "CREATE TABLE \"Permeators__Flanges\" (\"SurfaceName\" TEXT, \"DN\" REAL);"
+    "CREATE TABLE \"LevelModels__Flanges\" (\"SurfaceName\" TEXT, \"DN\" REAL);"
+    "CREATE TABLE \"FlowModels__Flanges\" (\"SurfaceName\" TEXT, \"DN\" REAL);"
+    "CREATE TABLE \"TemperatureSensors__Threads\" (\"Thread\" TEXT);"
+    "CREATE TABLE \"TemperatureThermowells__Threads\" (\"ConnectionThread\" TEXT);"
+    "CREATE TABLE \"PressureModels__Threads\" (\"Thread\" TEXT);"
+    "CREATE TABLE \"LevelModels__Threads\" (\"Thread\" TEXT);"
+    "CREATE TABLE \"FlowModels__Threads\" (\"Thread\" TEXT);"
+    "INSERT INTO \"SERVICE__OutputSignals\" VALUES ('4-20 мА', 'аналоговый'), ('реле', "
+    "'дискретный'), ('0-5 мА', 'аналоговый'), ('HART', 'цифровой');"
+    "INSERT INTO \"SERVICE__PowerSources\" VALUES ('24 В'), ('220 В'), ('24 В');"
+    "INSERT INTO \"TemperatureSensors__Flanges\" VALUES ('B', 100), ('', 25), ('A', 12.5), "
+    "('B', 50), (NULL, 100);"
+    "INSERT INTO \"PressureModels__Flanges\" VALUES ('b', 80), ('A', 25);"
+    "INSERT INTO \"Permeators__Flanges\" VALUES ('B', 25), ('', 50);"
+    "INSERT INTO \"LevelModels__Flanges\" VALUES ('Z', 200);"
+    "INSERT INTO \"FlowModels__Flanges\" VALUES ('', 15);"
+    "INSERT INTO \"TemperatureSensors__Threads\" VALUES ('M20x1,5'), (''), ('G1/2');"
+    "INSERT INTO \"TemperatureThermowells__Threads\" VALUES ('g1/2'), ('M27x2'), ('');"
+    "INSERT INTO \"PressureModels__Threads\" VALUES ('M20'), ('');"
+    "INSERT INTO \"LevelModels__Threads\" VALUES ('G2');"
+    "INSERT INTO \"FlowModels__Threads\" VALUES ('M30'), ('');";
+
+QStringList Values(const std::function<void(CServiceBase&, StringList&)>& call,
+                   StringList list = StringList()) {
+    CServiceBase base;
+    call(base, list);
+    return list.ToStringList();
+}
+
+class CatalogueServiceLists : public ::testing::Test {
+protected:
+    void SetUp() override { fixture.Build(QString::fromUtf8(kServiceSql)); }
+    CatalogueFixture fixture;
+};
+
+TEST_F(CatalogueServiceLists, SignalsAndPowerSources) {
+    EXPECT_EQ(Values([](CServiceBase& b, StringList& l) { b.GetAnalogSignals(l); }),
+              QStringList({"4-20 мА", "0-5 мА"}));
+    EXPECT_EQ(Values([](CServiceBase& b, StringList& l) { b.GetDiscreteSignals(l); }),
+              QStringList({"реле"}));
+    EXPECT_EQ(Values([](CServiceBase& b, StringList& l) { b.GetPowerSources(l); }),
+              QStringList({"24 В", "220 В", "24 В"}));
+}
+
+TEST_F(CatalogueServiceLists, SurfaceNamesAndThreadsPerQuantity) {
+    auto surfaces = [](int q) {
+        return Values([q](CServiceBase& b, StringList& l) { b.GetSurfaceNames(l, q); });
+    };
+    auto threads = [](int q) {
+        return Values([q](CServiceBase& b, StringList& l) { b.GetThreads(l, q); });
+    };
+    EXPECT_EQ(surfaces(0), QStringList({"A", "B"}));
+    EXPECT_EQ(surfaces(1), QStringList({"", "A", "b"}));
+    EXPECT_EQ(surfaces(2), QStringList({"Z"}));
+    EXPECT_EQ(surfaces(3), QStringList({""}));
+    EXPECT_TRUE(surfaces(4).isEmpty());
+    EXPECT_EQ(threads(0), QStringList({"G1/2", "M20x1,5", "M27x2"}));
+    EXPECT_EQ(threads(1), QStringList({"", "M20"}));
+    EXPECT_EQ(threads(2), QStringList({"G2"}));
+    EXPECT_EQ(threads(3), QStringList({"", "M30"}));
+    EXPECT_TRUE(threads(-1).isEmpty());
+}
+
+// A list left sorted by one call keeps sorting in the next, until the numeric sort ends it.
+TEST_F(CatalogueServiceLists, SortedModeStaysOnTheList) {
+    CServiceBase base;
+    StringList list;
+    base.GetThreads(list, 1);
+    EXPECT_TRUE(list.Sorted());
+    list.Clear();
+    base.GetPowerSources(list);
+    EXPECT_EQ(list.ToStringList(), QStringList({"220 В", "24 В"}));
+    list.Clear();
+    base.GetDNList(list, 2);
+    EXPECT_FALSE(list.Sorted());
+}
+
+struct DnCase {
+    const char* name;
+    QChar separator;
+    int quantity;
+    QStringList expected;
+};
+
+void PrintTo(const DnCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DnLists : public ::testing::TestWithParam<DnCase> {};
+
+TEST_P(DnLists, OrderedByValue) {
+    CatalogueFixture fixture;
+    fixture.Build(QString::fromUtf8(kServiceSql));
+    SeparatorGuard guard(GetParam().separator);
+    const int q = GetParam().quantity;
+    StringList list(q == 4);
+    list.Add(QStringLiteral("5"));
+    EXPECT_EQ(Values([q](CServiceBase& b, StringList& l) { b.GetDNList(l, q); }, list),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CatalogueCases, DnLists,
+    ::testing::Values(DnCase{"TemperaturePoint", '.', 0, {"5", "12.5", "25", "50", "100"}},
+                      DnCase{"TemperatureComma", ',', 0, {"5", "12,5", "25", "50", "100"}},
+                      DnCase{"PressureMergedOnce", '.', 1, {"5", "25", "50", "80"}},
+                      DnCase{"Level", ',', 2, {"5", "200"}}, DnCase{"Flow", '.', 3, {"5", "15"}},
+                      DnCase{"OtherQuantityUntouched", '.', 4, {"5"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PnCase {
+    const char* name;
+    QChar separator;
+    const char* rows;
+    QStringList expected; // empty: the conversion error
+};
+
+void PrintTo(const PnCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PnLists : public ::testing::TestWithParam<PnCase> {};
+
+TEST_P(PnLists, OrderedByValueUnderTheRunSeparator) {
+    CatalogueFixture fixture;
+    fixture.Build(QStringLiteral("CREATE TABLE \"SERVICE__PN\" (\"PN\" TEXT);"
+                                 "INSERT INTO \"SERVICE__PN\" VALUES %1;")
+                      .arg(QString::fromUtf8(GetParam().rows)));
+    SeparatorGuard guard(GetParam().separator);
+    CServiceBase base;
+    StringList list;
+    if (GetParam().expected.isEmpty()) {
+        EXPECT_THROW(base.GetPNList(list), platform::EConvertError);
+        return;
+    }
+    base.GetPNList(list);
+    EXPECT_EQ(list.ToStringList(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CatalogueCases, PnLists,
+    ::testing::Values(
+        PnCase{"Comma",
+               ',',
+               "('16'), ('1,6'), ('100'), ('2,5'), ('16'), ('40')",
+               {"1,6", "2,5", "16", "40", "100"}},
+        PnCase{"Point", '.', "('16'), ('1.6'), ('100'), ('2.5')", {"1.6", "2.5", "16", "100"}},
+        PnCase{"EqualValuesKeepOrder", '.', "('1.0'), ('1')", {"1", "1.0"}},
+        PnCase{"PointUnderComma", ',', "('16'), ('1.6')", {}},
+        PnCase{"NoNumber", '.', "('16'), ('abc')", {}},
+        PnCase{"SingleTextIsNeverConverted", '.', "('abc')", {"abc"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

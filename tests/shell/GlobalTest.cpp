@@ -1,0 +1,163 @@
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
+#include "platform/System.h"
+#include "shell/Global.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs each case under both decimal separators of the run.
+class WithSeparator : public ::testing::TestWithParam<QChar> {
+protected:
+    void SetUp() override { SetDecimalSeparator(GetParam()); }
+    void TearDown() override { SetDecimalSeparator('.'); }
+    // Writes a number text with the separator of the run.
+    QString N(const char* text) const {
+        return QString::fromLatin1(text).replace('.', GetParam());
+    }
+    QChar sep() const { return GetParam(); }
+    QChar other() const { return GetParam() == '.' ? QChar(',') : QChar('.'); }
+};
+
+} // namespace
+
+TEST(SmallFunctions, FloatEqualTreatsADifferenceOfEpsAsEqual) {
+    EXPECT_TRUE(FloatEqual(0.0001f, 0.0f, 0.0001f));
+    EXPECT_FALSE(FloatEqual(0.00011f, 0.0f, 0.0001f));
+    EXPECT_TRUE(FloatEqual(-5.0f, -5.0f, 0.0f));
+}
+
+TEST(SmallFunctions, TextTests) {
+    EXPECT_TRUE(TextContains("Ex ia IIC T6", "IIC"));
+    EXPECT_FALSE(TextContains("Ex ia IIC T6", "iic"));
+    EXPECT_FALSE(TextContains("abc", ""));
+    EXPECT_FALSE(TextContains("", "a"));
+    EXPECT_EQ(TextBefore("abc", "x"), "");
+    EXPECT_EQ(TextBefore("a;b;c", ";"), "a");
+    EXPECT_EQ(TextBefore(";b", ";"), "");
+    EXPECT_EQ(TextBefore("abc", ""), "");
+    EXPECT_EQ(TextBefore(QStringLiteral("ТСП-100 / Pt"), " /"), QStringLiteral("ТСП-100"));
+}
+
+TEST_P(WithSeparator, TrimTrailingZeros) {
+    for (auto [in, out] : {std::pair{"0.50", "0.5"}, {"1.00", "1"}, {"0.25", "0.25"},
+                           {"10.00", "10"}, {"0.00", "0"}, {"", ""}}) {
+        QString text = N(in);
+        TrimTrailingZeros(text);
+        EXPECT_EQ(text, N(out)) << in;
+    }
+}
+
+TEST_P(WithSeparator, NumericKeyFilter) {
+    auto filtered = [](QChar c) {
+        FilterNumericKey(c);
+        return c;
+    };
+    const QChar esc(27);
+    for (QChar c : {QChar('0'), QChar('9'), QChar('-'), QChar('#'), QChar('('), QChar(8)})
+        EXPECT_EQ(filtered(c), c) << int(c.unicode());
+    EXPECT_EQ(filtered(sep()), sep());
+    EXPECT_EQ(filtered('a'), esc);
+    EXPECT_EQ(filtered(QChar(0x0436)), esc);
+    EXPECT_EQ(filtered(')'), esc);
+    EXPECT_EQ(filtered('.'), sep() == '.' ? QChar('.') : esc);
+}
+
+TEST_P(WithSeparator, CheckFloatTextDropsTheLastCharacterOfANonNumber) {
+    EXPECT_EQ(CheckFloatText(N("12.5")), N("12.5"));
+    EXPECT_EQ(CheckFloatText("-"), "-");
+    EXPECT_EQ(CheckFloatText(""), "");
+    EXPECT_EQ(CheckFloatText("12#"), "12");
+    EXPECT_EQ(CheckFloatText(N("1.5.")), N("1.5"));
+    EXPECT_EQ(CheckFloatText(N("1#.5")), N("1#.")); // the last character goes, not the typed one
+    EXPECT_EQ(CheckFloatText(QString("1") + other() + "5"), QString("1") + other());
+}
+
+TEST_P(WithSeparator, NumbersConvertOnlyWithTheRunsSeparator) {
+    EXPECT_DOUBLE_EQ(StrToFloat(N("6.3")), 6.3);
+    EXPECT_DOUBLE_EQ(StrToFloat("-40"), -40.0);
+    EXPECT_THROW(StrToFloat(QString("6") + other() + "3"), platform::EConvertError);
+    EXPECT_THROW(StrToFloat(""), platform::EConvertError);
+    EXPECT_THROW(StrToFloat("abc"), platform::EConvertError);
+    EXPECT_EQ(FloatToStr(2.5), N("2.5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, WithSeparator, ::testing::Values(QChar('.'), QChar(',')));
+
+class FileSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = platform::SetDesktopOpener([this](const QString& p) {
+            opened << p;
+            return true;
+        });
+    }
+    void TearDown() override { platform::SetDesktopOpener(previous); }
+    void Touch(const QString& relative) {
+        const QString path = env.Folder() + "/pics/" + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    testing_support::IsolatedEnvironment env;
+    platform::MessageRecorder messages;
+    QStringList opened;
+    platform::DesktopOpener previous;
+};
+
+TEST_F(FileSearch, OpensEveryMatchBelowTheFolderIgnoringLatinCase) {
+    Touch("a/TSP-101.JPG");
+    Touch("b/c/tsp-101.jpg");
+    Touch("b/other.jpg");
+    bool found = false;
+    OpenFileInSubfolders(env.Folder() + "/pics", "tsp-101.jpg", found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(FileSearch, SkipsReadOnlyAndHiddenFoldersAndReportsNonPictures) {
+    Touch("ro/x.jpg");
+    Touch(".hidden/x.jpg");
+    QFile::setPermissions(env.Folder() + "/pics/ro",
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup);
+    bool found = false;
+    OpenFileInSubfolders(env.Folder() + "/pics", "x.jpg", found);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(opened.isEmpty());
+
+    Touch("y.sh");
+    OpenFileInSubfolders(env.Folder() + "/pics", "Y.SH", found);
+    EXPECT_FALSE(found);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Ошибка при открытии файла!"));
+    QFile::setPermissions(env.Folder() + "/pics/ro", QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner);
+}
+
+TEST(HelpTopics, MissingHelpIsReportedUnderTheHelpCaption) {
+    testing_support::IsolatedEnvironment env;
+    platform::MessageRecorder messages;
+    int topic = HelpTopic::TemperatureSearch;
+    ShowHelpTopic(topic);
+    QDir().mkpath(env.AppFolder() + "/Help");
+    ShowHelpTopic(topic);
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(messages.Messages()[0].caption,
+              QStringLiteral("Ошибка загрузки справочной системы"));
+    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Не найдена библиотека Helper.dll!"));
+    EXPECT_EQ(messages.Messages()[1].text, QStringLiteral("Не получен адрес функции ShowHelp()!"));
+}
+
+TEST(Globals, HoldWhatWasSet) {
+    SetSpecDocumentName("/tmp/spec.docx");
+    SetBufferedObjectCount(42);
+    SetBufferedMemorySize(4096);
+    EXPECT_EQ(GetSpecDocumentName(), "/tmp/spec.docx");
+    EXPECT_EQ(GetBufferedObjectCount(), 42);
+    EXPECT_EQ(GetBufferedMemorySize(), 4096);
+}
