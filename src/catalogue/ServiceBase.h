@@ -29,6 +29,7 @@ public:
     // decimal separator), equal values keeping their order. A text that is no number raises
     // EConvertError and leaves the list as it was.
     static void SortNumeric(platform::StringList& list);
+    static void SortNumericUntilFailure(platform::StringList& list);
 
 private:
     void RunListQuery(const QString& table, const QString& statement, platform::StringList& list,

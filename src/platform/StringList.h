@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -35,6 +36,10 @@ public:
     bool IsEmpty() const { return items_.empty(); }
     const QString& operator[](int index) const { return items_[static_cast<std::size_t>(index)]; }
     void Clear() { items_.clear(); }
+    // Swaps two texts; only for a list not in sorted mode.
+    void Exchange(int a, int b) {
+        std::swap(items_[static_cast<std::size_t>(a)], items_[static_cast<std::size_t>(b)]);
+    }
     QStringList ToStringList() const;
 
     std::vector<QString>::const_iterator begin() const { return items_.begin(); }

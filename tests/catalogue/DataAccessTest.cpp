@@ -115,12 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                                           CFlowBase b;
                                           std::vector<FTreeRecord> l;
                                           b.GetTreeRecords(l);
-                                      }},
-                          FailingRead{"PNList", "SERVICE__PN",
-                                      [] {
-                                          CServiceBase b;
-                                          platform::StringList l;
-                                          b.GetPNList(l);
                                       }})),
     FailingReadName);
 

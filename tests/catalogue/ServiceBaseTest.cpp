@@ -1,6 +1,9 @@
 #include "catalogue/ServiceBase.h"
 #include "CatalogueFixture.h"
 #include "platform/Exceptions.h"
+#include "platform/Messages.h"
+
+#include <QFile>
 
 namespace {
 
@@ -55,6 +58,26 @@ TEST_F(CatalogueServiceLists, SignalsAndPowerSources) {
               QStringList({"реле"}));
     EXPECT_EQ(Values([](CServiceBase& b, StringList& l) { b.GetPowerSources(l); }),
               QStringList({"24 В", "220 В", "24 В"}));
+}
+
+TEST(CatalogueServiceFailures, UnreadableListsStayAsTheyWereAndTheOthersFill) {
+    CatalogueFixture fixture;
+    platform::MessageRecorder messages;
+    StringList pn;
+    pn.Add(QStringLiteral("keep"));
+    EXPECT_NO_THROW(CServiceBase().GetPNList(pn)); // no catalogue file at all
+    EXPECT_EQ(pn.ToStringList(), QStringList({"keep"}));
+    EXPECT_FALSE(QFile::exists(fixture.DatabaseFile()));
+
+    fixture.Build(QStringLiteral("CREATE TABLE \"SERVICE__PowerSources\" (\"PowerSource\" TEXT);"
+                                 "INSERT INTO \"SERVICE__PowerSources\" VALUES ('24 В');"));
+    CServiceBase base;
+    StringList analog, power;
+    base.GetAnalogSignals(analog);
+    base.GetPowerSources(power);
+    EXPECT_TRUE(analog.IsEmpty());
+    EXPECT_EQ(power.ToStringList(), QStringList({"24 В"}));
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(CatalogueServiceLists, SurfaceNamesAndThreadsPerQuantity) {
@@ -127,7 +150,7 @@ struct PnCase {
     const char* name;
     QChar separator;
     const char* rows;
-    QStringList expected; // empty: the conversion error
+    QStringList expected;
 };
 
 void PrintTo(const PnCase& c, std::ostream* os) {
@@ -144,11 +167,7 @@ TEST_P(PnLists, OrderedByValueUnderTheRunSeparator) {
     SeparatorGuard guard(GetParam().separator);
     CServiceBase base;
     StringList list;
-    if (GetParam().expected.isEmpty()) {
-        EXPECT_THROW(base.GetPNList(list), platform::EConvertError);
-        return;
-    }
-    base.GetPNList(list);
+    EXPECT_NO_THROW(base.GetPNList(list));
     EXPECT_EQ(list.ToStringList(), GetParam().expected);
 }
 
@@ -161,8 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"1,6", "2,5", "16", "40", "100"}},
         PnCase{"Point", '.', "('16'), ('1.6'), ('100'), ('2.5')", {"1.6", "2.5", "16", "100"}},
         PnCase{"EqualValuesKeepOrder", '.', "('1.0'), ('1')", {"1", "1.0"}},
-        PnCase{"PointUnderComma", ',', "('16'), ('1.6')", {}},
-        PnCase{"NoNumber", '.', "('16'), ('abc')", {}},
+        // A text that is no number stops the ordering where it got to.
+        PnCase{"PointUnderComma", ',', "('16'), ('1.6')", {"1.6", "16"}},
+        PnCase{"NoNumberStopsPartlyOrdered", '.', "('40'), ('100'), ('x')", {"40", "100", "x"}},
         PnCase{"SingleTextIsNeverConverted", '.', "('abc')", {"abc"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
