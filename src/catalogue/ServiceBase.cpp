@@ -44,26 +44,32 @@ void CServiceBase::RunListQuery(const QString& table, const QString& statement,
     }
 }
 
-void CServiceBase::GetSurfaceNames(platform::StringList& list, std::int32_t quantity) {
-    const QString column = QStringLiteral("SurfaceName");
+bool CServiceBase::ReadFlangeColumn(platform::StringList& list, std::int32_t quantity,
+                                    const QString& column, bool skipEmptyTemperature) {
     switch (quantity) {
     case 0:
-        RunListQuery(kTemperatureFlanges, DistinctValues(kTemperatureFlanges, column, true), list);
-        break;
+        RunListQuery(kTemperatureFlanges,
+                     DistinctValues(kTemperatureFlanges, column, skipEmptyTemperature), list);
+        return true;
     case 1:
+        // Transmitter and seal flanges share one list, each value once.
         list.SetSorted(true);
         RunListQuery(kPressureFlanges, DistinctValues(kPressureFlanges, column), list);
         RunListQuery(kPermeatorFlanges, DistinctValues(kPermeatorFlanges, column), list);
-        break;
+        return true;
     case 2:
         RunListQuery(kLevelFlanges, DistinctValues(kLevelFlanges, column), list);
-        break;
+        return true;
     case 3:
         RunListQuery(kFlowFlanges, DistinctValues(kFlowFlanges, column), list);
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+void CServiceBase::GetSurfaceNames(platform::StringList& list, std::int32_t quantity) {
+    ReadFlangeColumn(list, quantity, QStringLiteral("SurfaceName"), true);
 }
 
 void CServiceBase::GetPNList(platform::StringList& list) {
@@ -73,26 +79,8 @@ void CServiceBase::GetPNList(platform::StringList& list) {
 }
 
 void CServiceBase::GetDNList(platform::StringList& list, std::int32_t quantity) {
-    const QString column = QStringLiteral("DN");
-    switch (quantity) {
-    case 0:
-        RunListQuery(kTemperatureFlanges, DistinctValues(kTemperatureFlanges, column), list);
-        break;
-    case 1:
-        list.SetSorted(true);
-        RunListQuery(kPressureFlanges, DistinctValues(kPressureFlanges, column), list);
-        RunListQuery(kPermeatorFlanges, DistinctValues(kPermeatorFlanges, column), list);
-        break;
-    case 2:
-        RunListQuery(kLevelFlanges, DistinctValues(kLevelFlanges, column), list);
-        break;
-    case 3:
-        RunListQuery(kFlowFlanges, DistinctValues(kFlowFlanges, column), list);
-        break;
-    default:
-        return;
-    }
-    SortNumeric(list);
+    if (ReadFlangeColumn(list, quantity, QStringLiteral("DN"), false))
+        SortNumeric(list);
 }
 
 void CServiceBase::GetThreads(platform::StringList& list, std::int32_t quantity) {

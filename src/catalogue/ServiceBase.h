@@ -26,12 +26,15 @@ public:
     void GetDiscreteSignals(platform::StringList& list);
 
     // Switches sorted mode off and orders the texts ascending by their numeric value (run's
-    // decimal separator), equal values keeping their order. A text that is no number raises
-    // EConvertError and leaves the list as it was.
+    // decimal separator), equal values keeping their order. A text that is no number ends the
+    // ordering silently where it got to.
     static void SortNumeric(platform::StringList& list);
-    static void SortNumericUntilFailure(platform::StringList& list);
 
 private:
+    static void SortNumericUntilFailure(platform::StringList& list);
+    // The distinct values of a flange-table column of a quantity; false for no such quantity.
+    bool ReadFlangeColumn(platform::StringList& list, std::int32_t quantity, const QString& column,
+                          bool skipEmptyTemperature);
     void RunListQuery(const QString& table, const QString& statement, platform::StringList& list,
                       const QVariantList& values = {});
 
