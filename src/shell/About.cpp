@@ -1,4 +1,5 @@
 #include "shell/About.h"
+#include "shell/FixedLabel.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -7,20 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace {
-
-void AddLabel(QWidget* parent, const char* name, const QString& text, int x, int y,
-              const QString& family, int points, bool bold) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont font(family, points);
-    font.setBold(bold);
-    label->setFont(font);
-    label->adjustSize();
-    label->move(x, y);
-}
-
-} // namespace
 
 TAboutFrm::TAboutFrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutFrm"));
@@ -33,14 +20,18 @@ TAboutFrm::TAboutFrm(QWidget* parent) : QDialog(parent) {
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setGeometry(0, 0, 328, 121);
-    const QString arial = QStringLiteral("Arial");
-    AddLabel(panel, "Label1", QStringLiteral("Сорвелан"), 99, 10, QStringLiteral("Tahoma"), 14,
-             true);
-    AddLabel(panel, "Label3", QStringLiteral("Программный коплекс для  выбора средств измерения"),
-             5, 42, arial, 9, false);
-    AddLabel(panel, "Label2", QStringLiteral("Версия 1.1"), 133, 58, arial, 9, false);
-    AddLabel(panel, "Label4", QStringLiteral("© 2003–2005 RUZ \"Варнхолт\". Все права защищены."),
-             25, 98, arial, 9, false);
+    const QFont arial(QStringLiteral("Arial"), 9);
+    QFont tahoma(QStringLiteral("Tahoma"), 14);
+    tahoma.setBold(true);
+    const int right = 324;
+    AddFixedLabel(panel, "Label1", QStringLiteral("Сорвелан"), 99, 10, tahoma, right);
+    AddFixedLabel(panel, "Label3",
+                  QStringLiteral("Программный коплекс для  выбора средств измерения"), 5, 42,
+                  arial, right);
+    AddFixedLabel(panel, "Label2", QStringLiteral("Версия 1.1"), 133, 58, arial, right);
+    AddFixedLabel(panel, "Label4",
+                  QStringLiteral("© 2003–2005 RUZ \"Варнхолт\". Все права защищены."), 25, 98,
+                  arial, right);
 
     Button1 = new QPushButton(QStringLiteral("ОК"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -1,5 +1,6 @@
 #include "shell/Splash.h"
 #include "platform/Gui.h"
+#include "shell/FixedLabel.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,17 +13,10 @@ static void InitShellResources() { Q_INIT_RESOURCE(shell); }
 
 namespace {
 
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int x, int y,
-                 int points, bool bold) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
+QFont Tahoma(int points, bool bold) {
     QFont font(QStringLiteral("Tahoma"), points);
     font.setBold(bold);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
-    label->adjustSize();
-    label->move(x, y);
-    return label;
+    return font;
 }
 
 } // namespace
@@ -46,11 +40,16 @@ TSplashForm::TSplashForm(QWidget* parent)
         Image1->setPixmap(QPixmap::fromImage(platform::DecodeJpeg(picture.readAll())));
     Image1->setScaledContents(true);
 
-    Label1 = AddLabel(panel, "Label1", QStringLiteral("Сорвелан 1.1"), 169, 8, 14, true);
-    Label2 = AddLabel(panel, "Label2",
-                      QStringLiteral("Программный комплекс для выбора средств измерения"), 62,
-                      270, 11, false);
-    Label3 = AddLabel(panel, "Label3", QStringLiteral("RUZ \"Варнхолт\""), 204, 290, 10, true);
+    const int right = 501;
+    Label1 = AddFixedLabel(panel, "Label1", QStringLiteral("Сорвелан 1.1"), 169, 8,
+                           Tahoma(14, true), right);
+    Label2 = AddFixedLabel(panel, "Label2",
+                           QStringLiteral("Программный комплекс для выбора средств измерения"),
+                           62, 270, Tahoma(11, false), right);
+    Label3 = AddFixedLabel(panel, "Label3", QStringLiteral("RUZ \"Варнхолт\""), 204, 290,
+                           Tahoma(10, true), right);
+    for (QLabel* label : {Label1, Label2, Label3})
+        label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
 
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

@@ -22,6 +22,8 @@ TEST(AboutWindow, OkAndTheCloseBoxBothFreeItAndEscapeDoesNothing) {
         ASSERT_NE(ok, nullptr);
         EXPECT_EQ(ok->text(), QStringLiteral("ОК"));
         EXPECT_EQ(about->size(), QSize(328, 159));
+        for (const QLabel* label : about->findChildren<QLabel*>())
+            EXPECT_LE(label->geometry().right(), about->width());
 
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(about, &escape);
@@ -49,6 +51,9 @@ TEST(SplashWindow, ShowsTheDecodedPictureAndTheTexts) {
     EXPECT_EQ(splash.Label2->text(),
               QStringLiteral("Программный комплекс для выбора средств измерения"));
     EXPECT_EQ(splash.Label3->text(), QStringLiteral("RUZ \"Варнхолт\""));
+    // Whatever fonts the machine has, no text runs past the window's edge.
+    for (const QLabel* label : splash.findChildren<QLabel*>())
+        EXPECT_LE(label->geometry().right(), splash.width()) << label->objectName().toStdString();
 }
 
 namespace {
