@@ -47,8 +47,9 @@ template <class Base, class Record> std::vector<Triple> ReadTree() {
 
 class TreeRecords : public ::testing::TestWithParam<TreeKind> {};
 
-// Byte order of code page 1251: capitals, then small letters, then Cyrillic; an empty series
-// first; equal model and series by producer; the record already in the list sorted in.
+// Byte order of code page 1251: capitals, then small letters, then Cyrillic ("ё" before "А", as
+// its byte is); an empty series first; equal model and series by producer; the record already in
+// the list sorted in.
 TEST_P(TreeRecords, SortByModelSeriesProducerInCp1251Order) {
     const TreeKind& kind = GetParam();
     CatalogueFixture fixture;
@@ -58,7 +59,7 @@ TEST_P(TreeRecords, SortByModelSeriesProducerInCp1251Order) {
                  QString::fromLatin1(kind.seriesColumn));
     const char* rows[][3] = {{"b", "s1", "P2"},  {"a", "s2", "P1"},  {"a", "s1", "P3"},
                              {"Бета", "", "P"},  {"Zeta", "s", "P"}, {"a", "s1", "P0"},
-                             {"Альфа", "", "P"}, {"b", "", "P9"}};
+                             {"Альфа", "", "P"}, {"b", "", "P9"},    {"ёлка", "", "P"}};
     for (const auto& r : rows)
         sql += QStringLiteral("INSERT INTO \"%1\" VALUES ('%2', '%3', '%4');")
                    .arg(QString::fromLatin1(kind.table), QString::fromUtf8(r[0]),
@@ -75,6 +76,7 @@ TEST_P(TreeRecords, SortByModelSeriesProducerInCp1251Order) {
                                           {"b", "", "P9"},
                                           {"b", "s1", "P2"},
                                           {"m0", "s", "P"},
+                                          {QStringLiteral("ёлка"), "", "P"},
                                           {QStringLiteral("Альфа"), "", "P"},
                                           {QStringLiteral("Бета"), "", "P"}};
     EXPECT_EQ(kind.read(), expected);
