@@ -168,6 +168,7 @@ CREATE TABLE "PressureProducers" (
   "Producer" TEXT,
   "ProducerFullName" TEXT
 );
+CREATE INDEX "ix_PressureProducers_Producer" ON "PressureProducers" ("Producer");
 
 ------------------------------------------------------------------------
 -- Diaphragm seals
@@ -185,6 +186,8 @@ CREATE TABLE "Permeators" (
 );
 CREATE INDEX "ix_Permeators_PermeatorModel" ON "Permeators" ("PermeatorModel");
 
+-- Child-table layouts of the seal are chosen for the seal check; no loader
+-- with a fixed column list reads them.
 CREATE TABLE "Permeators__Flanges" (
   "PermeatorModel" TEXT,
   "SurfaceType" TEXT,
@@ -263,6 +266,7 @@ CREATE TABLE "PermeatorProducers" (
   "Producer" TEXT,
   "ProducerFullName" TEXT
 );
+CREATE INDEX "ix_PermeatorProducers_Producer" ON "PermeatorProducers" ("Producer");
 
 ------------------------------------------------------------------------
 -- Level meters
@@ -306,6 +310,8 @@ CREATE TABLE "LevelModels" (
 );
 CREATE INDEX "ix_LevelModels_LevelModel" ON "LevelModels" ("LevelModel");
 
+-- Child-table layouts below are chosen for the level model check; no loader
+-- with a fixed column list reads them.
 CREATE TABLE "LevelModels__Flanges" (
   "LevelModel" TEXT,
   "SurfaceType" TEXT,
@@ -409,3 +415,4 @@ CREATE TABLE "LevelProducers" (
   "Producer" TEXT,
   "ProducerFullName" TEXT
 );
+CREATE INDEX "ix_LevelProducers_Producer" ON "LevelProducers" ("Producer");
