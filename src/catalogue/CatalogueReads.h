@@ -3,6 +3,7 @@
 // Reads shared by the catalogue objects of every kind.
 
 #include "catalogue/DataAccess.h"
+#include "catalogue/Records.h"
 #include "platform/StringList.h"
 #include "platform/Text1251.h"
 
@@ -13,7 +14,7 @@
 
 namespace catalogue {
 
-template <class R> void ReadCriteria(const TableRead& read, int first, R& r) {
+inline void ReadCriteria(const TableRead& read, int first, RuleCriteria& r) {
     QString* fields[] = {&r.Criterion1, &r.Value1, &r.Criterion2, &r.Value2,
                          &r.Criterion3, &r.Value3, &r.Criterion4, &r.Value4,
                          &r.Criterion5, &r.Value5, &r.Criterion6, &r.Value6};

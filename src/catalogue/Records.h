@@ -9,11 +9,9 @@
 
 namespace catalogue {
 
-// One ordering-code row: a part of a model's ordering code with the conditions under which it
-// applies. The kind tag keeps the five record types apart.
-template <class Kind> struct OrderingCodeRecord {
-    std::int32_t Position = 0;
-    QString Value;
+// The six conditions of a rule row, each name followed by its operand; every ordering-code and
+// specification-template record carries them.
+struct RuleCriteria {
     QString Criterion1;
     QString Value1;
     QString Criterion2;
@@ -26,6 +24,13 @@ template <class Kind> struct OrderingCodeRecord {
     QString Value5;
     QString Criterion6;
     QString Value6;
+};
+
+// One ordering-code row: a part of a model's ordering code with the conditions under which it
+// applies. The kind tag keeps the five record types apart.
+template <class Kind> struct OrderingCodeRecord : RuleCriteria {
+    std::int32_t Position = 0;
+    QString Value;
     QString Comment;
 };
 
@@ -36,21 +41,9 @@ struct LevelKind;
 struct FlowKind;
 
 // A specification-template row whose text column is "ConstRecord" (pressure and level).
-template <class Kind> struct ConstRecordTemplate {
+template <class Kind> struct ConstRecordTemplate : RuleCriteria {
     std::int32_t Position = 0;
     QString ConstRecord;
-    QString Criterion1;
-    QString Value1;
-    QString Criterion2;
-    QString Value2;
-    QString Criterion3;
-    QString Value3;
-    QString Criterion4;
-    QString Value4;
-    QString Criterion5;
-    QString Value5;
-    QString Criterion6;
-    QString Value6;
 };
 
 } // namespace catalogue
@@ -61,58 +54,22 @@ using PermeatorOrderingCodes = catalogue::OrderingCodeRecord<catalogue::Permeato
 using LevelOrderingCodes = catalogue::OrderingCodeRecord<catalogue::LevelKind>;
 using FlowOrderingCodes = catalogue::OrderingCodeRecord<catalogue::FlowKind>;
 
-struct TemperatureSpecTemplates {
+struct TemperatureSpecTemplates : catalogue::RuleCriteria {
     std::int32_t Position = 0;
     QString RecordValue;
-    QString Criterion1;
-    QString Value1;
-    QString Criterion2;
-    QString Value2;
-    QString Criterion3;
-    QString Value3;
-    QString Criterion4;
-    QString Value4;
-    QString Criterion5;
-    QString Value5;
-    QString Criterion6;
-    QString Value6;
 };
 
 using PressureSpecTemplates = catalogue::ConstRecordTemplate<catalogue::PressureKind>;
 using LevelSpecTemplates = catalogue::ConstRecordTemplate<catalogue::LevelKind>;
 
-struct PermeatorSpecTemplates {
+struct PermeatorSpecTemplates : catalogue::RuleCriteria {
     std::int32_t Position = 0;
     QString ConstantValue;
-    QString Criterion1;
-    QString Value1;
-    QString Criterion2;
-    QString Value2;
-    QString Criterion3;
-    QString Value3;
-    QString Criterion4;
-    QString Value4;
-    QString Criterion5;
-    QString Value5;
-    QString Criterion6;
-    QString Value6;
 };
 
-struct FlowSpecTemplates {
+struct FlowSpecTemplates : catalogue::RuleCriteria {
     std::int32_t Position = 0;
     QString Record;
-    QString Criterion1;
-    QString Value1;
-    QString Criterion2;
-    QString Value2;
-    QString Criterion3;
-    QString Value3;
-    QString Criterion4;
-    QString Value4;
-    QString Criterion5;
-    QString Value5;
-    QString Criterion6;
-    QString Value6;
 };
 
 // Catalogue-tree records: the temperature record declares Model first, the others Producer
