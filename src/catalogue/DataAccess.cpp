@@ -1,7 +1,7 @@
 #include "catalogue/DataAccess.h"
 #include "platform/Exceptions.h"
 #include "shell/ConnectionFiles.h"
-#include "shell/Global.h"
+#include "platform/Numbers.h"
 #include "shell/Settings.h"
 
 #include <QLocale>

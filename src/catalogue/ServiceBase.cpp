@@ -1,6 +1,6 @@
 #include "catalogue/ServiceBase.h"
 #include "platform/Exceptions.h"
-#include "shell/Global.h"
+#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
-#include <cmath>
 
 using namespace platform;
 
@@ -18,7 +16,6 @@ struct Globals {
     QString connectionString;
     std::int32_t bufferedObjectCount = 0;
     std::int32_t bufferedMemorySize = 0;
-    QChar decimalSeparator = QLatin1Char('.');
 };
 
 Globals& G() {
@@ -48,81 +45,6 @@ std::int32_t GetBufferedObjectCount() { return G().bufferedObjectCount; }
 void SetBufferedObjectCount(std::int32_t count) { G().bufferedObjectCount = count; }
 std::int32_t GetBufferedMemorySize() { return G().bufferedMemorySize; }
 void SetBufferedMemorySize(std::int32_t bytes) { G().bufferedMemorySize = bytes; }
-
-QChar DecimalSeparator() { return G().decimalSeparator; }
-void SetDecimalSeparator(QChar separator) { G().decimalSeparator = separator; }
-
-double StrToFloat(const QString& text) {
-    // Only the run's separator is a decimal mark; the other one makes the text no number.
-    QString t = text.trimmed();
-    const QChar sep = DecimalSeparator();
-    bool bad = t.isEmpty() || (sep != QLatin1Char('.') && t.contains(QLatin1Char('.')));
-    if (!bad) {
-        if (sep != QLatin1Char('.'))
-            t.replace(sep, QLatin1Char('.'));
-        bool ok = false;
-        double v = QLocale::c().toDouble(t, &ok);
-        if (ok && std::isfinite(v))
-            return v;
-    }
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-}
-
-QString FloatToStr(double value) {
-    QString s = QLocale::c().toString(value, 'g', 15);
-    if (DecimalSeparator() != QLatin1Char('.'))
-        s.replace(QLatin1Char('.'), DecimalSeparator());
-    return s;
-}
-
-bool FloatEqual(float a, float b, float eps) {
-    return !(std::fabs(static_cast<double>(a) - static_cast<double>(b)) > eps);
-}
-
-bool TextContains(const QString& text, const QString& part) {
-    if (text.isEmpty() || part.isEmpty())
-        return false;
-    return text.contains(part, Qt::CaseSensitive);
-}
-
-QString TextBefore(const QString& text, const QString& delimiter) {
-    if (delimiter.isEmpty())
-        return {};
-    const qsizetype at = text.indexOf(delimiter);
-    if (at <= 0)
-        return {};
-    return text.left(at);
-}
-
-void TrimTrailingZeros(QString& number) {
-    if (number.isEmpty())
-        return;
-    while (!number.isEmpty() && number.endsWith(QLatin1Char('0')))
-        number.chop(1);
-    if (!number.isEmpty() && number.endsWith(DecimalSeparator()))
-        number.chop(1);
-}
-
-void FilterNumericKey(QChar& key) {
-    const char16_t c = key.unicode();
-    const bool passes = (c >= u'0' && c <= u'9') || key == DecimalSeparator() || c == 8 ||
-                        c == u'.' || c == u'-' || (c >= 35 && c <= 40);
-    if (!passes)
-        key = QChar(27);
-    if (key == QLatin1Char('.') && DecimalSeparator() != QLatin1Char('.'))
-        key = QChar(27);
-}
-
-QString CheckFloatText(const QString& text) {
-    if (text == QLatin1String("-"))
-        return text;
-    try {
-        StrToFloat(text);
-        return text;
-    } catch (const EConvertError&) {
-        return text.left(text.size() - 1);
-    }
-}
 
 namespace {
 

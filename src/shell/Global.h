@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QChar>
+#include "platform/Numbers.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -18,22 +19,6 @@ void SetBufferedObjectCount(std::int32_t count);
 std::int32_t GetBufferedMemorySize();
 void SetBufferedMemorySize(std::int32_t bytes);
 
-// The decimal separator of the run, taken at start-up; "." until then.
-QChar DecimalSeparator();
-void SetDecimalSeparator(QChar separator);
-
-// Number <-> text with the run's decimal separator. StrToFloat raises EConvertError.
-double StrToFloat(const QString& text);
-QString FloatToStr(double value);
-
-bool FloatEqual(float a, float b, float eps);
-bool TextContains(const QString& text, const QString& part);
-QString TextBefore(const QString& text, const QString& delimiter);
-void TrimTrailingZeros(QString& number);
-void FilterNumericKey(QChar& key);
-// What a numeric field holds after a key release: the text, or the text without its last
-// character when it no longer converts to a number.
-QString CheckFloatText(const QString& text);
 void OpenFileInSubfolders(const QString& folder, const QString& fileName, bool& found);
 void ShowHelpTopic(int& topic);
 

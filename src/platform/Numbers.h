@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Number <-> text with the run's decimal separator, and the small text tests that every
+// subsystem uses. They live here so that the catalogue and the engines need nothing above them.
+
+// The decimal separator of the run, taken at start-up; "." until then.
+QChar DecimalSeparator();
+void SetDecimalSeparator(QChar separator);
+
+// StrToFloat raises platform::EConvertError.
+double StrToFloat(const QString& text);
+QString FloatToStr(double value);
+
+bool FloatEqual(float a, float b, float eps);
+bool TextContains(const QString& text, const QString& part);
+QString TextBefore(const QString& text, const QString& delimiter);
+void TrimTrailingZeros(QString& number);
+void FilterNumericKey(QChar& key);
+// What a numeric field holds after a key release: the text, or the text without its last
+// character when it no longer converts to a number.
+QString CheckFloatText(const QString& text);
