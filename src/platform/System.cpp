@@ -23,6 +23,11 @@ HelpViewer& Viewer() {
     return viewer;
 }
 
+AvailabilityQuery& Availability() {
+    static AvailabilityQuery query;
+    return query;
+}
+
 } // namespace
 
 QString LocaleDecimalSeparator(const QLocale& locale) { return locale.decimalPoint(); }
@@ -70,6 +75,25 @@ HelpViewer SetHelpViewer(HelpViewer viewer) {
     HelpViewer previous = std::move(Viewer());
     Viewer() = std::move(viewer);
     return previous;
+}
+
+bool IsServerAvailable(OfficeServer server) {
+    return Availability() ? Availability()(server) : true;
+}
+
+AvailabilityQuery SetAvailabilityQuery(AvailabilityQuery query) {
+    AvailabilityQuery previous = std::move(Availability());
+    Availability() = std::move(query);
+    return previous;
+}
+
+QString OfficeFilePath(const QString& storedPath) {
+    static const char* const oldKinds[] = {".xls", ".doc", ".dot"};
+    for (const char* kind : oldKinds) {
+        if (storedPath.endsWith(QLatin1String(kind), Qt::CaseInsensitive))
+            return storedPath + QLatin1Char('x');
+    }
+    return storedPath;
 }
 
 } // namespace platform

@@ -28,3 +28,22 @@ HelpViewer SetHelpViewer(HelpViewer viewer);
 QString HelpFolder();
 
 } // namespace platform
+
+namespace platform {
+
+// Which office program the original asked for; here the built-in workbook and document layers
+// (and the desktop's application for the catalogue) stand in for them.
+enum class OfficeServer { Workbook, Document, Database };
+
+// Whether a server is there. The built-in layers always are; tests install a query that reports
+// one missing, so the program's behaviour for that case stays testable.
+using AvailabilityQuery = std::function<bool(OfficeServer server)>;
+bool IsServerAvailable(OfficeServer server);
+AvailabilityQuery SetAvailabilityQuery(AvailabilityQuery query);
+
+// The file our layers use for a stored template or document path: ".xls" becomes ".xlsx",
+// ".doc" ".docx", ".dot" ".dotx" (any letter case); other names are returned as they are.
+// The stored value itself never changes.
+QString OfficeFilePath(const QString& storedPath);
+
+} // namespace platform

@@ -160,3 +160,20 @@ TEST(Locale, DecimalSeparatorFollowsTheLocale) {
     EXPECT_EQ(LocaleDecimalSeparator(QLocale(QLocale::Russian)), ",");
     EXPECT_EQ(LocaleDecimalSeparator(QLocale(QLocale::English)), ".");
 }
+
+TEST(OfficeFiles, OldExtensionsMapToTheLayersFilesAndOthersStay) {
+    EXPECT_EQ(platform::OfficeFilePath("T/input.xls"), "T/input.xlsx");
+    EXPECT_EQ(platform::OfficeFilePath("T/spec.DOT"), "T/spec.DOTx");
+    EXPECT_EQ(platform::OfficeFilePath("a.doc"), "a.docx");
+    EXPECT_EQ(platform::OfficeFilePath("a.xlsx"), "a.xlsx");
+    EXPECT_EQ(platform::OfficeFilePath("a.xls.bak"), "a.xls.bak");
+}
+
+TEST(OfficeFiles, AvailabilityIsPresentUnlessATestSaysOtherwise) {
+    EXPECT_TRUE(platform::IsServerAvailable(platform::OfficeServer::Document));
+    auto previous = platform::SetAvailabilityQuery(
+        [](platform::OfficeServer s) { return s != platform::OfficeServer::Workbook; });
+    EXPECT_FALSE(platform::IsServerAvailable(platform::OfficeServer::Workbook));
+    EXPECT_TRUE(platform::IsServerAvailable(platform::OfficeServer::Database));
+    platform::SetAvailabilityQuery(previous);
+}
