@@ -1,0 +1,4 @@
+#include "temperature/Temperature.h"
+
+CTemperature::CTemperature() : Input(std::make_unique<TemperatureInputData>()) {}
+CTemperature::~CTemperature() = default;
