@@ -51,7 +51,7 @@ float ComputeGasDensity(float pressure, float temperature, float humidity, float
     const float phi = 0.01f * humidity;
     const float k = kStandardTemperatureOverPressure * standardDensity;
 
-    // The gas saturated with vapour at this pressure, while water still boils above T.
+    // The gas saturated with vapour, while water at this pressure boils no lower than T.
     float saturated = 0.0f;
     const std::optional<int> row = SaturationRow(temperature);
     if (row) {
