@@ -5,7 +5,9 @@
 namespace batch {
 namespace {
 
-QString T(const char16_t* text) { return QString::fromUtf16(text); }
+QString T(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
 
 QStringList Texts(std::initializer_list<const char16_t*> texts) {
     QStringList list;
@@ -15,7 +17,9 @@ QStringList Texts(std::initializer_list<const char16_t*> texts) {
     return list;
 }
 
-ColumnRule Never(const char16_t* field) { return {T(field)}; }
+ColumnRule Never(const char16_t* field) {
+    return {T(field)};
+}
 
 ColumnRule Set(const char16_t* field, QStringList texts, int empty = 15) {
     ColumnRule r{T(field), CellTest::TextSet, std::move(texts)};
@@ -81,10 +85,10 @@ void AddSharedColumns(std::vector<ColumnRule>& c, const SharedRoles& roles) {
     const auto at = [&](int column) -> ColumnRule& { return c[column - 1]; };
     at(roles.ControlType) = Set(u"Тип контроля", ControlTypes());
     const QStringList discrete = Texts({u"Д"});
-    at(roles.Contact1) = When(Set(u"Тип контакта 1", Contacts(), EmptyAccepted),
-                              roles.ControlType, discrete);
-    at(roles.Contact2) = When(Set(u"Тип контакта 2", Contacts(), EmptyAccepted),
-                              roles.ControlType, discrete);
+    at(roles.Contact1) =
+        When(Set(u"Тип контакта 1", Contacts(), EmptyAccepted), roles.ControlType, discrete);
+    at(roles.Contact2) =
+        When(Set(u"Тип контакта 2", Contacts(), EmptyAccepted), roles.ControlType, discrete);
     at(roles.ExplosionProtection) = Set(u"Взрывозащита", Protections());
     at(roles.MixtureCategory) = When(Set(u"Категория смеси", MixtureCategories(), 14),
                                      roles.ExplosionProtection, Protected());
@@ -177,8 +181,8 @@ SheetRules Level() {
     c[16] = Set(u"Степень агрессивности", Aggressiveness());
     c[17] = Set(u"Характер поверхности", Texts({u"С", u"Д", u"Т"}));
     c[21] = Set(u"Внутренние преграды", Texts({u"ЕСТЬ", u"НЕТ"}));
-    c[22] = Set(u"Тип монтажа",
-                Texts({u"БОКОВОЙ", u"ВЕРХНИЙ", u"ДОННЫЙ", u"КАМЕРНЫЙ", u"НА ТРУБЕ"}));
+    c[22] =
+        Set(u"Тип монтажа", Texts({u"БОКОВОЙ", u"ВЕРХНИЙ", u"ДОННЫЙ", u"КАМЕРНЫЙ", u"НА ТРУБЕ"}));
     c[23] = Set(u"Точность измерения", Texts({u"0,075", u"0,1", u"0,15", u"0,2", u"0,25", u"0,5",
                                               u"1", u"1,5", u"2", u"2,5", u"5"}));
     c[27] = Set(u"Индикация по месту", YesNo());
@@ -226,8 +230,8 @@ SheetRules Flow() {
                 Texts({u"*", u"KROHNE", u"ROSEMOUNT", u"YOKOGAWA", u"ВЗЛЕТ", u"МЕТРАН"}));
     AddSharedColumns(c, s.Roles);
     // Units against medium (message 9) and flow type (10); at most one applies to a row.
-    const auto rule = [](const char16_t* medium, const char16_t* flowType,
-                         const char16_t* unit, int message) {
+    const auto rule = [](const char16_t* medium, const char16_t* flowType, const char16_t* unit,
+                         int message) {
         RequiredTextRule r{{{4, T(medium)}}, 5, T(unit), message};
         if (flowType)
             r.When.emplace_back(3, T(flowType));
@@ -243,26 +247,25 @@ SheetRules Flow() {
 
 const QStringList& PropertyTexts16() {
     static const QStringList t =
-        Texts({u"О", u"В", u"К", u"К, В", u"Н", u"Н, В", u"Н, К", u"Н, К, В", u"Т", u"Т, В", u"Т, К",
-               u"Т, К, В", u"Т, Н", u"Т, Н, В", u"Т, Н, К", u"Т, Н, К, В"});
+        Texts({u"О", u"В", u"К", u"К, В", u"Н", u"Н, В", u"Н, К", u"Н, К, В", u"Т", u"Т, В",
+               u"Т, К", u"Т, К, В", u"Т, Н", u"Т, Н, В", u"Т, Н, К", u"Т, Н, К, В"});
     return t;
 }
 
 const QStringList& PropertyTexts60() {
+    // clang-format off
     static const QStringList t = Texts({
-        u"О",          u"А",          u"В",          u"В, А",          u"С",
-        u"С, А",       u"С, В",       u"С, В, А",    u"К",             u"К, А",
-        u"К, В",       u"К, В, А",    u"К, С",       u"К, С, А",       u"К, С, В",
-        u"К, С, В, А", u"Н",          u"Н, А",       u"Н, В",          u"Н, В, А",
-        u"Н, С",       u"Н, С, А",    u"Н, С, В",    u"Н, К, В, А",    u"Н, К, С",
-        u"Н, К, С, А", u"Н, К, С, В", u"Н, К, С, В, А", u"Т",          u"Т, А",
-        u"Т, В",       u"Т, В, А",    u"Т, С",       u"Т, С, А",       u"Т, С, В",
-        u"Т, С, В, А", u"Т, К",       u"Т, К, А",    u"Т, К, В",       u"Т, К, В, А",
-        u"Т, К, С",    u"Т, К, С, А", u"Т, К, С, В", u"Т, К, С, В, А", u"Т, Н",
-        u"Т, Н, А",    u"Т, Н, В",    u"Т, Н, В, А", u"Т, Н, С",       u"Т, Н, С, А",
-        u"Т, Н, С, В", u"Т, Н, С, В, А", u"Т, Н, К", u"Т, Н, К, А",    u"Т, Н, К, В",
-        u"Т, Н, К, В, А", u"Т, Н, К, С", u"Т, Н, К, С, А", u"Т, Н, К, С, В", u"Т, Н, К, С, В, А",
-    });
+        u"О", u"А", u"В", u"В, А", u"С", u"С, А",
+        u"С, В", u"С, В, А", u"К", u"К, А", u"К, В", u"К, В, А",
+        u"К, С", u"К, С, А", u"К, С, В", u"К, С, В, А", u"Н", u"Н, А",
+        u"Н, В", u"Н, В, А", u"Н, С", u"Н, С, А", u"Н, С, В", u"Н, К, В, А",
+        u"Н, К, С", u"Н, К, С, А", u"Н, К, С, В", u"Н, К, С, В, А", u"Т", u"Т, А",
+        u"Т, В", u"Т, В, А", u"Т, С", u"Т, С, А", u"Т, С, В", u"Т, С, В, А",
+        u"Т, К", u"Т, К, А", u"Т, К, В", u"Т, К, В, А", u"Т, К, С", u"Т, К, С, А",
+        u"Т, К, С, В", u"Т, К, С, В, А", u"Т, Н", u"Т, Н, А", u"Т, Н, В", u"Т, Н, В, А",
+        u"Т, Н, С", u"Т, Н, С, А", u"Т, Н, С, В", u"Т, Н, С, В, А", u"Т, Н, К", u"Т, Н, К, А",
+        u"Т, Н, К, В", u"Т, Н, К, В, А", u"Т, Н, К, С", u"Т, Н, К, С, А", u"Т, Н, К, С, В", u"Т, Н, К, С, В, А"});
+    // clang-format on
     return t;
 }
 

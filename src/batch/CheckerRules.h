@@ -20,12 +20,12 @@ enum class CellTest {
 inline constexpr int EmptyAccepted = -1;
 
 struct ColumnRule {
-    QString Field;              // the name logged for the column
+    QString Field; // the name logged for the column
     CellTest Test = CellTest::None;
-    QStringList Texts{};        // TextSet
-    double Min = 0, Max = 0;    // WholeRange and NumberRange, both bounds included
-    int EmptyMessage = 15;      // message number, or EmptyAccepted
-    int WhenColumn = 0;         // 0: always; else the column that must hold one of WhenTexts
+    QStringList Texts{};     // TextSet
+    double Min = 0, Max = 0; // WholeRange and NumberRange, both bounds included
+    int EmptyMessage = 15;   // message number, or EmptyAccepted
+    int WhenColumn = 0;      // 0: always; else the column that must hold one of WhenTexts
     QStringList WhenTexts{};
 };
 

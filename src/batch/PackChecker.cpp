@@ -147,10 +147,18 @@ bool CPackChecker::IsFloatInRange(const QString& text, float min, float max) {
     return static_cast<double>(min) <= whole && whole <= static_cast<double>(max);
 }
 
-void CPackChecker::CheckTemperatureRow(int row) { CheckRow(*batch::RulesOfSheet(1), row); }
-void CPackChecker::CheckPressureRow(int row) { CheckRow(*batch::RulesOfSheet(2), row); }
-void CPackChecker::CheckLevelRow(int row) { CheckRow(*batch::RulesOfSheet(3), row); }
-void CPackChecker::CheckFlowRow(int row) { CheckRow(*batch::RulesOfSheet(4), row); }
+void CPackChecker::CheckTemperatureRow(int row) {
+    CheckRow(*batch::RulesOfSheet(1), row);
+}
+void CPackChecker::CheckPressureRow(int row) {
+    CheckRow(*batch::RulesOfSheet(2), row);
+}
+void CPackChecker::CheckLevelRow(int row) {
+    CheckRow(*batch::RulesOfSheet(3), row);
+}
+void CPackChecker::CheckFlowRow(int row) {
+    CheckRow(*batch::RulesOfSheet(4), row);
+}
 
 void CPackChecker::CheckRow(const SheetRules& rules, int row) {
     const int last = rules.LastColumn();
@@ -196,8 +204,8 @@ void CPackChecker::ApplySharedRules(const SheetRules& rules, int row) {
         if (cells_[r.Contact1].isEmpty() && cells_[r.Contact2].isEmpty()) {
             // Both lines are logged before either cell is marked.
             for (int column : contacts)
-                LogError(Logs[rules.LogIndex], rules.Title, row, rules.Column(column).Field,
-                         column, 0);
+                LogError(Logs[rules.LogIndex], rules.Title, row, rules.Column(column).Field, column,
+                         0);
             for (int column : contacts)
                 MarkCell(*Worksheet, row, column, 0);
         } else {

@@ -1,7 +1,7 @@
+#include "batch/PackChecker.h"
 #include "CheckerTestSupport.h"
 #include "FakeWorkbook.h"
 #include "batch/CheckerRules.h"
-#include "batch/PackChecker.h"
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@ namespace {
 
 // A clean temperature row (columns 1-23).
 QStringList CleanTemperatureRow() {
-    return {"TE-1", "Контур", "Ж",  "-50", "200", "1600", "О",   "Н",  "120", "П",  "О",     "1",
-            "А",    "",       "",   "0,5", "Б/В", "",     "",    "ДА", "-40", "50", "МЕТРАН"};
+    return {"TE-1", "Контур", "Ж", "-50", "200", "1600", "О", "Н",  "120", "П",  "О",     "1",
+            "А",    "",       "",  "0,5", "Б/В", "",     "",  "ДА", "-40", "50", "МЕТРАН"};
 }
 
 // One row on each sheet with a single fault in column 3.
@@ -132,7 +132,8 @@ TEST(PackChecker, DiscreteWithoutContactsLogsBothBeforeMarking) {
     };
     std::array<QString, 4> logs;
     checker.Check(logs, 1);
-    EXPECT_EQ(linesAtMarks, QStringList({"comment 6 14 after 2 lines", "comment 6 15 after 2 lines"}));
+    EXPECT_EQ(linesAtMarks,
+              QStringList({"comment 6 14 after 2 lines", "comment 6 15 after 2 lines"}));
 }
 
 TEST(PackChecker, RowsEndAtFirstEmptyLoopName) {
@@ -188,9 +189,10 @@ TEST(PackChecker, ModeFiveChecksAllFourSheetsInOrder) {
     const char* titles[] = {"Температура", "Давление", "Уровень", "Расход"};
     const char* firstFields[] = {"Тип среды", "Тип давления", "Параметр", "Тип расхода"};
     for (int i = 0; i < 4; ++i) {
-        const QString first = QStringLiteral("Страница: %1; Запись: 6; Поле: %2 (3). Ошибка: ")
-                                  .arg(QString::fromUtf8(titles[i]), QString::fromUtf8(firstFields[i])) +
-                              ExpectedMessages()[14];
+        const QString first =
+            QStringLiteral("Страница: %1; Запись: 6; Поле: %2 (3). Ошибка: ")
+                .arg(QString::fromUtf8(titles[i]), QString::fromUtf8(firstFields[i])) +
+            ExpectedMessages()[14];
         EXPECT_TRUE(logs[i].startsWith(first + QLatin1Char('\n'))) << logs[i].toStdString();
         EXPECT_EQ(logs[i], checker.Logs[i]);
     }
@@ -280,8 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"0x10", 0, 100, false}, IntCase{"$10", 0, 100, false},
                     IntCase{"1e2", 0, 1000, false}, IntCase{"+7", 0, 10, true},
                     IntCase{"-0", 0, 0, true}, IntCase{"007", 7, 7, true},
-                    IntCase{"2147483647", 0, IntMax, true},
-                    IntCase{"2147483648", 0, IntMax, false},
+                    IntCase{"2147483647", 0, IntMax, true}, IntCase{"2147483648", 0, IntMax, false},
                     IntCase{"-2147483648", IntMin, 0, true},
                     IntCase{"-2147483649", IntMin, 0, false},
                     IntCase{"99999999999999999999", IntMin, IntMax, false},
@@ -319,8 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         FloatCase{',', "11", 0, 10, false},
         FloatCase{'.', "10000000000", -101, 10000000000.0f, true},
         FloatCase{'.', "10000000001", -101, 10000000000.0f, false},
-        FloatCase{'.', "1e10", -101, 10000000000.0f, true},
-        FloatCase{',', "1E3", 0, 1000, true},
+        FloatCase{'.', "1e10", -101, 10000000000.0f, true}, FloatCase{',', "1E3", 0, 1000, true},
         // The other separator makes the text no number.
         FloatCase{',', "0.5", -10, 10, false}, FloatCase{'.', "5,5", -10, 10, false},
         FloatCase{'.', "", -10, 10, false}, FloatCase{',', "", -10, 10, false},
@@ -350,9 +350,8 @@ QStringList Combinations(const QStringList& letters, const QStringList& leftOut)
 
 TEST(CheckerRules, PropertyTextSets) {
     EXPECT_EQ(batch::PropertyTexts16(), Combinations({"Т", "Н", "К", "В"}, {}));
-    EXPECT_EQ(batch::PropertyTexts60(),
-              Combinations({"Т", "Н", "К", "С", "В", "А"},
-                           {"Н, С, В, А", "Н, К", "Н, К, А", "Н, К, В"}));
+    EXPECT_EQ(batch::PropertyTexts60(), Combinations({"Т", "Н", "К", "С", "В", "А"},
+                                                     {"Н, С, В, А", "Н, К", "Н, К, А", "Н, К, В"}));
     EXPECT_EQ(batch::PropertyTexts60().size(), 60);
 }
 
