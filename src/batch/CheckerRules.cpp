@@ -45,111 +45,78 @@ ColumnRule When(ColumnRule rule, int column, QStringList texts) {
     return rule;
 }
 
-// The columns the shared rules cover take the same codes on every sheet.
-const QStringList& ControlTypes() {
-    static const QStringList t = Texts({u"А", u"Д", u"М"});
-    return t;
-}
-const QStringList& Contacts() {
-    static const QStringList t = Texts({u"НР", u"НЗ"});
-    return t;
-}
-const QStringList& Protections() {
-    static const QStringList t = Texts({u"Б/В", u"EXI", u"EXD"});
-    return t;
-}
-const QStringList& Protected() {
-    static const QStringList t = Texts({u"EXI", u"EXD"});
-    return t;
-}
-const QStringList& MixtureCategories() {
-    static const QStringList t = Texts({u"IIA", u"IIB", u"IIC"});
-    return t;
-}
-const QStringList& TemperatureClasses() {
-    static const QStringList t = Texts({u"T1", u"T2", u"T3", u"T4", u"T5", u"T6"});
-    return t;
-}
-const QStringList& Aggressiveness() {
-    static const QStringList t = Texts({u"Н", u"С", u"А"});
-    return t;
-}
-const QStringList& YesNo() {
-    static const QStringList t = Texts({u"ДА", u"НЕТ"});
-    return t;
+QStringList Aggressiveness() {
+    return Texts({u"Н", u"С", u"А"});
 }
 
-// Control type, two contacts, explosion protection, mixture category, temperature class,
-// starting at the control type's column; the protection column may sit further on.
-void AddSharedColumns(std::vector<ColumnRule>& c, const SharedRoles& roles) {
-    const auto at = [&](int column) -> ColumnRule& { return c[column - 1]; };
-    at(roles.ControlType) = Set(u"Тип контроля", ControlTypes());
+// A sheet with the columns that every sheet has: position tag and loop name first, the
+// indication and the two ambient temperatures before the producer, and the shared roles.
+SheetRules NewSheet(int sheet, const char16_t* title, int columns, SharedRoles roles) {
+    SheetRules s{sheet, T(title), sheet - 1, std::vector<ColumnRule>(columns), roles};
+    s.Column(1) = Never(u"Позиция");
+    s.Column(2) = Never(u"Наименование контура");
+    s.Column(columns - 3) = Set(u"Индикация по месту", Texts({u"ДА", u"НЕТ"}));
+    s.Column(columns - 2) = Whole(u"Мин температура окр среды", -65, 100);
+    s.Column(columns - 1) = Whole(u"Макс температура окр среды", -65, 100);
+    const QStringList contacts = Texts({u"НР", u"НЗ"});
     const QStringList discrete = Texts({u"Д"});
-    at(roles.Contact1) =
-        When(Set(u"Тип контакта 1", Contacts(), EmptyAccepted), roles.ControlType, discrete);
-    at(roles.Contact2) =
-        When(Set(u"Тип контакта 2", Contacts(), EmptyAccepted), roles.ControlType, discrete);
-    at(roles.ExplosionProtection) = Set(u"Взрывозащита", Protections());
-    at(roles.MixtureCategory) = When(Set(u"Категория смеси", MixtureCategories(), 14),
-                                     roles.ExplosionProtection, Protected());
-    at(roles.TemperatureClass) = When(Set(u"Температурный класс", TemperatureClasses(), 14),
-                                      roles.ExplosionProtection, Protected());
+    const QStringList isProtected = Texts({u"EXI", u"EXD"});
+    s.Column(roles.ControlType) = Set(u"Тип контроля", Texts({u"А", u"Д", u"М"}));
+    s.Column(roles.Contact1) =
+        When(Set(u"Тип контакта 1", contacts, EmptyAccepted), roles.ControlType, discrete);
+    s.Column(roles.Contact2) =
+        When(Set(u"Тип контакта 2", contacts, EmptyAccepted), roles.ControlType, discrete);
+    s.Column(roles.ExplosionProtection) = Set(u"Взрывозащита", Texts({u"Б/В", u"EXI", u"EXD"}));
+    s.Column(roles.MixtureCategory) =
+        When(Set(u"Категория смеси", Texts({u"IIA", u"IIB", u"IIC"}), 14),
+             roles.ExplosionProtection, isProtected);
+    s.Column(roles.TemperatureClass) =
+        When(Set(u"Температурный класс", Texts({u"T1", u"T2", u"T3", u"T4", u"T5", u"T6"}), 14),
+             roles.ExplosionProtection, isProtected);
+    return s;
 }
 
 SheetRules Temperature() {
-    SheetRules s{1, T(u"Температура"), 0, std::vector<ColumnRule>(23), {13, 14, 15, 17, 18, 19}};
-    auto& c = s.Columns;
-    c[0] = Never(u"Позиция");
-    c[1] = Never(u"Наименование контура");
-    c[2] = Set(u"Тип среды", Texts({u"Ж", u"Г", u"П", u"С", u"ПТ"}));
-    c[3] = Whole(u"Мин температура процесса", -297, 1500);
-    c[4] = Whole(u"Макс температура процесса", -297, 1500);
-    c[5] = Whole(u"Давление контролируемой среды", -101, 100000);
-    c[6] = Set(u"Свойства среды", Texts({u"О", u"Д"}));
-    c[7] = Set(u"Степень агрессивности", Aggressiveness());
-    c[8] = Whole(u"Монтажная длина", 0, 20000);
-    c[9] = Set(u"Геометрия оборудования", Texts({u"П", u"С"}));
-    c[10] = Set(u"Исполнение по зонам", Texts({u"О", u"М"}));
-    c[11] = Set(u"Количество ЧЭ", Texts({u"1", u"2"}));
-    c[15] = Set(u"Точность измерения",
-                Texts({u"0,1", u"0,2", u"0,25", u"0,5", u"1", u"1,5", u"2", u"2,5", u"5"}));
-    c[19] = Set(u"Индикация по месту", YesNo());
-    c[20] = Whole(u"Мин температура окр среды", -65, 100);
-    c[21] = Whole(u"Макс температура окр среды", -65, 100);
-    c[22] = Set(u"Производитель", Texts({u"JUMO", u"ROSEMOUNT", u"WIKA", u"YOKOGAWA", u"МЕТРАН",
-                                         u"ГУП ТЕПЛОКОНТРОЛЬ", u"ТЕСЕЙ", u"*"}));
-    AddSharedColumns(c, s.Roles);
+    SheetRules s = NewSheet(1, u"Температура", 23, {13, 14, 15, 17, 18, 19});
+    s.Column(3) = Set(u"Тип среды", Texts({u"Ж", u"Г", u"П", u"С", u"ПТ"}));
+    s.Column(4) = Whole(u"Мин температура процесса", -297, 1500);
+    s.Column(5) = Whole(u"Макс температура процесса", -297, 1500);
+    s.Column(6) = Whole(u"Давление контролируемой среды", -101, 100000);
+    s.Column(7) = Set(u"Свойства среды", Texts({u"О", u"Д"}));
+    s.Column(8) = Set(u"Степень агрессивности", Aggressiveness());
+    s.Column(9) = Whole(u"Монтажная длина", 0, 20000);
+    s.Column(10) = Set(u"Геометрия оборудования", Texts({u"П", u"С"}));
+    s.Column(11) = Set(u"Исполнение по зонам", Texts({u"О", u"М"}));
+    s.Column(12) = Set(u"Количество ЧЭ", Texts({u"1", u"2"}));
+    s.Column(16) = Set(u"Точность измерения",
+                       Texts({u"0,1", u"0,2", u"0,25", u"0,5", u"1", u"1,5", u"2", u"2,5", u"5"}));
+    s.Column(23) = Set(u"Производитель", Texts({u"JUMO", u"ROSEMOUNT", u"WIKA", u"YOKOGAWA",
+                                                u"МЕТРАН", u"ГУП ТЕПЛОКОНТРОЛЬ", u"ТЕСЕЙ", u"*"}));
     return s;
 }
 
 SheetRules Pressure() {
-    SheetRules s{2, T(u"Давление"), 1, std::vector<ColumnRule>(26), {14, 15, 16, 20, 21, 22}};
-    auto& c = s.Columns;
+    SheetRules s = NewSheet(2, u"Давление", 26, {14, 15, 16, 20, 21, 22});
     const QStringList working = Texts({u"П"});
-    c[0] = Never(u"Позиция");
-    c[1] = Never(u"Наименование контура");
-    c[2] = Set(u"Тип давления", Texts({u"И", u"А", u"Р", u"ИР", u"П"}));
-    c[3] = Set(u"Тип среды", Texts({u"Ж", u"Г", u"П"}));
-    c[4] = Set(u"Единицы измерения", Texts({u"Па", u"кПа", u"МПа"}));
-    c[5] = Number(u"Мин контролируемое давление", -101, 10000000000.0);
-    c[6] = Number(u"Макс контролируемое давление", -101, 10000000000.0);
-    c[7] = When(Number(u"Мин предельное рабочее давление", -101, 10000000000.0), 3, working);
-    c[8] = When(Number(u"Макс предельное рабочее давление", -101, 10000000000.0), 3, working);
-    c[9] = Whole(u"Мин температура процесса", -297, 1000);
-    c[10] = Whole(u"Макс температура процесса", -297, 1000);
-    c[11] = Set(u"Свойства среды", PropertyTexts16());
-    c[12] = Set(u"Степень агрессивности", Aggressiveness());
-    c[16] = Set(u"Тип монтажа", Texts({u"О", u"П", u"Т"}));
-    c[17] = Set(u"Расположение датчика", Texts({u"ВЫШЕ", u"НИЖЕ"}));
-    c[18] = Set(u"Точность измерения", Texts({u"0,075", u"0,1", u"0,15", u"0,2", u"0,25", u"0,5",
-                                              u"1", u"1,5", u"2", u"2,5", u"5"}));
-    c[22] = Set(u"Индикация по месту", YesNo());
-    c[23] = Whole(u"Мин температура окр среды", -65, 100);
-    c[24] = Whole(u"Макс температура окр среды", -65, 100);
-    c[25] = Set(u"Производитель",
-                Texts({u"*", u"JUMO", u"KROHNE", u"ROSEMOUNT", u"SIEMENS", u"YOKOGAWA", u"WIKA",
-                       u"МАНОТОМЬ", u"МЕТРАН", u"МИДАУС", u"ТЕПЛОПРИБОР"}));
-    AddSharedColumns(c, s.Roles);
+    s.Column(3) = Set(u"Тип давления", Texts({u"И", u"А", u"Р", u"ИР", u"П"}));
+    s.Column(4) = Set(u"Тип среды", Texts({u"Ж", u"Г", u"П"}));
+    s.Column(5) = Set(u"Единицы измерения", Texts({u"Па", u"кПа", u"МПа"}));
+    s.Column(6) = Number(u"Мин контролируемое давление", -101, 10000000000.0);
+    s.Column(7) = Number(u"Макс контролируемое давление", -101, 10000000000.0);
+    s.Column(8) = When(Number(u"Мин предельное рабочее давление", -101, 10000000000.0), 3, working);
+    s.Column(9) =
+        When(Number(u"Макс предельное рабочее давление", -101, 10000000000.0), 3, working);
+    s.Column(10) = Whole(u"Мин температура процесса", -297, 1000);
+    s.Column(11) = Whole(u"Макс температура процесса", -297, 1000);
+    s.Column(12) = Set(u"Свойства среды", PropertyTexts16());
+    s.Column(13) = Set(u"Степень агрессивности", Aggressiveness());
+    s.Column(17) = Set(u"Тип монтажа", Texts({u"О", u"П", u"Т"}));
+    s.Column(18) = Set(u"Расположение датчика", Texts({u"ВЫШЕ", u"НИЖЕ"}));
+    s.Column(19) = Set(u"Точность измерения", Texts({u"0,075", u"0,1", u"0,15", u"0,2", u"0,25",
+                                                     u"0,5", u"1", u"1,5", u"2", u"2,5", u"5"}));
+    s.Column(26) = Set(u"Производитель",
+                       Texts({u"*", u"JUMO", u"KROHNE", u"ROSEMOUNT", u"SIEMENS", u"YOKOGAWA",
+                              u"WIKA", u"МАНОТОМЬ", u"МЕТРАН", u"МИДАУС", u"ТЕПЛОПРИБОР"}));
     s.UnitRanges = {5,
                     {6, 7},
                     {{T(u"Па"), -101300, 1000000000},
@@ -159,76 +126,63 @@ SheetRules Pressure() {
 }
 
 SheetRules Level() {
-    SheetRules s{3, T(u"Уровень"), 2, std::vector<ColumnRule>(31), {19, 20, 21, 25, 26, 27}};
-    auto& c = s.Columns;
+    SheetRules s = NewSheet(3, u"Уровень", 31, {19, 20, 21, 25, 26, 27});
     const QStringList interface = Texts({u"Р"});
-    c[0] = Never(u"Позиция");
-    c[1] = Never(u"Наименование контура");
-    c[2] = Set(u"Параметр", Texts({u"У", u"Р"}));
-    c[3] = Set(u"Тип среды", Texts({u"Ж", u"С"}));
-    c[4] = Number(u"Мин уровень", 0, 100);
-    c[5] = Number(u"Макс уровень", 0, 100);
-    c[6] = Whole(u"Мин температура процесса", -297, 1000);
-    c[7] = Whole(u"Макс температура процесса", -297, 1000);
-    c[8] = Whole(u"Мин давление процесса", -101, 40000);
-    c[9] = Whole(u"Макс давление процесса", -101, 40000);
-    c[10] = Whole(u"Плотность среды", 200, 5000);
-    c[11] = When(Whole(u"Плотность нижней среды", 200, 5000, 7), 3, interface);
-    c[12] = Number(u"Диэлектрическая проницаемость среды", 0, 100);
-    c[13] = When(Number(u"Диэлектрическая проницаемость нижней среды", 0, 100, 8), 3, interface);
-    c[14] = Number(u"Высота емкости", 0, 100);
-    c[15] = Set(u"Свойства среды", PropertyTexts16());
-    c[16] = Set(u"Степень агрессивности", Aggressiveness());
-    c[17] = Set(u"Характер поверхности", Texts({u"С", u"Д", u"Т"}));
-    c[21] = Set(u"Внутренние преграды", Texts({u"ЕСТЬ", u"НЕТ"}));
-    c[22] =
+    s.Column(3) = Set(u"Параметр", Texts({u"У", u"Р"}));
+    s.Column(4) = Set(u"Тип среды", Texts({u"Ж", u"С"}));
+    s.Column(5) = Number(u"Мин уровень", 0, 100);
+    s.Column(6) = Number(u"Макс уровень", 0, 100);
+    s.Column(7) = Whole(u"Мин температура процесса", -297, 1000);
+    s.Column(8) = Whole(u"Макс температура процесса", -297, 1000);
+    s.Column(9) = Whole(u"Мин давление процесса", -101, 40000);
+    s.Column(10) = Whole(u"Макс давление процесса", -101, 40000);
+    s.Column(11) = Whole(u"Плотность среды", 200, 5000);
+    s.Column(12) = When(Whole(u"Плотность нижней среды", 200, 5000, 7), 3, interface);
+    s.Column(13) = Number(u"Диэлектрическая проницаемость среды", 0, 100);
+    s.Column(14) =
+        When(Number(u"Диэлектрическая проницаемость нижней среды", 0, 100, 8), 3, interface);
+    s.Column(15) = Number(u"Высота емкости", 0, 100);
+    s.Column(16) = Set(u"Свойства среды", PropertyTexts16());
+    s.Column(17) = Set(u"Степень агрессивности", Aggressiveness());
+    s.Column(18) = Set(u"Характер поверхности", Texts({u"С", u"Д", u"Т"}));
+    s.Column(22) = Set(u"Внутренние преграды", Texts({u"ЕСТЬ", u"НЕТ"}));
+    s.Column(23) =
         Set(u"Тип монтажа", Texts({u"БОКОВОЙ", u"ВЕРХНИЙ", u"ДОННЫЙ", u"КАМЕРНЫЙ", u"НА ТРУБЕ"}));
-    c[23] = Set(u"Точность измерения", Texts({u"0,075", u"0,1", u"0,15", u"0,2", u"0,25", u"0,5",
-                                              u"1", u"1,5", u"2", u"2,5", u"5"}));
-    c[27] = Set(u"Индикация по месту", YesNo());
-    c[28] = Whole(u"Мин температура окр среды", -65, 100);
-    c[29] = Whole(u"Макс температура окр среды", -65, 100);
-    c[30] = Set(u"Производитель", Texts({u"*", u"JUMO", u"KROHNE", u"P+F", u"ROSEMOUNT", u"TMT",
-                                         u"VALCOM", u"МЕТРАН", u"ТЕПЛОПРИБОР"}));
-    AddSharedColumns(c, s.Roles);
+    s.Column(24) = Set(u"Точность измерения", Texts({u"0,075", u"0,1", u"0,15", u"0,2", u"0,25",
+                                                     u"0,5", u"1", u"1,5", u"2", u"2,5", u"5"}));
+    s.Column(31) = Set(u"Производитель", Texts({u"*", u"JUMO", u"KROHNE", u"P+F", u"ROSEMOUNT",
+                                                u"TMT", u"VALCOM", u"МЕТРАН", u"ТЕПЛОПРИБОР"}));
     return s;
 }
 
 SheetRules Flow() {
-    SheetRules s{4, T(u"Расход"), 3, std::vector<ColumnRule>(33), {23, 24, 25, 27, 28, 29}};
-    auto& c = s.Columns;
+    SheetRules s = NewSheet(4, u"Расход", 33, {23, 24, 25, 27, 28, 29});
     const QStringList liquid = Texts({u"Ж"});
     const QStringList gas = Texts({u"Г"});
-    c[0] = Never(u"Позиция");
-    c[1] = Never(u"Наименование контура");
-    c[2] = Set(u"Тип расхода", Texts({u"О", u"М"}));
-    c[3] = Set(u"Тип среды", Texts({u"Ж", u"Г", u"П"}));
-    c[4] = Set(u"Единицы измерения", Texts({u"м3/ч", u"нм3/ч", u"кг/ч"}));
-    c[5] = Number(u"Мин расход", 0, 1000000);
-    c[6] = Number(u"Макс расход", 0, 1000000);
-    c[7] = Whole(u"Мин температура процесса", -297, 1000);
-    c[8] = Whole(u"Макс температура процесса", -297, 1000);
-    c[9] = Number(u"Мин давление процесса", 0, 1000000);
-    c[10] = Number(u"Макс давление процесса", 0, 1000000);
-    c[11] = Number(u"Плотность среды", 0, 5000);
-    c[12] = Number(u"Динамическая вязкость среды", 0, 1000);
-    c[13] = When(Number(u"Абс давление насыщ паров жидкости", 0, 1000), 4, liquid);
-    c[14] = When(Number(u"Электропроводность среды", 0, 1000), 4, liquid);
-    c[15] = When(Number(u"Z-фактор", 0, 10, 11), 4, gas);
-    c[16] = When(Number(u"Показатель адиабаты", 0, 10, 12), 4, gas);
-    c[17] = When(Whole(u"Влажность газа", 0, 100, 13), 4, gas);
-    c[18] = Set(u"Свойства среды", PropertyTexts60());
-    c[19] = Set(u"Степень агрессивности", Aggressiveness());
-    c[20] = Whole(u"Ду трубопровода", 0, 10000);
-    c[21] = Number(u"Допустимая потеря давления", 0, 10000);
-    c[25] = Set(u"Точность измерения",
-                Texts({u"0,1", u"0,25", u"0,5", u"1", u"1,5", u"2", u"2,5", u"5"}));
-    c[29] = Set(u"Индикация по месту", YesNo());
-    c[30] = Whole(u"Мин температура окр среды", -65, 100);
-    c[31] = Whole(u"Макс температура окр среды", -65, 100);
-    c[32] = Set(u"Производитель",
-                Texts({u"*", u"KROHNE", u"ROSEMOUNT", u"YOKOGAWA", u"ВЗЛЕТ", u"МЕТРАН"}));
-    AddSharedColumns(c, s.Roles);
+    s.Column(3) = Set(u"Тип расхода", Texts({u"О", u"М"}));
+    s.Column(4) = Set(u"Тип среды", Texts({u"Ж", u"Г", u"П"}));
+    s.Column(5) = Set(u"Единицы измерения", Texts({u"м3/ч", u"нм3/ч", u"кг/ч"}));
+    s.Column(6) = Number(u"Мин расход", 0, 1000000);
+    s.Column(7) = Number(u"Макс расход", 0, 1000000);
+    s.Column(8) = Whole(u"Мин температура процесса", -297, 1000);
+    s.Column(9) = Whole(u"Макс температура процесса", -297, 1000);
+    s.Column(10) = Number(u"Мин давление процесса", 0, 1000000);
+    s.Column(11) = Number(u"Макс давление процесса", 0, 1000000);
+    s.Column(12) = Number(u"Плотность среды", 0, 5000);
+    s.Column(13) = Number(u"Динамическая вязкость среды", 0, 1000);
+    s.Column(14) = When(Number(u"Абс давление насыщ паров жидкости", 0, 1000), 4, liquid);
+    s.Column(15) = When(Number(u"Электропроводность среды", 0, 1000), 4, liquid);
+    s.Column(16) = When(Number(u"Z-фактор", 0, 10, 11), 4, gas);
+    s.Column(17) = When(Number(u"Показатель адиабаты", 0, 10, 12), 4, gas);
+    s.Column(18) = When(Whole(u"Влажность газа", 0, 100, 13), 4, gas);
+    s.Column(19) = Set(u"Свойства среды", PropertyTexts60());
+    s.Column(20) = Set(u"Степень агрессивности", Aggressiveness());
+    s.Column(21) = Whole(u"Ду трубопровода", 0, 10000);
+    s.Column(22) = Number(u"Допустимая потеря давления", 0, 10000);
+    s.Column(26) = Set(u"Точность измерения",
+                       Texts({u"0,1", u"0,25", u"0,5", u"1", u"1,5", u"2", u"2,5", u"5"}));
+    s.Column(33) = Set(u"Производитель",
+                       Texts({u"*", u"KROHNE", u"ROSEMOUNT", u"YOKOGAWA", u"ВЗЛЕТ", u"МЕТРАН"}));
     // Units against medium (message 9) and flow type (10); at most one applies to a row.
     const auto rule = [](const char16_t* medium, const char16_t* flowType, const char16_t* unit,
                          int message) {

@@ -71,6 +71,7 @@ struct SheetRules {
 
     int LastColumn() const { return static_cast<int>(Columns.size()); }
     const ColumnRule& Column(int column) const { return Columns[column - 1]; }
+    ColumnRule& Column(int column) { return Columns[column - 1]; }
 };
 
 // The rules of worksheet sheet (1-4), or nullptr for any other number.
