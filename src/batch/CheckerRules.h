@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 // The rules of the four sheets of the source-data workbook, as data: the workbook checker runs
