@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <utility>
 
 TForm7* Form7 = nullptr;
@@ -97,7 +98,14 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent) {
 
     CheckBox1 = new QCheckBox(QStringLiteral("Выполнять при запуске программы"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(8, 160, 212, 17);
+    // Where Arial is missing its stand-in runs wider: the caption shrinks until it ends before
+    // the first button.
+    QFont boxFont = font;
+    while (CheckBox1->sizeHint().width() > 214 && boxFont.pixelSize() > 8) {
+        boxFont.setPixelSize(boxFont.pixelSize() - 1);
+        CheckBox1->setFont(boxFont);
+    }
+    CheckBox1->setGeometry(8, 160, std::max(CheckBox1->sizeHint().width(), 201), 17);
 
     Button1 = Button(this, "Button1", QStringLiteral("Загрузка"), 224);
     Button2 = Button(this, "Button2", QStringLiteral("Выгрузка"), 304);
