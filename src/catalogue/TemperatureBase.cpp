@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 CTemperatureBase* TemperatureBase = nullptr;
 
@@ -165,8 +167,16 @@ template <class R> void CopyRecord(const DravBuffer& buffer, const QString& name
         record = buffer.List<R>()[rows->front()];
 }
 
-template <class R> void AppendAll(const std::vector<R>& from, std::vector<R>& to) {
-    to.insert(to.end(), from.begin(), from.end());
+// Copies a buffered model: its record, and every row appended to the list of its kind.
+template <class M> void AppendModel(const M& from, M& to) {
+    to.TechData = from.TechData;
+    auto source = from.Lists();
+    auto target = to.Lists();
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (std::get<I>(target).insert(std::get<I>(target).end(), std::get<I>(source).begin(),
+                                    std::get<I>(source).end()),
+         ...);
+    }(std::make_index_sequence<std::tuple_size_v<decltype(source)>>());
 }
 
 template <class M>
@@ -210,10 +220,8 @@ bool CTemperatureBase::LoadSensorModel(
 }
 
 bool CTemperatureBase::LoadSensorModel(QString name, SensorModelData& m) {
-    return LoadSensorModel(std::move(name), m.TechData, m.DiscreteSettings, m.Flanges, m.IP,
-                           m.CableLengths, m.MountingLengths, m.TRMountingLengths,
-                           m.TRConnectionCircuits, m.TemperatureRanges, m.Threads,
-                           m.ImplosionProtection, m.Thermowells, m.Transducers);
+    return std::apply([&](auto&... lists) { return LoadSensorModel(name, m.TechData, lists...); },
+                      m.Lists());
 }
 
 bool CTemperatureBase::LoadThermowellModel(QString name, TemperatureThermowellTechData& techData,
@@ -229,7 +237,9 @@ bool CTemperatureBase::LoadThermowellModel(QString name, TemperatureThermowellTe
 }
 
 bool CTemperatureBase::LoadThermowellModel(QString name, ThermowellModelData& m) {
-    return LoadThermowellModel(std::move(name), m.TechData, m.Flanges, m.Lengths, m.Threads);
+    return std::apply(
+        [&](auto&... lists) { return LoadThermowellModel(name, m.TechData, lists...); },
+        m.Lists());
 }
 
 bool CTemperatureBase::LoadTransducerModel(
@@ -246,35 +256,44 @@ bool CTemperatureBase::LoadTransducerModel(
 }
 
 bool CTemperatureBase::LoadTransducerModel(QString name, TransducerModelData& m) {
-    return LoadTransducerModel(std::move(name), m.TechData, m.DiscreteSettings,
-                               m.ImplosionProtection, m.IP, m.TemperatureRanges);
+    return std::apply(
+        [&](auto&... lists) { return LoadTransducerModel(name, m.TechData, lists...); },
+        m.Lists());
 }
 
 bool CTemperatureBase::CopySensorModelFromBuffer(const QString& name, SensorModelData& m,
                                                  const DravBuffer& buffer) const {
     CopyRecord(buffer, name, m.TechData);
-    catalogue::TakeSensorRows(m.TechData, m.DiscreteSettings, m.Flanges, m.IP, m.CableLengths,
-                              m.MountingLengths, m.TRMountingLengths, m.TRConnectionCircuits,
-                              m.TemperatureRanges, m.Threads, m.ImplosionProtection,
-                              m.Thermowells, m.Transducers,
-                              [&](auto& list) { CopyRows(buffer, name, list); });
+    std::apply(
+        [&](auto&... lists) {
+            catalogue::TakeSensorRows(m.TechData, lists...,
+                                      [&](auto& list) { CopyRows(buffer, name, list); });
+        },
+        m.Lists());
     return true;
 }
 
 bool CTemperatureBase::CopyThermowellModelFromBuffer(const QString& name, ThermowellModelData& m,
                                                      const DravBuffer& buffer) const {
     CopyRecord(buffer, name, m.TechData);
-    catalogue::TakeThermowellRows(m.TechData, m.Flanges, m.Lengths, m.Threads,
-                                  [&](auto& list) { CopyRows(buffer, name, list); });
+    std::apply(
+        [&](auto&... lists) {
+            catalogue::TakeThermowellRows(m.TechData, lists...,
+                                          [&](auto& list) { CopyRows(buffer, name, list); });
+        },
+        m.Lists());
     return true;
 }
 
 bool CTemperatureBase::CopyTransducerModelFromBuffer(const QString& name, TransducerModelData& m,
                                                      const DravBuffer& buffer) const {
     CopyRecord(buffer, name, m.TechData);
-    catalogue::TakeTransducerRows(m.TechData, m.DiscreteSettings, m.ImplosionProtection, m.IP,
-                                  m.TemperatureRanges,
-                                  [&](auto& list) { CopyRows(buffer, name, list); });
+    std::apply(
+        [&](auto&... lists) {
+            catalogue::TakeTransducerRows(m.TechData, lists...,
+                                          [&](auto& list) { CopyRows(buffer, name, list); });
+        },
+        m.Lists());
     return true;
 }
 
@@ -331,44 +350,22 @@ std::int32_t CTemperatureBase::GetBufferedSensorName(std::int32_t index, QString
 
 bool CTemperatureBase::GetBufferedSensorModel(const QString& name, SensorModelData& m,
                                               bool) const {
-    if (const SensorModelData* b = FindBuffered(BufferedSensors, SensorIndex, name)) {
-        m.TechData = b->TechData;
-        AppendAll(b->DiscreteSettings, m.DiscreteSettings);
-        AppendAll(b->Flanges, m.Flanges);
-        AppendAll(b->IP, m.IP);
-        AppendAll(b->CableLengths, m.CableLengths);
-        AppendAll(b->MountingLengths, m.MountingLengths);
-        AppendAll(b->TRMountingLengths, m.TRMountingLengths);
-        AppendAll(b->TRConnectionCircuits, m.TRConnectionCircuits);
-        AppendAll(b->TemperatureRanges, m.TemperatureRanges);
-        AppendAll(b->Threads, m.Threads);
-        AppendAll(b->ImplosionProtection, m.ImplosionProtection);
-        AppendAll(b->Thermowells, m.Thermowells);
-        AppendAll(b->Transducers, m.Transducers);
-    }
+    if (const SensorModelData* b = FindBuffered(BufferedSensors, SensorIndex, name))
+        AppendModel(*b, m);
     return true;
 }
 
 bool CTemperatureBase::GetBufferedThermowellModel(const QString& name, ThermowellModelData& m,
                                                   bool) const {
-    if (const ThermowellModelData* b = FindBuffered(BufferedThermowells, ThermowellIndex, name)) {
-        m.TechData = b->TechData;
-        AppendAll(b->Flanges, m.Flanges);
-        AppendAll(b->Lengths, m.Lengths);
-        AppendAll(b->Threads, m.Threads);
-    }
+    if (const ThermowellModelData* b = FindBuffered(BufferedThermowells, ThermowellIndex, name))
+        AppendModel(*b, m);
     return true;
 }
 
 bool CTemperatureBase::GetBufferedTransducerModel(const QString& name, TransducerModelData& m,
                                                   bool) const {
-    if (const TransducerModelData* b = FindBuffered(BufferedTransducers, TransducerIndex, name)) {
-        m.TechData = b->TechData;
-        AppendAll(b->DiscreteSettings, m.DiscreteSettings);
-        AppendAll(b->ImplosionProtection, m.ImplosionProtection);
-        AppendAll(b->IP, m.IP);
-        AppendAll(b->TemperatureRanges, m.TemperatureRanges);
-    }
+    if (const TransducerModelData* b = FindBuffered(BufferedTransducers, TransducerIndex, name))
+        AppendModel(*b, m);
     return true;
 }
 

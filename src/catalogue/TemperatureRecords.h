@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 struct TemperatureSensorTechData {
@@ -296,6 +297,14 @@ struct SensorModelData {
     std::vector<TemperatureSensors_Thermowells> Thermowells;
     std::vector<TemperatureSensors_Transducers> Transducers;
     bool operator==(const SensorModelData&) const = default;
+    // The row lists in order.
+    template <class Self> static auto ListsOf(Self& m) {
+        return std::tie(m.DiscreteSettings, m.Flanges, m.IP, m.CableLengths, m.MountingLengths,
+                        m.TRMountingLengths, m.TRConnectionCircuits, m.TemperatureRanges,
+                        m.Threads, m.ImplosionProtection, m.Thermowells, m.Transducers);
+    }
+    auto Lists() { return ListsOf(*this); }
+    auto Lists() const { return ListsOf(*this); }
 };
 
 struct ThermowellModelData {
@@ -304,6 +313,11 @@ struct ThermowellModelData {
     std::vector<TemperatureThermowell_Lengths> Lengths;
     std::vector<TemperatureThermowell_Threads> Threads;
     bool operator==(const ThermowellModelData&) const = default;
+    template <class Self> static auto ListsOf(Self& m) {
+        return std::tie(m.Flanges, m.Lengths, m.Threads);
+    }
+    auto Lists() { return ListsOf(*this); }
+    auto Lists() const { return ListsOf(*this); }
 };
 
 struct TransducerModelData {
@@ -313,4 +327,9 @@ struct TransducerModelData {
     std::vector<TemperatureTransducer_IP> IP;
     std::vector<TemperatureTransducer_TemperatureRanges> TemperatureRanges;
     bool operator==(const TransducerModelData&) const = default;
+    template <class Self> static auto ListsOf(Self& m) {
+        return std::tie(m.DiscreteSettings, m.ImplosionProtection, m.IP, m.TemperatureRanges);
+    }
+    auto Lists() { return ListsOf(*this); }
+    auto Lists() const { return ListsOf(*this); }
 };

@@ -90,19 +90,21 @@ QString TemperatureCatalogue::TransducerChildRows(const QString& model) {
                   m + ",'Pt100',0.1,10");
 }
 
+namespace {
+template <class M> std::vector<std::size_t> CountsOf(const M& m) {
+    return std::apply([](const auto&... lists) { return std::vector<std::size_t>{lists.size()...}; },
+                      m.Lists());
+}
+} // namespace
+
 std::vector<std::size_t> Counts(const SensorModelData& m) {
-    return {m.DiscreteSettings.size(),    m.Flanges.size(),     m.IP.size(),
-            m.CableLengths.size(),        m.MountingLengths.size(),
-            m.TRMountingLengths.size(),   m.TRConnectionCircuits.size(),
-            m.TemperatureRanges.size(),   m.Threads.size(),     m.ImplosionProtection.size(),
-            m.Thermowells.size(),         m.Transducers.size()};
+    return CountsOf(m);
 }
 
 std::vector<std::size_t> Counts(const ThermowellModelData& m) {
-    return {m.Flanges.size(), m.Lengths.size(), m.Threads.size()};
+    return CountsOf(m);
 }
 
 std::vector<std::size_t> Counts(const TransducerModelData& m) {
-    return {m.DiscreteSettings.size(), m.ImplosionProtection.size(), m.IP.size(),
-            m.TemperatureRanges.size()};
+    return CountsOf(m);
 }
