@@ -1,5 +1,10 @@
 #include "TemperatureCatalogueFixture.h"
 #include "catalogue/DravBuffer.h"
+#include "catalogue/FlowBase.h"
+#include "catalogue/LevelBase.h"
+#include "catalogue/PermeatorBase.h"
+#include "catalogue/PressureBase.h"
+#include "catalogue/ServiceBase.h"
 #include "catalogue/TemperatureBase.h"
 #include "platform/Exceptions.h"
 #include "temperature/TemperatureSensor.h"
@@ -390,6 +395,15 @@ TEST(TemperatureCatalogueConnection, OpensTheNamedFileWhateverItsPiecesHold) {
         DravBuffer buffer(settings);
         EXPECT_GT(buffer.CountRecords(), 11);
         EXPECT_NO_THROW(BufferTemperatureModels(base, settings, nullptr));
+        CServiceBase service(settings);
+        platform::StringList threads;
+        service.GetThreads(threads, 0);
+        EXPECT_TRUE(threads.ToStringList().contains(QStringLiteral("M20x1,5")));
+        // The other kinds' objects are built from the same values.
+        CPressureBase pressure(settings);
+        CPermeatorBase permeator(settings);
+        CLevelBase level(settings);
+        CFlowBase flow(settings);
         EXPECT_FALSE(QFile::exists(QStringLiteral("/nowhere/other.mdb")));
     }
     catalogue::SetConnectionSettingsSource(previous);
