@@ -6,15 +6,11 @@
 #include "catalogue/PermeatorBase.h"
 #include "catalogue/PressureBase.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Registry.h"
 #include "platform/StringList.h"
-#include "platform/System.h"
-#include "shell/Settings.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -22,17 +18,15 @@ namespace {
 
 const char* const kFiles[] = {DRAVONEL_SAMPLE_CATALOGUE, DRAVONEL_X10_CATALOGUE};
 
-// The settings point at one catalogue while its objects are made.
+catalogue::ConnectionSettings SettingsOf(int which) {
+    catalogue::ConnectionSettings settings;
+    settings.BasePath = QString::fromUtf8(kFiles[which]);
+    return settings;
+}
+
+// The catalogue objects made next read this catalogue.
 void UseCatalogue(int which) {
-    static QTemporaryDir store;
-    static bool ready = false;
-    if (!ready) {
-        platform::Registry::SetStoreFolder(store.path());
-        platform::SetApplicationFolder(store.path());
-        RSettings = new CRSettings;
-        ready = true;
-    }
-    RSettings->SetBasePath(QString::fromUtf8(kFiles[which]));
+    catalogue::SetConnectionSettingsSource([which] { return SettingsOf(which); });
 }
 
 QStringList Column(int which, const QString& statement) {

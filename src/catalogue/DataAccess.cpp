@@ -1,27 +1,18 @@
 #include "catalogue/DataAccess.h"
 #include "platform/Exceptions.h"
-#include "shell/ConnectionFiles.h"
 #include "platform/Numbers.h"
-#include "shell/Settings.h"
 
 #include <QLocale>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <atomic>
 #include <cmath>
 #include <limits>
+#include <sqlite3.h>
+#include <utility>
 
 namespace catalogue {
 
 using platform::EDatabaseError;
 
 namespace {
-
-QString NextConnectionName() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("dravonel_catalogue_%1").arg(++counter);
-}
 
 QString ColumnList(const QStringList& columns) {
     if (columns.isEmpty())
@@ -31,6 +22,10 @@ QString ColumnList(const QStringList& columns) {
     for (const QString& c : columns)
         quoted.append(QuoteName(c));
     return quoted.join(QStringLiteral(", "));
+}
+
+QString ErrorText(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
 } // namespace
@@ -45,63 +40,147 @@ QString QuoteName(const QString& name) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-Connection::Connection() : Connection(RSettings ? CurrentConnectionString() : QString()) {}
+Connection::Connection() : Connection(CurrentConnectionSettings()) {}
 
-Connection::Connection(const QString& connectionString)
-    : name_(NextConnectionName()), connectionString_(connectionString) {}
+Connection::Connection(const ConnectionSettings& settings)
+    : settings_(settings), connectionString_(ComposeConnectionString(settings)) {}
 
 Connection::~Connection() {
-    if (!QSqlDatabase::contains(name_))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(name_, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name_);
+    for (auto& statements : idle_)
+        for (sqlite3_stmt* stmt : statements)
+            sqlite3_finalize(stmt);
+    if (db_)
+        sqlite3_close_v2(db_);
 }
 
-QSqlDatabase Connection::Open(const QString& table) {
-    QSqlDatabase db = QSqlDatabase::contains(name_)
-                          ? QSqlDatabase::database(name_, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    if (db.isOpen())
-        return db;
-    if (!db.isValid())
-        RaiseTableError(table, db.lastError().text());
-    // An empty name would give SQLite a private temporary database instead of an error.
-    const QString file = DatabaseFileOf(connectionString_);
-    if (file.isEmpty())
-        RaiseTableError(table, QStringLiteral("the connection names no database file"));
-    db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    if (!db.open())
-        RaiseTableError(table, QStringLiteral("%1 (%2)").arg(db.lastError().text(), file));
-    return db;
+sqlite3* Connection::Open(const QString& table) {
+    if (!db_) {
+        // An empty name would give SQLite a private temporary database instead of an error.
+        if (settings_.BasePath.isEmpty())
+            RaiseTableError(table, QStringLiteral("the connection names no database file"));
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(settings_.BasePath.toUtf8().constData(), &db,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString text = db ? ErrorText(db) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_close_v2(db);
+            RaiseTableError(table, QStringLiteral("%1 (%2)").arg(text, settings_.BasePath));
+        }
+        db_ = db;
+    }
+    if (transactionDepth_ > 0 && !inTransaction_) {
+        inTransaction_ = true;
+        Execute("BEGIN");
+    }
+    return db_;
+}
+
+void Connection::Execute(const char* statement) noexcept {
+    if (db_)
+        sqlite3_exec(db_, statement, nullptr, nullptr, nullptr);
+}
+
+sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement) {
+    sqlite3* db = Open(table);
+    auto idle = idle_.find(statement);
+    if (idle != idle_.end() && !idle->empty()) {
+        sqlite3_stmt* stmt = idle->back();
+        idle->pop_back();
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = statement.toUtf8();
+    if (sqlite3_prepare_v3(db, text.constData(), static_cast<int>(text.size()),
+                           SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        RaiseTableError(table, ErrorText(db));
+    }
+    return stmt;
+}
+
+void Connection::Release(const QString& statement, sqlite3_stmt* stmt) noexcept {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    try {
+        idle_[statement].push_back(stmt);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+    }
+}
+
+ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
+    ++connection_.transactionDepth_;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (--connection_.transactionDepth_ == 0 && connection_.inTransaction_) {
+        connection_.inTransaction_ = false;
+        connection_.Execute("COMMIT");
+    }
 }
 
 TableRead::TableRead(Connection& connection, const QString& table, const QString& statement,
                      const QVariantList& values)
-    : table_(table) {
-    QSqlDatabase db = connection.Open(table);
-    query_ = std::make_unique<QSqlQuery>(db);
-    query_->setForwardOnly(true);
-    if (!query_->prepare(statement))
-        Fail(query_->lastError().text());
-    for (const QVariant& v : values)
-        query_->addBindValue(v);
-    if (!query_->exec())
-        Fail(query_->lastError().text());
+    : table_(table), statement_(statement), connection_(&connection) {
+    stmt_ = connection.Acquire(table, statement);
+    try {
+        int index = 1;
+        for (const QVariant& v : values)
+            Bind(index++, v);
+        // The statement runs now, as a query does when it is opened: an error shows here.
+        first_ = sqlite3_step(stmt_);
+        if (first_ != SQLITE_ROW && first_ != SQLITE_DONE)
+            Fail(ErrorText(sqlite3_db_handle(stmt_)));
+    } catch (...) {
+        connection.Release(statement_, stmt_);
+        throw;
+    }
 }
 
-TableRead::TableRead(TableRead&&) noexcept = default;
+void TableRead::Bind(int index, const QVariant& v) {
+    int rc = SQLITE_OK;
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+            rc = sqlite3_bind_int64(stmt_, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+            break;
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt_, index, text.constData(), static_cast<int>(text.size()),
+                                   SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        Fail(ErrorText(sqlite3_db_handle(stmt_)));
+}
+
+TableRead::TableRead(TableRead&& other) noexcept
+    : table_(std::move(other.table_)), statement_(std::move(other.statement_)),
+      connection_(other.connection_), stmt_(std::exchange(other.stmt_, nullptr)),
+      first_(other.first_) {}
 
 TableRead::~TableRead() {
-    if (query_)
-        query_->finish();
+    if (stmt_)
+        connection_->Release(statement_, stmt_);
 }
 
 void TableRead::Fail(const QString& text) const {
     RaiseTableError(table_, text);
+}
+
+void TableRead::FailColumn(int column, const char* what) const {
+    Fail(QStringLiteral("column \"%1\" does not hold %2")
+             .arg(QString::fromUtf8(sqlite3_column_name(stmt_, column)), QLatin1String(what)));
 }
 
 TableRead TableRead::All(Connection& connection, const QString& table, const QStringList& columns) {
@@ -152,8 +231,8 @@ void TableRead::Columns(Connection& connection, const QString& table, QStringLis
                         QStringList& declaredTypes) {
     TableRead read(connection, table, QStringLiteral("PRAGMA table_info(%1)").arg(QuoteName(table)),
                    {});
-    const int nameColumn = read.query_->record().indexOf(QStringLiteral("name"));
-    const int typeColumn = read.query_->record().indexOf(QStringLiteral("type"));
+    const int nameColumn = read.ColumnIndex(QStringLiteral("name"));
+    const int typeColumn = read.ColumnIndex(QStringLiteral("type"));
     bool any = false;
     while (read.Next()) {
         any = true;
@@ -165,96 +244,127 @@ void TableRead::Columns(Connection& connection, const QString& table, QStringLis
 }
 
 bool TableRead::Next() {
-    if (query_->next())
+    const int rc = first_ >= 0 ? std::exchange(first_, -1) : sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
         return true;
-    if (query_->lastError().isValid())
-        Fail(query_->lastError().text());
-    return false;
+    if (rc == SQLITE_DONE)
+        return false;
+    Fail(ErrorText(sqlite3_db_handle(stmt_)));
 }
 
+int TableRead::ColumnIndex(const QString& name) const {
+    const QByteArray wanted = name.toUtf8();
+    const int count = sqlite3_column_count(stmt_);
+    for (int i = 0; i < count; ++i)
+        if (wanted == sqlite3_column_name(stmt_, i))
+            return i;
+    return -1;
+}
+
+int TableRead::ColumnCount() const {
+    return sqlite3_column_count(stmt_);
+}
+
+namespace {
+QString CellText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+}
+} // namespace
+
 QVariant TableRead::Value(int column) const {
-    return query_->value(column);
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt_, column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
+                          sqlite3_column_bytes(stmt_, column));
+    default:
+        return CellText(stmt_, column);
+    }
 }
 
 QString TableRead::Text(int column) const {
-    const QVariant v = query_->value(column);
-    if (v.isNull())
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
         return {};
-    // A number read as text reads as the program writes numbers, with the run's separator.
-    if (v.typeId() == QMetaType::Double)
-        return FloatToStr(v.toDouble());
-    return v.toString();
+    case SQLITE_FLOAT:
+        // A number read as text reads as the program writes numbers, with the run's separator.
+        return FloatToStr(sqlite3_column_double(stmt_, column));
+    default:
+        return CellText(stmt_, column);
+    }
 }
 
 std::int32_t TableRead::Integer(int column) const {
-    const QVariant v = query_->value(column);
-    if (v.isNull())
-        return 0;
-    bool ok = false;
+    bool ok = true;
     double value = 0;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-        value = static_cast<double>(v.toLongLong(&ok));
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 whole = sqlite3_column_int64(stmt_, column);
+        if (whole >= std::numeric_limits<std::int32_t>::min() &&
+            whole <= std::numeric_limits<std::int32_t>::max())
+            return static_cast<std::int32_t>(whole);
+        ok = false;
         break;
-    case QMetaType::Double:
-        value = std::round(v.toDouble(&ok));
-        break;
-    default: {
-        const qlonglong whole = v.toString().trimmed().toLongLong(&ok);
-        value = static_cast<double>(whole);
     }
+    case SQLITE_FLOAT:
+        value = std::round(sqlite3_column_double(stmt_, column));
+        break;
+    default:
+        value = static_cast<double>(CellText(stmt_, column).trimmed().toLongLong(&ok));
     }
     if (!ok || !std::isfinite(value) || value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max())
-        Fail(QStringLiteral("column \"%1\" does not hold an integer")
-                 .arg(query_->record().fieldName(column)));
+        FailColumn(column, "an integer");
     return static_cast<std::int32_t>(value);
 }
 
 double TableRead::Double(int column) const {
-    const QVariant v = query_->value(column);
-    if (v.isNull())
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
         return 0;
-    bool ok = false;
-    double value = 0;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-    case QMetaType::Bool:
-        value = v.toDouble(&ok);
+    case SQLITE_INTEGER:
+        return static_cast<double>(sqlite3_column_int64(stmt_, column));
+    case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(stmt_, column);
+        if (std::isfinite(value))
+            return value;
         break;
-    default:
-        value = QLocale::c().toDouble(v.toString().trimmed(), &ok);
     }
-    if (!ok || !std::isfinite(value))
-        Fail(QStringLiteral("column \"%1\" does not hold a number")
-                 .arg(query_->record().fieldName(column)));
-    return value;
+    default: {
+        bool ok = false;
+        const double value = QLocale::c().toDouble(CellText(stmt_, column).trimmed(), &ok);
+        if (ok && std::isfinite(value))
+            return value;
+    }
+    }
+    FailColumn(column, "a number");
 }
 
 bool TableRead::Flag(int column) const {
-    const QVariant v = query_->value(column);
-    if (v.isNull())
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
         return false;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-    case QMetaType::Bool:
-        return v.toDouble() != 0;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(stmt_, column) != 0;
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt_, column) != 0;
     default:
         break;
     }
-    const QString text = v.toString().trimmed();
+    const QString text = CellText(stmt_, column).trimmed();
     if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
         return true;
     if (text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
         return false;
-    Fail(QStringLiteral("column \"%1\" does not hold a yes/no value")
-             .arg(query_->record().fieldName(column)));
+    FailColumn(column, "a yes/no value");
 }
 
 } // namespace catalogue

@@ -1,35 +1,64 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include "catalogue/ConnectionSettings.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
-class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace catalogue {
 
 // The catalogue connection of one catalogue object. The connection string is composed from the
-// settings when the object is built; the file it names is opened read-only at the first read, so
-// that a wrong path is an error and never a new, empty catalogue. It stays open until the object
-// is destroyed.
+// settings the object was given; the file opened is the settings' database path itself, read-only,
+// at the first read, so that a wrong path is an error and never a new, empty catalogue. It stays
+// open until the object is destroyed. Statements are prepared once per text and reused.
 class Connection {
 public:
+    // Over the settings current now (CurrentConnectionSettings).
     Connection();
-    explicit Connection(const QString& connectionString);
+    explicit Connection(const ConnectionSettings& settings);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     const QString& ConnectionString() const { return connectionString_; }
-    // The open database; a failure names the table that was to be read.
-    QSqlDatabase Open(const QString& table);
+    const ConnectionSettings& Settings() const { return settings_; }
+    // The open database; a failure raises EDatabaseError naming the table that was to be read.
+    sqlite3* Open(const QString& table);
 
 private:
-    QString name_;
+    friend class TableRead;
+    friend class ReadTransaction;
+    sqlite3_stmt* Acquire(const QString& table, const QString& statement);
+    void Release(const QString& statement, sqlite3_stmt* stmt) noexcept;
+    void Execute(const char* statement) noexcept;
+
+    ConnectionSettings settings_;
     QString connectionString_;
+    sqlite3* db_ = nullptr;
+    QHash<QString, std::vector<sqlite3_stmt*>> idle_;
+    int transactionDepth_ = 0;
+    bool inTransaction_ = false;
+};
+
+// Holds one read transaction over every read of the connection while it lives (nested guards
+// share the outermost one), so that a model load or a buffering run sees one state of the file
+// and SQLite takes its lock once. Never raises.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Connection& connection_;
 };
 
 // An SQL identifier in double quotes, for table and column names of the program's own.
@@ -45,7 +74,7 @@ QString QuoteName(const QString& name);
 class TableRead {
 public:
     // Every row, or the rows whose key column equals the key (compared as stored, letter case
-    // counting).
+    // counting). No columns means every column, in the table's order.
     static TableRead All(Connection& connection, const QString& table, const QStringList& columns);
     static TableRead Filtered(Connection& connection, const QString& table,
                               const QStringList& columns, const QString& keyColumn,
@@ -73,6 +102,10 @@ public:
     // Moves to the next row (the first on the first call); false at the end.
     bool Next();
 
+    // The position of a column of the result by its name, or -1.
+    int ColumnIndex(const QString& name) const;
+    int ColumnCount() const;
+
     QVariant Value(int column) const;
     QString Text(int column) const;
     std::int32_t Integer(int column) const;
@@ -85,10 +118,15 @@ public:
 private:
     TableRead(Connection& connection, const QString& table, const QString& statement,
               const QVariantList& values);
+    void Bind(int index, const QVariant& value);
     [[noreturn]] void Fail(const QString& text) const;
+    [[noreturn]] void FailColumn(int column, const char* what) const;
 
     QString table_;
-    std::unique_ptr<QSqlQuery> query_;
+    QString statement_;
+    Connection* connection_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    int first_ = -1; // the result of the step taken when the statement ran, until Next takes it
 };
 
 } // namespace catalogue

@@ -26,6 +26,7 @@ constexpr RuleTable kRuleTables[] = {
 } // namespace
 
 CFlowBase::CFlowBase() = default;
+CFlowBase::CFlowBase(const catalogue::ConnectionSettings& settings) : Connection(settings) {}
 CFlowBase::~CFlowBase() = default;
 
 bool CFlowBase::LoadOrderingCodes(QString key, std::uint8_t kind, FlowOrderingCodesList& list) {

@@ -23,7 +23,9 @@ public:
         TransducerSpecTemplates = 3,
     };
 
+    // Over the settings current now, or over the given ones; nothing is opened until a read.
     CFlowBase();
+    explicit CFlowBase(const catalogue::ConnectionSettings& settings);
     ~CFlowBase();
     CFlowBase(const CFlowBase&) = delete;
     CFlowBase& operator=(const CFlowBase&) = delete;

@@ -8,6 +8,7 @@ const QString kProducers = QStringLiteral("LevelProducers");
 } // namespace
 
 CLevelBase::CLevelBase() = default;
+CLevelBase::CLevelBase(const catalogue::ConnectionSettings& settings) : Connection(settings) {}
 CLevelBase::~CLevelBase() = default;
 
 bool CLevelBase::LoadOrderingCodes(QString key, LevelOrderingCodesList& list) {

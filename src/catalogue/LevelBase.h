@@ -13,7 +13,9 @@ class CLEVEL;
 // The level-meter catalogue.
 class CLevelBase {
 public:
+    // Over the settings current now, or over the given ones; nothing is opened until a read.
     CLevelBase();
+    explicit CLevelBase(const catalogue::ConnectionSettings& settings);
     ~CLevelBase();
     CLevelBase(const CLevelBase&) = delete;
     CLevelBase& operator=(const CLevelBase&) = delete;

@@ -4,6 +4,7 @@
 CPermeatorBase* PermeatorBase = nullptr;
 
 CPermeatorBase::CPermeatorBase() = default;
+CPermeatorBase::CPermeatorBase(const catalogue::ConnectionSettings& settings) : Connection(settings) {}
 CPermeatorBase::~CPermeatorBase() = default;
 
 bool CPermeatorBase::LoadOrderingCodes(QString key, PermeatorOrderingCodesList& list) {

@@ -8,7 +8,9 @@
 // The diaphragm-seal catalogue.
 class CPermeatorBase {
 public:
+    // Over the settings current now, or over the given ones; nothing is opened until a read.
     CPermeatorBase();
+    explicit CPermeatorBase(const catalogue::ConnectionSettings& settings);
     ~CPermeatorBase();
     CPermeatorBase(const CPermeatorBase&) = delete;
     CPermeatorBase& operator=(const CPermeatorBase&) = delete;

@@ -8,6 +8,7 @@ const QString kProducers = QStringLiteral("PressureProducers");
 } // namespace
 
 CPressureBase::CPressureBase() = default;
+CPressureBase::CPressureBase(const catalogue::ConnectionSettings& settings) : Connection(settings) {}
 CPressureBase::~CPressureBase() = default;
 
 bool CPressureBase::LoadOrderingCodes(QString key, PressureOrderingCodesList& list) {

@@ -13,7 +13,9 @@ class CPressure;
 // The pressure-transmitter catalogue.
 class CPressureBase {
 public:
+    // Over the settings current now, or over the given ones; nothing is opened until a read.
     CPressureBase();
+    explicit CPressureBase(const catalogue::ConnectionSettings& settings);
     ~CPressureBase();
     CPressureBase(const CPressureBase&) = delete;
     CPressureBase& operator=(const CPressureBase&) = delete;

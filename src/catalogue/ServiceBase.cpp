@@ -31,6 +31,7 @@ const QString kFlowFlanges = QStringLiteral("FlowModels__Flanges");
 } // namespace
 
 CServiceBase::CServiceBase() = default;
+CServiceBase::CServiceBase(const catalogue::ConnectionSettings& settings) : Connection(settings) {}
 CServiceBase::~CServiceBase() = default;
 
 void CServiceBase::RunListQuery(const QString& table, const QString& statement,

@@ -12,7 +12,9 @@
 // surfaces. Every operation appends to the caller's list and never empties it.
 class CServiceBase {
 public:
+    // Over the settings current now, or over the given ones; nothing is opened until a read.
     CServiceBase();
+    explicit CServiceBase(const catalogue::ConnectionSettings& settings);
     ~CServiceBase();
     CServiceBase(const CServiceBase&) = delete;
     CServiceBase& operator=(const CServiceBase&) = delete;

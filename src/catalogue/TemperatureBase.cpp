@@ -1,9 +1,13 @@
 #include "catalogue/TemperatureBase.h"
 #include "catalogue/CatalogueReads.h"
+#include "catalogue/DravBuffer.h"
+#include "catalogue/TemperatureTables.h"
 
 #include <QHash>
 #include <QSet>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 CTemperatureBase* TemperatureBase = nullptr;
 
@@ -135,7 +139,235 @@ FieldKind FieldKindOf(const QString& declaredType) {
 }
 
 CTemperatureBase::CTemperatureBase() = default;
+CTemperatureBase::CTemperatureBase(const catalogue::ConnectionSettings& settings)
+    : Connection(settings) {}
 CTemperatureBase::~CTemperatureBase() = default;
+
+namespace {
+
+// Appends copies of the buffer's rows filed under the name, keys emptied as a database load
+// leaves them.
+template <class R>
+void CopyRows(const DravBuffer& buffer, const QString& name, std::vector<R>& list) {
+    const std::vector<std::size_t>* rows = buffer.RowsOf<R>(name);
+    if (!rows)
+        return;
+    const std::vector<R>& all = buffer.List<R>();
+    list.reserve(list.size() + rows->size());
+    for (std::size_t i : *rows) {
+        R r = all[i];
+        catalogue::TableOf<R>::Key(r).clear();
+        list.push_back(std::move(r));
+    }
+}
+
+// The buffer's record of the model, when it holds one.
+template <class R> void CopyRecord(const DravBuffer& buffer, const QString& name, R& record) {
+    if (const std::vector<std::size_t>* rows = buffer.RowsOf<R>(name))
+        record = buffer.List<R>()[rows->front()];
+}
+
+// Copies a buffered model: its record, and every row appended to the list of its kind.
+template <class M> void AppendModel(const M& from, M& to) {
+    to.TechData = from.TechData;
+    auto source = from.Lists();
+    auto target = to.Lists();
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (std::get<I>(target).insert(std::get<I>(target).end(), std::get<I>(source).begin(),
+                                    std::get<I>(source).end()),
+         ...);
+    }(std::make_index_sequence<std::tuple_size_v<decltype(source)>>());
+}
+
+template <class M>
+const M* FindBuffered(const std::vector<M>& models, const QHash<QString, std::size_t>& index,
+                      const QString& name) {
+    const auto found = index.constFind(name);
+    return found == index.constEnd() ? nullptr : &models[*found];
+}
+
+template <class M, class NameOf>
+QHash<QString, std::size_t> FirstOfEachName(const std::vector<M>& models, NameOf nameOf) {
+    QHash<QString, std::size_t> index;
+    index.reserve(static_cast<qsizetype>(models.size()));
+    for (std::size_t i = models.size(); i-- > 0;)
+        index.insert(nameOf(models[i]), i); // walked backwards, so the first of a name stays
+    return index;
+}
+
+} // namespace
+
+bool CTemperatureBase::LoadSensorModel(
+    QString name, TemperatureSensorTechData& techData,
+    std::vector<TemperatureSensor_DiscreteSettings>& discreteSettings,
+    std::vector<TemperatureSensor_Flanges>& flanges, std::vector<TemperatureSensors_IP>& ip,
+    std::vector<TemperatureSensors_CableLengths>& cableLengths,
+    std::vector<TemperatureSensors_MountingLengths>& mountingLengths,
+    std::vector<TemperatureSensors_TRMountingLengths>& trMountingLengths,
+    std::vector<TemperatureSensors_TRConnectionCircuits>& trCircuits,
+    std::vector<TemperatureSensors_TemperatureRanges>& ranges,
+    std::vector<TemperatureSensors_Threads>& threads,
+    std::vector<TemperatureSensors_ImplosionProtection>& exProtection,
+    std::vector<TemperatureSensors_Thermowells>& thermowells,
+    std::vector<TemperatureSensors_Transducers>& transducers) {
+    catalogue::ReadTransaction transaction(Connection);
+    catalogue::ReadModel(Connection, name, techData);
+    catalogue::TakeSensorRows(techData, discreteSettings, flanges, ip, cableLengths,
+                              mountingLengths, trMountingLengths, trCircuits, ranges, threads,
+                              exProtection, thermowells, transducers,
+                              [&](auto& list) { catalogue::ReadRows(Connection, name, list); });
+    return true;
+}
+
+bool CTemperatureBase::LoadSensorModel(QString name, SensorModelData& m) {
+    return std::apply([&](auto&... lists) { return LoadSensorModel(name, m.TechData, lists...); },
+                      m.Lists());
+}
+
+bool CTemperatureBase::LoadThermowellModel(QString name, TemperatureThermowellTechData& techData,
+                                           std::vector<TemperatureThermowell_Flanges>& flanges,
+                                           std::vector<TemperatureThermowell_Lengths>& lengths,
+                                           std::vector<TemperatureThermowell_Threads>& threads) {
+    catalogue::ReadTransaction transaction(Connection);
+    catalogue::ReadModel(Connection, name, techData);
+    catalogue::TakeThermowellRows(techData, flanges, lengths, threads, [&](auto& list) {
+        catalogue::ReadRows(Connection, name, list);
+    });
+    return true;
+}
+
+bool CTemperatureBase::LoadThermowellModel(QString name, ThermowellModelData& m) {
+    return std::apply(
+        [&](auto&... lists) { return LoadThermowellModel(name, m.TechData, lists...); },
+        m.Lists());
+}
+
+bool CTemperatureBase::LoadTransducerModel(
+    QString name, TemperatureTransducerTechData& techData,
+    std::vector<TemperatureTransducer_DiscreteSettings>& discreteSettings,
+    std::vector<TemperatureTransducer_ImplosionProtection>& exProtection,
+    std::vector<TemperatureTransducer_IP>& ip,
+    std::vector<TemperatureTransducer_TemperatureRanges>& ranges) {
+    catalogue::ReadTransaction transaction(Connection);
+    catalogue::ReadModel(Connection, name, techData);
+    catalogue::TakeTransducerRows(techData, discreteSettings, exProtection, ip, ranges,
+                                  [&](auto& list) { catalogue::ReadRows(Connection, name, list); });
+    return true;
+}
+
+bool CTemperatureBase::LoadTransducerModel(QString name, TransducerModelData& m) {
+    return std::apply(
+        [&](auto&... lists) { return LoadTransducerModel(name, m.TechData, lists...); },
+        m.Lists());
+}
+
+bool CTemperatureBase::CopySensorModelFromBuffer(const QString& name, SensorModelData& m,
+                                                 const DravBuffer& buffer) const {
+    CopyRecord(buffer, name, m.TechData);
+    std::apply(
+        [&](auto&... lists) {
+            catalogue::TakeSensorRows(m.TechData, lists...,
+                                      [&](auto& list) { CopyRows(buffer, name, list); });
+        },
+        m.Lists());
+    return true;
+}
+
+bool CTemperatureBase::CopyThermowellModelFromBuffer(const QString& name, ThermowellModelData& m,
+                                                     const DravBuffer& buffer) const {
+    CopyRecord(buffer, name, m.TechData);
+    std::apply(
+        [&](auto&... lists) {
+            catalogue::TakeThermowellRows(m.TechData, lists...,
+                                          [&](auto& list) { CopyRows(buffer, name, list); });
+        },
+        m.Lists());
+    return true;
+}
+
+bool CTemperatureBase::CopyTransducerModelFromBuffer(const QString& name, TransducerModelData& m,
+                                                     const DravBuffer& buffer) const {
+    CopyRecord(buffer, name, m.TechData);
+    std::apply(
+        [&](auto&... lists) {
+            catalogue::TakeTransducerRows(m.TechData, lists...,
+                                          [&](auto& list) { CopyRows(buffer, name, list); });
+        },
+        m.Lists());
+    return true;
+}
+
+bool CTemperatureBase::BufferModels(catalogue::BufferingProgress* dialog, DravBuffer& buffer) {
+    std::vector<SensorModelData> sensors;
+    std::vector<ThermowellModelData> thermowells;
+    std::vector<TransducerModelData> transducers;
+    auto place = [&](const auto& records, auto& models, auto copy) {
+        models.reserve(records.size());
+        for (const auto& record : records) {
+            models.emplace_back();
+            (this->*copy)(catalogue::TableOf<std::decay_t<decltype(record)>>::Key(record),
+                          models.back(), buffer);
+            StepProgress(dialog);
+        }
+    };
+    place(buffer.List<TemperatureSensorTechData>(), sensors,
+          &CTemperatureBase::CopySensorModelFromBuffer);
+    place(buffer.List<TemperatureThermowellTechData>(), thermowells,
+          &CTemperatureBase::CopyThermowellModelFromBuffer);
+    place(buffer.List<TemperatureTransducerTechData>(), transducers,
+          &CTemperatureBase::CopyTransducerModelFromBuffer);
+    if (sensors.empty())
+        return false;
+    SensorIndex = FirstOfEachName(sensors, [](const SensorModelData& m) {
+        return m.TechData.TemperatureSensorModel;
+    });
+    ThermowellIndex = FirstOfEachName(thermowells, [](const ThermowellModelData& m) {
+        return m.TechData.ThermowellModel;
+    });
+    TransducerIndex = FirstOfEachName(transducers, [](const TransducerModelData& m) {
+        return m.TechData.TemperatureTransducerModel;
+    });
+    BufferedSensors = std::move(sensors);
+    BufferedThermowells = std::move(thermowells);
+    BufferedTransducers = std::move(transducers);
+    Buffered = true;
+    return true;
+}
+
+void CTemperatureBase::StepProgress(catalogue::BufferingProgress* dialog) {
+    if (!dialog)
+        return;
+    ++dialog->ObjectsDone;
+    dialog->ShowObjects(catalogue::Percent(dialog->ObjectsDone, dialog->ObjectsTotal));
+}
+
+std::int32_t CTemperatureBase::GetBufferedSensorName(std::int32_t index, QString& name) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= BufferedSensors.size())
+        return -1;
+    name = BufferedSensors[static_cast<std::size_t>(index)].TechData.TemperatureSensorModel;
+    return index;
+}
+
+bool CTemperatureBase::GetBufferedSensorModel(const QString& name, SensorModelData& m,
+                                              bool) const {
+    if (const SensorModelData* b = FindBuffered(BufferedSensors, SensorIndex, name))
+        AppendModel(*b, m);
+    return true;
+}
+
+bool CTemperatureBase::GetBufferedThermowellModel(const QString& name, ThermowellModelData& m,
+                                                  bool) const {
+    if (const ThermowellModelData* b = FindBuffered(BufferedThermowells, ThermowellIndex, name))
+        AppendModel(*b, m);
+    return true;
+}
+
+bool CTemperatureBase::GetBufferedTransducerModel(const QString& name, TransducerModelData& m,
+                                                  bool) const {
+    if (const TransducerModelData* b = FindBuffered(BufferedTransducers, TransducerIndex, name))
+        AppendModel(*b, m);
+    return true;
+}
 
 std::int32_t CTemperatureBase::GetSensorModelName(std::int32_t index, QString& name) {
     if (index < 0)
@@ -188,6 +420,9 @@ void CTemperatureBase::FreeBuffer() {
     BufferedSensors.clear();
     BufferedThermowells.clear();
     BufferedTransducers.clear();
+    SensorIndex.clear();
+    ThermowellIndex.clear();
+    TransducerIndex.clear();
     Buffered = false;
 }
 

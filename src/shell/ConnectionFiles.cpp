@@ -46,17 +46,22 @@ void WriteStartupDsnFile() {
 
 QString ComposeConnectionString(const QString& basePath, const QString& baseDir,
                                 const QString& baseDsn, const QString& password) {
-    return QStringLiteral("Provider=MSDASQL.1;Password=") + password +
-           QStringLiteral(";Persist Security Info=True;Extended Properties=") +
-           QStringLiteral("DBQ=") + basePath + QStringLiteral(";") + QStringLiteral("DefaultDir=") +
-           baseDir + QStringLiteral(";") +
-           QStringLiteral("Driver={Driver do Microsoft Access (*.mdb)};DriverId=25;FIL=MS Access;") +
-           QStringLiteral("FILEDSN=") + baseDsn + QStringLiteral(";");
+    return catalogue::ComposeConnectionString({basePath, baseDir, baseDsn, password});
+}
+
+catalogue::ConnectionSettings CatalogueConnectionSettings() {
+    if (!RSettings)
+        return {};
+    return {RSettings->GetBasePath(), RSettings->GetBaseDir(), RSettings->GetBaseDSN(),
+            GetDatabasePassword()};
+}
+
+void InstallCatalogueSettingsSource() {
+    catalogue::SetConnectionSettingsSource(&CatalogueConnectionSettings);
 }
 
 QString CurrentConnectionString() {
-    return ComposeConnectionString(RSettings->GetBasePath(), RSettings->GetBaseDir(),
-                                   RSettings->GetBaseDSN(), GetDatabasePassword());
+    return catalogue::ComposeConnectionString(CatalogueConnectionSettings());
 }
 
 void BuildConnectionString() { SetConnectionString(CurrentConnectionString()); }

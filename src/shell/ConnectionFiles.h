@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/ConnectionSettings.h"
+
 #include <QString>
 
 // The file data source written beside the catalogue and the connection string every catalogue
@@ -17,6 +19,11 @@ void WriteStartupDsnFile();
 
 QString ComposeConnectionString(const QString& basePath, const QString& baseDir,
                                 const QString& baseDsn, const QString& password);
+// The database paths and password of the current settings, as the catalogue objects take them
+// (empty while no settings store exists).
+catalogue::ConnectionSettings CatalogueConnectionSettings();
+// Lets the catalogue objects built without explicit settings follow the current settings.
+void InstallCatalogueSettingsSource();
 // The connection string of the current settings.
 QString CurrentConnectionString();
 void BuildConnectionString();

@@ -1,4 +1,5 @@
 #include "shell/Startup.h"
+#include "catalogue/DravBuffer.h"
 #include "catalogue/FlowBase.h"
 #include "catalogue/LevelBase.h"
 #include "catalogue/PermeatorBase.h"
@@ -9,6 +10,7 @@
 #include "platform/Gui.h"
 #include "platform/Messages.h"
 #include "platform/System.h"
+#include "shell/BufferingDialog.h"
 #include "shell/ConnectionFiles.h"
 #include "shell/Global.h"
 #include "shell/MainForm.h"
@@ -22,12 +24,15 @@ void StartApplication() {
     RSettings->Load();
     WriteStartupDsnFile();
     BuildConnectionString();
-    TemperatureBase = new CTemperatureBase;
-    PressureBase = new CPressureBase;
-    PermeatorBase = new CPermeatorBase;
-    LevelBase = new CLevelBase;
-    FlowBase = new CFlowBase;
-    ServiceBase = new CServiceBase;
+    InstallCatalogueSettingsSource();
+    // Every catalogue object keeps the paths of the start.
+    const catalogue::ConnectionSettings settings = CatalogueConnectionSettings();
+    TemperatureBase = new CTemperatureBase(settings);
+    PressureBase = new CPressureBase(settings);
+    PermeatorBase = new CPermeatorBase(settings);
+    LevelBase = new CLevelBase(settings);
+    FlowBase = new CFlowBase(settings);
+    ServiceBase = new CServiceBase(settings);
     if (RSettings->GetAutoBuffering())
         BufferDataAtStartup();
     QChar separator;
@@ -35,19 +40,15 @@ void StartApplication() {
 }
 
 void BufferDataAtStartup() {
-    std::int32_t objects = 0;
-    std::int32_t bytes = 0;
+    // A failed run buffers nothing and stores nothing counted.
+    BufferingResult result;
     try {
-        objects += TemperatureBase->CountModels();
+        result = BufferTemperatureModels(*TemperatureBase, CatalogueConnectionSettings(), nullptr);
     } catch (...) {
-        platform::ShowMessage(QStringLiteral("Error"),
-                              QStringLiteral("Неизвестная ошибка при буферизации данных!\n"
-                                             "Проверьте правильность настройки пути к базе "
-                                             "данных\nи перезапустите приложение Сорвелан"),
-                              platform::MbOk, platform::MsgIcon::Error);
+        ShowBufferingError();
     }
-    SetBufferedObjectCount(objects);
-    SetBufferedMemorySize(bytes);
+    SetBufferedObjectCount(result.Objects);
+    SetBufferedMemorySize(result.Bytes);
 }
 
 bool ReadDecimalSeparator(QChar& separator, const QString& regional) {

@@ -1,9 +1,11 @@
 #include "CatalogueFixture.h"
+#include "shell/ConnectionFiles.h"
 #include "shell/Global.h"
 
 CatalogueFixture::CatalogueFixture()
     : settings_(std::make_unique<CRSettings>()), previous_(RSettings) {
     RSettings = settings_.get();
+    InstallCatalogueSettingsSource();
     UsePath(env_.Folder() + QStringLiteral("/catalogue.mdb"));
 }
 

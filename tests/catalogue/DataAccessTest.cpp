@@ -156,10 +156,9 @@ TEST(CatalogueDataAccess, QuotedIdentifiersAndReadOnlyConnection) {
     CatalogueFixture fixture;
     fixture.Build(QStringLiteral("CREATE TABLE \"T\" (\"a\"\"b\" TEXT);"
                                  "INSERT INTO \"T\" VALUES ('x');"));
-    catalogue::Connection connection(
-        QStringLiteral("Provider=MSDASQL.1;Password=;Persist Security Info=True;Extended "
-                       "Properties=DBQ=%1;DefaultDir=x;")
-            .arg(fixture.DatabaseFile()));
+    catalogue::ConnectionSettings settings;
+    settings.BasePath = fixture.DatabaseFile();
+    catalogue::Connection connection(settings);
     auto read = catalogue::TableRead::All(connection, QStringLiteral("T"), {"a\"b"});
     ASSERT_TRUE(read.Next());
     EXPECT_EQ(read.Text(0), QStringLiteral("x"));

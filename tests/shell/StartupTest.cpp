@@ -74,7 +74,9 @@ TEST(Startup, FirstRunWritesSettingsAndDsnShowsTheWindowAndEndsWithZero) {
     EXPECT_TRUE(bytes.contains("Threads=8\r\n"));
     EXPECT_TRUE(bytes.contains("DBQ=" + (base + "/VezaVadareded.mdb").toUtf8() + "\r\n"));
     EXPECT_TRUE(GetConnectionString().contains("FILEDSN=" + base + "/VezaVadareded.mdb.dsn;"));
-    EXPECT_GT(GetBufferedObjectCount(), 0);
+    // "auto" is on by default: the sample was buffered, every model counted.
+    EXPECT_EQ(GetBufferedObjectCount(), 53);
+    EXPECT_GT(GetBufferedMemorySize(), 0);
     // Shutdown deleted the process-wide objects.
     EXPECT_EQ(RSettings, nullptr);
     EXPECT_EQ(TemperatureBase, nullptr);
@@ -84,16 +86,20 @@ TEST(Startup, MissingCatalogueWithBufferingOnIsReportedOnceAndTheWindowOpens) {
     testing_support::IsolatedEnvironment env;
     platform::MessageRecorder messages;
     ASSERT_TRUE(QDir().mkpath(env.AppFolder() + "/Base"));
-    SetBufferedObjectCount(0);
+    SetBufferedObjectCount(7);
+    SetBufferedMemorySize(7);
 
     const RunResult run = RunTheApplication();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.mainWindowShown);
     ASSERT_EQ(messages.Messages().size(), 1u) << messages.Texts().join("\n").toStdString();
     EXPECT_EQ(messages.Messages()[0].caption, "Error");
-    EXPECT_TRUE(messages.Messages()[0].text.startsWith(
-        QStringLiteral("Неизвестная ошибка при буферизации данных!\n")));
+    EXPECT_EQ(messages.Messages()[0].text,
+              QStringLiteral("Неизвестная ошибка при буферизации данных!\n"
+                             "Проверьте правильность настройки пути к базе данных\n"
+                             "и перезапустите приложение Сорвелан"));
     EXPECT_EQ(GetBufferedObjectCount(), 0);
+    EXPECT_EQ(GetBufferedMemorySize(), 0);
     EXPECT_FALSE(QFile::exists(env.AppFolder() + "/Base/VezaVadareded.mdb"));
 }
 

@@ -1,0 +1,463 @@
+#include "TemperatureCatalogueFixture.h"
+#include "catalogue/DravBuffer.h"
+#include "catalogue/FlowBase.h"
+#include "catalogue/LevelBase.h"
+#include "catalogue/PermeatorBase.h"
+#include "catalogue/PressureBase.h"
+#include "catalogue/ServiceBase.h"
+#include "catalogue/TemperatureBase.h"
+#include "platform/Exceptions.h"
+#include "temperature/TemperatureSensor.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <type_traits>
+
+namespace {
+
+using Counts_t = std::vector<std::size_t>;
+
+const QString kQuoted = QStringLiteral("O'Neil\"; DROP TABLE x; --");
+const QString kQuotedLower = QStringLiteral("o'neil\"; drop table x; --");
+
+// Sensors of every gate (twice "S-ALL", the first one serving), wells and transducers of every
+// flag, a name with quotes and SQL text beside its lower-case twin.
+QString Rows() {
+    QString sql = QStringLiteral(
+        "INSERT INTO \"TemperatureSensors\" (\"TemperatureSensorModel\",\"TemperatureSensorSeries\","
+        "\"Method\",\"ControlType\",\"FlangeConnection\",\"ThreadConnection\","
+        "\"ProtectionSleeveConstruction\",\"SensorPN\",\"MinAmbientTemperature\") VALUES "
+        "('S-ALL','A','терморезистивный','дискретный',1,1,1,0.1,-40),"
+        "('S-NONE','N','термоэлектрический','аналоговый',0,0,0,16,-50),"
+        "('S-CASE','C','Терморезистивный','Дискретный',1,1,1,16,-50),"
+        "('O''Neil\"; DROP TABLE x; --','Q',NULL,NULL,0,0,0,1,0),"
+        "('o''neil\"; drop table x; --','q',NULL,NULL,0,0,0,1,0),"
+        "('S-ALL','B','терморезистивный','дискретный',1,1,1,0.1,-40);\n"
+        "INSERT INTO \"TemperatureThermowells\" (\"ThermowellModel\",\"FlangeConnection\","
+        "\"ThreadConnection\",\"WeldedConnection\",\"ThermowellPN\") VALUES "
+        "('W-FLANGE',1,0,0,40),('W-THREAD',0,1,0,63),('W-NONE',0,0,1,100);\n"
+        "INSERT INTO \"TemperatureTransducers\" (\"TemperatureTransducerModel\",\"Discrete\","
+        "\"MinAmbientTemperature\") VALUES ('T-DISC',1,-40),('T-NONE',0,-20);\n");
+    for (const char* s : {"S-ALL", "S-NONE", "S-CASE"})
+        sql += TemperatureCatalogue::SensorChildRows(QString::fromUtf8(s));
+    sql += TemperatureCatalogue::SensorChildRows(kQuoted);
+    for (const char* w : {"W-FLANGE", "W-THREAD", "W-NONE"})
+        sql += TemperatureCatalogue::ThermowellChildRows(QString::fromUtf8(w));
+    for (const char* t : {"T-DISC", "T-NONE"})
+        sql += TemperatureCatalogue::TransducerChildRows(QString::fromUtf8(t));
+    return sql;
+}
+
+// Records what a buffering run shows.
+class ProgressRecorder : public catalogue::BufferingProgress {
+public:
+    void ShowRows(int percent) override { rows.push_back(percent); }
+    void ShowBytes(std::int32_t b) override { bytes = b; }
+    void ShowObjects(int percent) override { objects.push_back(percent); }
+    std::vector<int> rows;
+    std::vector<int> objects;
+    std::int32_t bytes = -1;
+};
+
+void LoadBuffer(DravBuffer& buffer, catalogue::BufferingProgress* progress = nullptr) {
+    std::int32_t total = buffer.CountRecords();
+    std::int32_t done = 0;
+    buffer.Load(progress, total, done);
+    EXPECT_EQ(done, total);
+}
+
+// One model read three ways: from the database, copied out of a data buffer, and looked up
+// among the buffered models.
+template <class M> struct Paths {
+    M db, copy, buffered;
+};
+
+template <class M>
+Paths<M> ReadPaths(CTemperatureBase& base, const DravBuffer& buffer, const QString& name,
+                   const M& start = {}) {
+    Paths<M> p{start, start, start};
+    if constexpr (std::is_same_v<M, SensorModelData>) {
+        base.LoadSensorModel(name, p.db);
+        base.CopySensorModelFromBuffer(name, p.copy, buffer);
+        base.GetBufferedSensorModel(name, p.buffered, true);
+    } else if constexpr (std::is_same_v<M, ThermowellModelData>) {
+        base.LoadThermowellModel(name, p.db);
+        base.CopyThermowellModelFromBuffer(name, p.copy, buffer);
+        base.GetBufferedThermowellModel(name, p.buffered, true);
+    } else {
+        base.LoadTransducerModel(name, p.db);
+        base.CopyTransducerModelFromBuffer(name, p.copy, buffer);
+        base.GetBufferedTransducerModel(name, p.buffered, true);
+    }
+    return p;
+}
+
+template <class M> void ExpectAgree(const Paths<M>& p, const QString& name) {
+    EXPECT_TRUE(p.db == p.copy) << "buffer copy differs: " << name.toStdString();
+    EXPECT_TRUE(p.db == p.buffered) << "buffered model differs: " << name.toStdString();
+}
+
+struct Buffered {
+    TemperatureCatalogue catalogue{Rows()};
+    CTemperatureBase base{catalogue.Settings()};
+    DravBuffer buffer{catalogue.Settings()};
+    Buffered() {
+        LoadBuffer(buffer);
+        EXPECT_TRUE(base.BufferModels(nullptr, buffer));
+    }
+};
+
+enum class Kind { Sensor, Thermowell, Transducer };
+
+struct GateCase {
+    const char* label;
+    Kind kind;
+    QString model;
+    Counts_t expected; // list lengths in the loaders' order
+};
+
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class LoadGates : public ::testing::TestWithParam<GateCase> {};
+
+// The rows a model's flags let in are the same whether read from the database, copied out of
+// the data buffer or looked up among the buffered models.
+TEST_P(LoadGates, EveryPathTakesTheRowsTheFlagsLetIn) {
+    const GateCase& c = GetParam();
+    Buffered b;
+    switch (c.kind) {
+    case Kind::Sensor: {
+        const auto p = ReadPaths<SensorModelData>(b.base, b.buffer, c.model);
+        EXPECT_EQ(Counts(p.db), c.expected);
+        ExpectAgree(p, c.model);
+        break;
+    }
+    case Kind::Thermowell: {
+        const auto p = ReadPaths<ThermowellModelData>(b.base, b.buffer, c.model);
+        EXPECT_EQ(Counts(p.db), c.expected);
+        ExpectAgree(p, c.model);
+        break;
+    }
+    case Kind::Transducer: {
+        const auto p = ReadPaths<TransducerModelData>(b.base, b.buffer, c.model);
+        EXPECT_EQ(Counts(p.db), c.expected);
+        ExpectAgree(p, c.model);
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TemperatureCatalogue, LoadGates,
+    ::testing::Values(
+        GateCase{"AllGatesOpen", Kind::Sensor, "S-ALL", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        GateCase{"AllGatesShut", Kind::Sensor, "S-NONE", {0, 0, 1, 1, 1, 0, 0, 1, 0, 1, 0, 1}},
+        // "Дискретный" and "Терморезистивный" are not the texts the gates ask for.
+        GateCase{"TextGatesCompareCase", Kind::Sensor, "S-CASE",
+                 {0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1}},
+        GateCase{"QuotesAndSqlText", Kind::Sensor, kQuoted, {0, 0, 1, 1, 1, 0, 0, 1, 0, 1, 0, 1}},
+        GateCase{"OtherLetterCaseFindsOnlyItsOwn", Kind::Sensor, kQuotedLower,
+                 {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        GateCase{"UnknownSensor", Kind::Sensor, "S-MISSING", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        GateCase{"FlangedWell", Kind::Thermowell, "W-FLANGE", {1, 1, 1}},
+        GateCase{"ThreadedWell", Kind::Thermowell, "W-THREAD", {0, 1, 1}},
+        // A welded well takes the sensor by thread: its threads are read without ThreadConnection.
+        GateCase{"WeldedWellKeepsThreads", Kind::Thermowell, "W-NONE", {0, 1, 1}},
+        GateCase{"DiscreteTransducer", Kind::Transducer, "T-DISC", {1, 1, 1, 1}},
+        GateCase{"AnalogTransducer", Kind::Transducer, "T-NONE", {0, 1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(TemperatureLoaders, ReadEveryFieldAsItsColumnWithKeysEmpty) {
+    Buffered b;
+    const auto s = ReadPaths<SensorModelData>(b.base, b.buffer, QStringLiteral("S-ALL"));
+    // The first of two models of one name serves.
+    EXPECT_EQ(s.db.TechData.TemperatureSensorSeries, QStringLiteral("A"));
+    EXPECT_EQ(s.db.TechData.SensorPN, 0.1f);
+    EXPECT_EQ(s.db.TechData.MinAmbientTemperature, -40.0f);
+    ASSERT_EQ(s.db.Flanges.size(), 1u);
+    EXPECT_EQ(s.db.Flanges[0].PN, 0.1f);
+    EXPECT_EQ(s.db.Flanges[0].SurfaceName, QString());
+    EXPECT_TRUE(s.db.Flanges[0].DN25);
+    EXPECT_EQ(s.db.ImplosionProtection[0].MinAmbientTemperature, -40.0f);
+    EXPECT_EQ(s.db.TemperatureRanges[0].BaseAccuracy, 0.15f);
+    EXPECT_TRUE(s.db.TRConnectionCircuits[0]._4_wire_connection);
+    EXPECT_TRUE(s.db.Flanges[0].TemperatureSensorModel.isEmpty());
+    EXPECT_TRUE(s.db.Transducers[0].TemperatureModel.isEmpty());
+    const auto t = ReadPaths<TransducerModelData>(b.base, b.buffer, QStringLiteral("T-DISC"));
+    EXPECT_EQ(t.db.TechData.MinAmbientTemperature, -40);
+    EXPECT_EQ(t.db.ImplosionProtection[0].MinAmbientTemperature, -52.5f);
+    EXPECT_EQ(t.db.TemperatureRanges[0].ErrorPr, 0.1f);
+    // The raw buffer keeps each row's model name.
+    EXPECT_EQ(b.buffer.List<TemperatureSensors_Threads>()[0].TemperatureModel,
+              QStringLiteral("S-ALL"));
+}
+
+TEST(TemperatureLoaders, UnknownNameKeepsTheCallersRecordAndItsGates) {
+    Buffered b;
+    SensorModelData start;
+    start.TechData.TemperatureSensorSeries = QStringLiteral("kept");
+    start.TechData.ControlType = QStringLiteral("дискретный");
+    const auto p = ReadPaths(b.base, b.buffer, QStringLiteral("s-all"), start);
+    EXPECT_TRUE(p.db == start);
+    ExpectAgree(p, QStringLiteral("s-all"));
+}
+
+TEST(TemperatureLoaders, TwoLoadsAppendTwice) {
+    TemperatureCatalogue catalogue(Rows());
+    CTemperatureBase base(catalogue.Settings());
+    SensorModelData m;
+    base.LoadSensorModel(QStringLiteral("S-NONE"), m);
+    base.LoadSensorModel(QStringLiteral("S-NONE"), m);
+    EXPECT_EQ(Counts(m), (Counts_t{0, 0, 2, 2, 2, 0, 0, 2, 0, 2, 0, 2}));
+    ThermowellModelData w;
+    base.LoadThermowellModel(QStringLiteral("W-FLANGE"), w);
+    base.LoadThermowellModel(QStringLiteral("W-FLANGE"), w);
+    EXPECT_EQ(Counts(w), (Counts_t{2, 2, 2}));
+}
+
+TEST(TemperatureLoaders, AFailingTableEndsTheLoadKeepingEarlierRows) {
+    TemperatureCatalogue catalogue(Rows() +
+                                   QStringLiteral("DROP TABLE \"TemperatureTransducers__IP\";"));
+    CTemperatureBase base(catalogue.Settings());
+    TransducerModelData m;
+    try {
+        base.LoadTransducerModel(QStringLiteral("T-DISC"), m);
+        FAIL() << "no error";
+    } catch (const platform::EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("TemperatureTransducers__IP")));
+    }
+    EXPECT_EQ(Counts(m), (Counts_t{1, 1, 0, 0}));
+    EXPECT_TRUE(m.TechData.Discrete);
+}
+
+TEST(TemperatureBuffering, NamesLetterCaseAndReplacement) {
+    Buffered b;
+    QString name = QStringLiteral("untouched");
+    EXPECT_EQ(b.base.GetBufferedSensorName(0, name), 0);
+    EXPECT_EQ(name, QStringLiteral("S-ALL"));
+    EXPECT_EQ(b.base.GetBufferedSensorName(6, name), -1);
+    EXPECT_EQ(b.base.GetBufferedSensorName(5, name), 5);
+    // Another letter case finds nothing, buffered or in the buffer.
+    SensorModelData none;
+    b.base.GetBufferedSensorModel(QStringLiteral("s-all"), none);
+    b.base.CopySensorModelFromBuffer(QStringLiteral("s-all"), none, b.buffer);
+    EXPECT_TRUE(none == SensorModelData{});
+
+    // A second run replaces the models instead of adding a second object for each.
+    EXPECT_TRUE(b.base.BufferModels(nullptr, b.buffer));
+    EXPECT_EQ(b.base.GetBufferedSensorName(6, name), -1);
+    // A run that places no sensor keeps what was buffered.
+    TemperatureCatalogue empty;
+    DravBuffer nothing(empty.Settings());
+    LoadBuffer(nothing);
+    EXPECT_FALSE(b.base.BufferModels(nullptr, nothing));
+    EXPECT_TRUE(b.base.IsBuffered());
+    EXPECT_EQ(b.base.GetBufferedSensorName(5, name), 5);
+
+    b.base.FreeBuffer();
+    EXPECT_FALSE(b.base.IsBuffered());
+    EXPECT_EQ(b.base.GetBufferedSensorName(0, name), -1);
+}
+
+TEST(TemperatureBuffering, ObjectsStepTheSecondBar) {
+    TemperatureCatalogue catalogue(QStringLiteral(
+        "INSERT INTO \"TemperatureSensors\" (\"TemperatureSensorModel\") VALUES ('a'),('b'),('c');"
+        "INSERT INTO \"TemperatureThermowells\" (\"ThermowellModel\") VALUES ('w1'),('w2');"
+        "INSERT INTO \"TemperatureTransducers\" (\"TemperatureTransducerModel\") VALUES ('t');"));
+    CTemperatureBase base(catalogue.Settings());
+    ProgressRecorder progress;
+    const BufferingResult result = BufferTemperatureModels(base, catalogue.Settings(), &progress);
+    EXPECT_EQ(progress.objects, (std::vector<int>{16, 33, 50, 66, 83, 100}));
+    EXPECT_EQ(result.Objects, 6);
+    EXPECT_EQ(progress.bytes, result.Bytes);
+    EXPECT_EQ(result.Bytes, static_cast<std::int32_t>(3 * sizeof(TemperatureSensorTechData) +
+                                                      2 * sizeof(TemperatureThermowellTechData) +
+                                                      sizeof(TemperatureTransducerTechData)));
+}
+
+struct RowsCase {
+    int rows;
+    std::vector<int> shown;
+};
+
+class RowProgress : public ::testing::TestWithParam<RowsCase> {};
+
+// Only two tables exist: the rest are skipped, and the bytes are the rows times their sizes.
+TEST_P(RowProgress, BarFollowsRowsAndBytesFollowRecordSizes) {
+    QString sql = QStringLiteral("CREATE TABLE \"TemperatureSensors__IP\" (\"M\" TEXT, "
+                                 "\"DustProtection\" TEXT, \"WaterProtection\" TEXT);");
+    for (int i = 0; i < GetParam().rows; ++i)
+        sql += QStringLiteral("INSERT INTO \"TemperatureSensors__IP\" VALUES ('m', '6', '%1');")
+                   .arg(i);
+    TemperatureCatalogue holder;
+    testing_support::BuildDatabase(holder.File(), sql);
+    DravBuffer buffer(holder.Settings());
+    ProgressRecorder progress;
+    std::int32_t total = buffer.CountRecords();
+    std::int32_t done = 0;
+    EXPECT_EQ(total, GetParam().rows);
+    buffer.Load(&progress, total, done);
+    EXPECT_EQ(progress.rows, GetParam().shown);
+    EXPECT_EQ(buffer.GetMemoryUsed(),
+              static_cast<std::int32_t>(GetParam().rows * sizeof(TemperatureSensors_IP)));
+    for (const TemperatureSensors_IP& row : buffer.List<TemperatureSensors_IP>())
+        EXPECT_EQ(row.TemperatureSensorModel, QStringLiteral("m"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TemperatureBuffering, RowProgress,
+                         ::testing::Values(RowsCase{1, {100}}, RowsCase{3, {33, 66, 100}},
+                                           RowsCase{0, {}}));
+
+TEST(TemperatureBuffering, PercentStaysWithinTheBar) {
+    EXPECT_EQ(catalogue::Percent(0, 0), 0);
+    EXPECT_EQ(catalogue::Percent(1, 0), 100);
+    EXPECT_EQ(catalogue::Percent(7, 3), 100);
+    EXPECT_EQ(catalogue::Percent(-1, 3), 0);
+    EXPECT_EQ(catalogue::Percent(1, 3), 33);
+    EXPECT_EQ(catalogue::Percent(INT32_MAX, INT32_MAX), 100);
+    EXPECT_EQ(catalogue::Percent(INT32_MAX / 2, INT32_MAX), 49);
+}
+
+TEST(TemperatureBuffering, MissingTableIsSkippedAndTheBarStillEnds) {
+    TemperatureCatalogue whole(Rows());
+    DravBuffer all(whole.Settings());
+    const std::int32_t wholeCount = all.CountRecords();
+    TemperatureCatalogue catalogue(
+        Rows() + QStringLiteral("DROP TABLE \"TemperatureSensors__CableLengths\";"));
+    DravBuffer buffer(catalogue.Settings());
+    ProgressRecorder progress;
+    std::int32_t total = buffer.CountRecords();
+    EXPECT_EQ(total, wholeCount - 4); // the four cable rows
+    std::int32_t done = 0;
+    buffer.Load(&progress, total, done);
+    EXPECT_EQ(done, total);
+    ASSERT_FALSE(progress.rows.empty());
+    EXPECT_EQ(progress.rows.back(), 100);
+    EXPECT_TRUE(buffer.List<TemperatureSensors_CableLengths>().empty());
+    EXPECT_EQ(buffer.List<TemperatureTransducer_TemperatureRanges>().size(), 2u);
+}
+
+TEST(TemperatureBuffering, MissingColumnStopsTheLoadKeepingEarlierTables) {
+    TemperatureCatalogue catalogue(
+        Rows() + QStringLiteral("ALTER TABLE \"TemperatureThermowells\" DROP COLUMN "
+                                "\"ThermowellPN\";"));
+    DravBuffer buffer(catalogue.Settings());
+    std::int32_t total = buffer.CountRecords();
+    std::int32_t done = 0;
+    try {
+        buffer.Load(nullptr, total, done);
+        FAIL() << "no error";
+    } catch (const platform::EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("\"TemperatureThermowells\"")));
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("ThermowellPN")));
+    }
+    EXPECT_EQ(buffer.List<TemperatureSensorTechData>().size(), 6u);
+    EXPECT_EQ(buffer.List<TemperatureSensors_Transducers>().size(), 4u);
+    EXPECT_TRUE(buffer.List<TemperatureThermowellTechData>().empty());
+    EXPECT_TRUE(buffer.List<TemperatureTransducerTechData>().empty());
+    EXPECT_EQ(buffer.GetMemoryUsed(),
+              static_cast<std::int32_t>(6 * sizeof(TemperatureSensorTechData) +
+                                        4 * (sizeof(TemperatureSensor_DiscreteSettings) +
+                                             sizeof(TemperatureSensor_Flanges) +
+                                             sizeof(TemperatureSensors_IP) +
+                                             sizeof(TemperatureSensors_CableLengths) +
+                                             sizeof(TemperatureSensors_MountingLengths) +
+                                             sizeof(TemperatureSensors_TRMountingLengths) +
+                                             sizeof(TemperatureSensors_TemperatureRanges) +
+                                             sizeof(TemperatureSensors_TRConnectionCircuits) +
+                                             sizeof(TemperatureSensors_Threads) +
+                                             sizeof(TemperatureSensors_ImplosionProtection) +
+                                             sizeof(TemperatureSensors_Thermowells) +
+                                             sizeof(TemperatureSensors_Transducers))));
+    // The same failure ends a whole run, which then buffers nothing.
+    CTemperatureBase base(catalogue.Settings());
+    EXPECT_THROW(BufferTemperatureModels(base, catalogue.Settings(), nullptr),
+                 platform::EDatabaseError);
+    EXPECT_FALSE(base.IsBuffered());
+}
+
+// Built from values alone, with no settings source: a path or password holding the connection
+// string's own pieces still opens the file named.
+TEST(TemperatureCatalogueConnection, OpensTheNamedFileWhateverItsPiecesHold) {
+    const auto previous = catalogue::SetConnectionSettingsSource({});
+    for (const QString& name : {QStringLiteral("a;DefaultDir=b.mdb"),
+                                QStringLiteral("x;Extended Properties=DBQ=y.mdb")}) {
+        TemperatureCatalogue catalogue(Rows());
+        catalogue::ConnectionSettings settings = catalogue.Settings();
+        settings.BasePath = catalogue.Folder() + QLatin1Char('/') + name;
+        ASSERT_TRUE(QFile::rename(catalogue.File(), settings.BasePath));
+        settings.BaseDir = QStringLiteral("/nowhere");
+        settings.Password = QStringLiteral("p;DBQ=/nowhere/other.mdb;DefaultDir=/nowhere");
+        CTemperatureBase base(settings);
+        EXPECT_EQ(base.CountModels(), 11) << name.toStdString();
+        DravBuffer buffer(settings);
+        EXPECT_GT(buffer.CountRecords(), 11);
+        EXPECT_NO_THROW(BufferTemperatureModels(base, settings, nullptr));
+        CServiceBase service(settings);
+        platform::StringList threads;
+        service.GetThreads(threads, 0);
+        EXPECT_TRUE(threads.ToStringList().contains(QStringLiteral("M20x1,5")));
+        // The other kinds' objects are built from the same values.
+        CPressureBase pressure(settings);
+        CPermeatorBase permeator(settings);
+        CLevelBase level(settings);
+        CFlowBase flow(settings);
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/nowhere/other.mdb")));
+    }
+    catalogue::SetConnectionSettingsSource(previous);
+}
+
+// Every model of the sample reads alike on every path, through the engine's objects too; the
+// rows its flags exclude stay out on every path.
+TEST(SampleTemperatureModels, EveryPathAgreesModelByModel) {
+    catalogue::ConnectionSettings settings;
+    settings.BasePath = QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE);
+    CTemperatureBase base(settings);
+    DravBuffer buffer(settings);
+    LoadBuffer(buffer);
+    ASSERT_TRUE(base.BufferModels(nullptr, buffer));
+    CTemperatureBase* const previous = TemperatureBase;
+    TemperatureBase = &base;
+
+    int sensorsWithExcludedWells = 0;
+    for (const auto& record : buffer.List<TemperatureSensorTechData>()) {
+        const QString& name = record.TemperatureSensorModel;
+        const auto p = ReadPaths<SensorModelData>(base, buffer, name);
+        ExpectAgree(p, name);
+        CTemperatureSensor fromDb, fromBuffered, fromBuffer;
+        fromDb.LoadTechData(name);
+        fromBuffered.LoadBufferedTechData(name);
+        fromBuffer.LoadTechDataFromDataBuffer(name, buffer);
+        EXPECT_EQ(fromDb.GetModelName(), name);
+        EXPECT_TRUE(fromDb.Data == p.db && fromBuffered.Data == p.db && fromBuffer.Data == p.db)
+            << name.toStdString();
+        if (!record.ProtectionSleeveConstruction && buffer.RowsOf<TemperatureSensors_Thermowells>(name)) {
+            ++sensorsWithExcludedWells;
+            EXPECT_TRUE(p.db.Thermowells.empty());
+        }
+    }
+    EXPECT_GE(sensorsWithExcludedWells, 5);
+    EXPECT_GT(buffer.List<TemperatureThermowellTechData>().size(), 9u);
+    for (const auto& record : buffer.List<TemperatureThermowellTechData>()) {
+        const auto p = ReadPaths<ThermowellModelData>(base, buffer, record.ThermowellModel);
+        ExpectAgree(p, record.ThermowellModel);
+        CTemperatureThermowell well;
+        well.LoadBufferedTechData(record.ThermowellModel);
+        EXPECT_TRUE(well.Data == p.db);
+        // Flanged and welded wells keep the threads that take the sensor.
+        if (record.ThermowellModel == QStringLiteral("TW 101"))
+            EXPECT_EQ(p.db.Threads.size(), 2u);
+    }
+    for (const auto& record : buffer.List<TemperatureTransducerTechData>()) {
+        const auto p = ReadPaths<TransducerModelData>(base, buffer, record.TemperatureTransducerModel);
+        ExpectAgree(p, record.TemperatureTransducerModel);
+        CTemperatureTransducer transducer;
+        transducer.LoadTechDataFromDataBuffer(record.TemperatureTransducerModel, buffer);
+        EXPECT_TRUE(transducer.Data == p.db);
+    }
+    TemperatureBase = previous;
+}
+
+} // namespace
