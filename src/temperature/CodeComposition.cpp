@@ -24,7 +24,9 @@ const QString* FirstPriorityValue(const catalogue::RuleCriteria& row) {
 
 } // namespace
 
-bool HasPriority(const catalogue::RuleCriteria& row) { return FirstPriorityValue(row) != nullptr; }
+bool HasPriority(const catalogue::RuleCriteria& row) {
+    return FirstPriorityValue(row) != nullptr;
+}
 
 std::int32_t RowPriority(const catalogue::RuleCriteria& row) {
     const QString* value = FirstPriorityValue(row);
@@ -38,9 +40,13 @@ QString ReplaceFirst(const QString& text, const QString& marker, const QString& 
     return text.left(at) + replacement + text.mid(at + marker.size(), kTailLength);
 }
 
-bool IsAlwaysHolding(const QString& name) { return name.isEmpty() || name == kPriority; }
+bool IsAlwaysHolding(const QString& name) {
+    return name.isEmpty() || name == kPriority;
+}
 
-bool IsOptionName(const QString& name) { return name.contains(kOption); }
+bool IsOptionName(const QString& name) {
+    return name.contains(kOption);
+}
 
 std::int32_t OptionPosition(const QString& name) {
     return StrToInt(name.mid(name.indexOf(kOption) + kOption.size()));

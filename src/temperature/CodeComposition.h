@@ -42,12 +42,18 @@ struct SpecTextSlot {
 };
 
 // The template text of each kind's specification-template record.
-inline const QString& TemplateText(const TemperatureSpecTemplates& r) { return r.RecordValue; }
+inline const QString& TemplateText(const TemperatureSpecTemplates& r) {
+    return r.RecordValue;
+}
 template <class Kind> const QString& TemplateText(const catalogue::ConstRecordTemplate<Kind>& r) {
     return r.ConstRecord;
 }
-inline const QString& TemplateText(const PermeatorSpecTemplates& r) { return r.ConstantValue; }
-inline const QString& TemplateText(const FlowSpecTemplates& r) { return r.Record; }
+inline const QString& TemplateText(const PermeatorSpecTemplates& r) {
+    return r.ConstantValue;
+}
+inline const QString& TemplateText(const FlowSpecTemplates& r) {
+    return r.Record;
+}
 
 // ---- Sorting ------------------------------------------------------------------------------
 
@@ -80,15 +86,20 @@ template <class Row> void SortRuleRows(std::vector<Row>& rows) {
                 run.reserve(end - begin);
                 for (const auto& key : keys)
                     run.push_back(std::move(rows[key.second]));
-                std::move(run.begin(), run.end(), rows.begin() + static_cast<std::ptrdiff_t>(begin));
+                std::move(run.begin(), run.end(),
+                          rows.begin() + static_cast<std::ptrdiff_t>(begin));
             }
         }
         begin = end;
     }
 }
 
-template <class Row> void SortOrderingCodes(std::vector<Row>& rows) { SortRuleRows(rows); }
-template <class Row> void SortSpecTemplates(std::vector<Row>& rows) { SortRuleRows(rows); }
+template <class Row> void SortOrderingCodes(std::vector<Row>& rows) {
+    SortRuleRows(rows);
+}
+template <class Row> void SortSpecTemplates(std::vector<Row>& rows) {
+    SortRuleRows(rows);
+}
 
 // ---- Selection ----------------------------------------------------------------------------
 
@@ -225,7 +236,7 @@ bool WholeNumberCriterionHolds(double field, QString value, BareNumber bare,
 
 // What a kind does with a criterion value that does not convert.
 enum class ConversionPolicy {
-    Report,       // "Ошибка преобразования данных…" shown, the criterion fails (sensor, transducer)
+    Report, // "Ошибка преобразования данных…" shown, the criterion fails (sensor, transducer)
     FailSilently, // the criterion fails (flow meter)
     Raise,        // the error leaves the build (thermowell, pressure, seal, level, flow transducer)
 };

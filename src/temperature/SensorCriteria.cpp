@@ -44,7 +44,9 @@ constexpr RequirementText kRequirementTexts[] = {
 constexpr const char16_t* kConnectionKinds[] = {u"фланцевое", u"резьбовое", u"вставное",
                                                 u"прижимное", u"приварное", u"панельное"};
 
-bool Is(const QString& text, const char16_t* literal) { return text == QStringView(literal); }
+bool Is(const QString& text, const char16_t* literal) {
+    return text == QStringView(literal);
+}
 
 bool AggressivenessHolds(const QString& required, const QString& value) {
     return (Is(value, u"нейтральные среды") && Is(required, u"нейтральная")) ||
@@ -160,11 +162,12 @@ QString ReplaceSensorPlaceholders(const QString& text, const SensorPlaceholderVa
     const auto range = [](std::int32_t min, std::int32_t max) {
         return QString::number(min) + QStringLiteral("...") + QString::number(max);
     };
-    QString result = composition::ReplaceFirst(text, QStringLiteral("<L>"),
-                                               QString::number(v.MountLength));
-    result = composition::ReplaceFirst(result, QStringLiteral("<l>"),
-                                       QString::number(v.CableLength));
-    result = composition::ReplaceFirst(result, QStringLiteral("<T>"), range(v.ScaleMin, v.ScaleMax));
+    QString result =
+        composition::ReplaceFirst(text, QStringLiteral("<L>"), QString::number(v.MountLength));
+    result =
+        composition::ReplaceFirst(result, QStringLiteral("<l>"), QString::number(v.CableLength));
+    result =
+        composition::ReplaceFirst(result, QStringLiteral("<T>"), range(v.ScaleMin, v.ScaleMax));
     return composition::ReplaceFirst(result, QStringLiteral("<R>"), range(v.RangeMin, v.RangeMax));
 }
 

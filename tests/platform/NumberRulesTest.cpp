@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
 #include "platform/NumberRules.h"
+#include "platform/Exceptions.h"
 
 #include <QString>
 #include <cmath>
@@ -76,8 +76,9 @@ TEST(StrToInt, ReadsSignedDecimalIntegersOnly) {
             StrToInt(QString::fromUtf8(bad));
             ADD_FAILURE() << bad;
         } catch (const platform::EConvertError& e) {
-            EXPECT_EQ(e.Message(),
-                      QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf8(bad)));
+            EXPECT_EQ(
+                e.Message(),
+                QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf8(bad)));
         }
     }
 }

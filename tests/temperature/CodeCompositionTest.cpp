@@ -1,6 +1,6 @@
+#include "temperature/CodeComposition.h"
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
-#include "temperature/CodeComposition.h"
 #include "temperature/Temperature.h"
 
 #include <QString>
@@ -121,8 +121,8 @@ template <class CodeRow, class TemplateRow, class AdoptedRecord> struct Recordin
     }
 };
 
-using Sensor = RecordingKind<TemperatureOrderingCodes, TemperatureSpecTemplates,
-                             TemperatureAdoptedCodes>;
+using Sensor =
+    RecordingKind<TemperatureOrderingCodes, TemperatureSpecTemplates, TemperatureAdoptedCodes>;
 TemperatureOrderingCodes C(std::int32_t position, const char* value, Criteria criteria = {},
                            const char* comment = nullptr) {
     return Code<TemperatureOrderingCodes>(position, value, criteria, comment);
@@ -213,8 +213,8 @@ TEST(Composition, OptionsSeeOnlyPositionsAdoptedBefore) {
 
 TEST(Composition, DescriptionTakesPositionsOneToFortyNineThroughThePlaceholders) {
     Sensor k;
-    k.StoredTemplates = {T(50, "fifty"), T(49, "forty-nine <X> and <X>"), T(0, "zero"),
-                         T(1, "one"), T(-3, "negative")};
+    k.StoredTemplates = {T(50, "fifty"), T(49, "forty-nine <X> and <X>"), T(0, "zero"), T(1, "one"),
+                         T(-3, "negative")};
     EXPECT_EQ(k.GetSpecDescription(), QStringLiteral("one \nforty-nine 42 and <X> \n"));
     EXPECT_TRUE(k.Adopted().empty());
 }
@@ -222,13 +222,14 @@ TEST(Composition, DescriptionTakesPositionsOneToFortyNineThroughThePlaceholders)
 TEST(Composition, EachBadValueShowsItsMessageWhenTheKindReportsThem) {
     platform::MessageRecorder messages;
     Sensor k;
-    k.StoredCodes = {C(1, "bad", {{"n", "<abc"}, {"n", ">"}, {"n", "10"}}), C(1, "good", {{"n", "<11"}}),
-                     C(2, "bare", {{"n", "10"}})};
+    k.StoredCodes = {C(1, "bad", {{"n", "<abc"}, {"n", ">"}, {"n", "10"}}),
+                     C(1, "good", {{"n", "<11"}}), C(2, "bare", {{"n", "10"}})};
     EXPECT_EQ(k.GetOrderingCode(), QStringLiteral("good bare "));
     ASSERT_EQ(messages.Messages().size(), 2u);
     for (const auto& m : messages.Messages()) {
         EXPECT_EQ(m.caption, QStringLiteral("Сообщение"));
-        EXPECT_EQ(m.text, QStringLiteral("Ошибка преобразования данных\nпри чтении заказных кодов"));
+        EXPECT_EQ(m.text,
+                  QStringLiteral("Ошибка преобразования данных\nпри чтении заказных кодов"));
         EXPECT_EQ(m.buttons, platform::MbOk);
     }
 }
@@ -351,23 +352,22 @@ TEST_P(Operators, AreReadFromTheFirstTwoCharactersAndCutOff) {
 constexpr auto BE = NotEqualSpelling::BangEquals;
 constexpr auto B = NotEqualSpelling::Bang;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Operators,
-    ::testing::Values(OperatorCase{"<5", BE, CompareOp::Less, "5"},
-                      OperatorCase{"<=5", BE, CompareOp::LessEqual, "5"},
-                      OperatorCase{">-5", BE, CompareOp::Greater, "-5"},
-                      OperatorCase{">=5", BE, CompareOp::GreaterEqual, "5"},
-                      OperatorCase{"=5", BE, CompareOp::Equal, "5"},
-                      OperatorCase{"==5", BE, CompareOp::Equal, "=5"},
-                      OperatorCase{"!=5", BE, CompareOp::NotEqual, "5"},
-                      OperatorCase{"!5", BE, CompareOp::None, "!5"},
-                      OperatorCase{"!5", B, CompareOp::NotEqual, "5"},
-                      OperatorCase{"!=5", B, CompareOp::NotEqual, "=5"},
-                      OperatorCase{"<", BE, CompareOp::Less, ""},
-                      OperatorCase{"!", BE, CompareOp::None, "!"},
-                      OperatorCase{"!", B, CompareOp::NotEqual, ""},
-                      OperatorCase{"", BE, CompareOp::None, ""},
-                      OperatorCase{"5", BE, CompareOp::None, "5"}));
+INSTANTIATE_TEST_SUITE_P(Cases, Operators,
+                         ::testing::Values(OperatorCase{"<5", BE, CompareOp::Less, "5"},
+                                           OperatorCase{"<=5", BE, CompareOp::LessEqual, "5"},
+                                           OperatorCase{">-5", BE, CompareOp::Greater, "-5"},
+                                           OperatorCase{">=5", BE, CompareOp::GreaterEqual, "5"},
+                                           OperatorCase{"=5", BE, CompareOp::Equal, "5"},
+                                           OperatorCase{"==5", BE, CompareOp::Equal, "=5"},
+                                           OperatorCase{"!=5", BE, CompareOp::NotEqual, "5"},
+                                           OperatorCase{"!5", BE, CompareOp::None, "!5"},
+                                           OperatorCase{"!5", B, CompareOp::NotEqual, "5"},
+                                           OperatorCase{"!=5", B, CompareOp::NotEqual, "=5"},
+                                           OperatorCase{"<", BE, CompareOp::Less, ""},
+                                           OperatorCase{"!", BE, CompareOp::None, "!"},
+                                           OperatorCase{"!", B, CompareOp::NotEqual, ""},
+                                           OperatorCase{"", BE, CompareOp::None, ""},
+                                           OperatorCase{"5", BE, CompareOp::None, "5"}));
 
 TEST(Operators, KeepAtMost255CharactersAfterTheOperator) {
     QString value = QStringLiteral("<") + QString(300, QLatin1Char('7'));
@@ -376,14 +376,15 @@ TEST(Operators, KeepAtMost255CharactersAfterTheOperator) {
 }
 
 TEST(ReplaceFirst, ReplacesTheFirstMarkerAndCutsTheTailAt255) {
-    EXPECT_EQ(ReplaceFirst(QStringLiteral("a <L> b <L>"), QStringLiteral("<L>"), QStringLiteral("1")),
-              QStringLiteral("a 1 b <L>"));
+    EXPECT_EQ(
+        ReplaceFirst(QStringLiteral("a <L> b <L>"), QStringLiteral("<L>"), QStringLiteral("1")),
+        QStringLiteral("a 1 b <L>"));
     EXPECT_EQ(ReplaceFirst(QStringLiteral("none"), QStringLiteral("<L>"), QStringLiteral("1")),
               QStringLiteral("none"));
     const QString head(300, QLatin1Char('h'));
     const QString tail(300, QLatin1Char('t'));
-    const QString replaced =
-        ReplaceFirst(head + QStringLiteral("<L>") + tail, QStringLiteral("<L>"), QStringLiteral("9"));
+    const QString replaced = ReplaceFirst(head + QStringLiteral("<L>") + tail,
+                                          QStringLiteral("<L>"), QStringLiteral("9"));
     EXPECT_EQ(replaced, head + QStringLiteral("9") + tail.left(255));
 }
 

@@ -22,7 +22,9 @@ struct PnCase {
     float pn;
 };
 
-void PrintTo(const PnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RequiredPN : public ::testing::TestWithParam<PnCase> {};
 
@@ -79,12 +81,13 @@ TEST_P(GasGroups, DeviceGroupCoversTheLowerOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GasGroups,
-                         ::testing::Values(FitCase{"IIA", "IIA", true}, FitCase{"IIA", "IIB", false},
+                         ::testing::Values(FitCase{"IIA", "IIA", true},
+                                           FitCase{"IIA", "IIB", false},
                                            FitCase{"IIB", "IIA", true}, FitCase{"IIB", "IIB", true},
-                                           FitCase{"IIB", "IIC", false}, FitCase{"IIC", "IIA", true},
-                                           FitCase{"IIC", "IIC", true}, FitCase{"IIC", "", false},
-                                           FitCase{"IID", "IIA", false}, FitCase{"iic", "IIA", false},
-                                           FitCase{"", "", false}));
+                                           FitCase{"IIB", "IIC", false},
+                                           FitCase{"IIC", "IIA", true}, FitCase{"IIC", "IIC", true},
+                                           FitCase{"IIC", "", false}, FitCase{"IID", "IIA", false},
+                                           FitCase{"iic", "IIA", false}, FitCase{"", "", false}));
 
 class TemperatureClasses : public ::testing::TestWithParam<FitCase> {};
 
@@ -95,14 +98,13 @@ TEST_P(TemperatureClasses, DeviceClassCoversTheLowerOnes) {
         << GetParam().device << " " << GetParam().required;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TemperatureClasses,
-    ::testing::Values(FitCase{"T4", "T5", false}, FitCase{"T4", "T3", true},
-                      FitCase{"T4", "T4", true}, FitCase{"T6", "T1", true},
-                      FitCase{"T6", "T6", true}, FitCase{"T1", "T1", true},
-                      FitCase{"T1", "T2", false}, FitCase{"T7", "T1", false},
-                      FitCase{"t3", "T1", false}, FitCase{"T3", "", false},
-                      FitCase{"T3", "T0", false}));
+INSTANTIATE_TEST_SUITE_P(Cases, TemperatureClasses,
+                         ::testing::Values(FitCase{"T4", "T5", false}, FitCase{"T4", "T3", true},
+                                           FitCase{"T4", "T4", true}, FitCase{"T6", "T1", true},
+                                           FitCase{"T6", "T6", true}, FitCase{"T1", "T1", true},
+                                           FitCase{"T1", "T2", false}, FitCase{"T7", "T1", false},
+                                           FitCase{"t3", "T1", false}, FitCase{"T3", "", false},
+                                           FitCase{"T3", "T0", false}));
 
 struct ScaleCase {
     float min, max;
@@ -127,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StandardScale,
                                            ScaleCase{-60, 40, 999, 999},
                                            // Non-negative ranges never get a scale below zero.
                                            ScaleCase{0, 40, 0, 50}, ScaleCase{-1, 40, -50, 50},
-                                           ScaleCase{0, 1300, 0, 1300},
-                                           ScaleCase{5, 250, 0, 300}, ScaleCase{-50, 200, -50, 200},
+                                           ScaleCase{0, 1300, 0, 1300}, ScaleCase{5, 250, 0, 300},
+                                           ScaleCase{-50, 200, -50, 200},
                                            ScaleCase{-10, 250, 999, 999},
                                            ScaleCase{kNaN, 100, 999, 999}));
 
