@@ -1,6 +1,7 @@
 // Catalogue reads on the sample catalogue (argument 0) and on the ten-fold synthetic one (1):
 // tree records of every kind beside the bare SELECT of the same columns, producer lists, and
 // every rule table of every model, reported per model.
+#include "BenchCatalogue.h"
 #include "catalogue/FlowBase.h"
 #include "catalogue/LevelBase.h"
 #include "catalogue/PermeatorBase.h"
@@ -20,20 +21,9 @@
 
 namespace {
 
-const char* const kFiles[] = {DRAVONEL_SAMPLE_CATALOGUE, DRAVONEL_X10_CATALOGUE};
-
-// The settings point at one catalogue while its objects are made.
-void UseCatalogue(int which) {
-    static QTemporaryDir store;
-    static bool ready = false;
-    if (!ready) {
-        platform::Registry::SetStoreFolder(store.path());
-        platform::SetApplicationFolder(store.path());
-        RSettings = new CRSettings;
-        ready = true;
-    }
-    RSettings->SetBasePath(QString::fromUtf8(kFiles[which]));
-}
+using bench::kFiles;
+using bench::PerModel;
+using bench::UseCatalogue;
 
 QStringList Column(int which, const QString& statement) {
     const QString name = QStringLiteral("bench-keys");
@@ -50,13 +40,6 @@ QStringList Column(int which, const QString& statement) {
     }
     QSqlDatabase::removeDatabase(name);
     return values;
-}
-
-void PerModel(benchmark::State& state, std::int64_t models) {
-    state.counters["models"] = static_cast<double>(models);
-    state.counters["per_model"] = benchmark::Counter(
-        static_cast<double>(models),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 template <class Base, class Record> void TreeRecords(benchmark::State& state) {

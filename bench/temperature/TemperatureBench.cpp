@@ -1,6 +1,7 @@
 // The sensor's own ordering code and description composed for every sensor of the sample (0)
 // and the ten-fold catalogue (1), with the rule rows already loaded, beside loading those rows
 // through the catalogue object and beside the bare SQLite read of the same rows.
+#include "BenchCatalogue.h"
 #include "catalogue/TemperatureBase.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
@@ -18,19 +19,9 @@
 
 namespace {
 
-const char* const kFiles[] = {DRAVONEL_SAMPLE_CATALOGUE, DRAVONEL_X10_CATALOGUE};
-
-void UseCatalogue(int which) {
-    static QTemporaryDir store;
-    static bool ready = false;
-    if (!ready) {
-        platform::Registry::SetStoreFolder(store.path());
-        platform::SetApplicationFolder(store.path());
-        RSettings = new CRSettings;
-        ready = true;
-    }
-    RSettings->SetBasePath(QString::fromUtf8(kFiles[which]));
-}
+using bench::kFiles;
+using bench::PerModel;
+using bench::UseCatalogue;
 
 // What the criteria read of a sensor's technical data, by one plain query.
 struct Sensor {
@@ -66,13 +57,6 @@ std::vector<Sensor> ReadSensors(int which) {
     return sensors;
 }
 
-void PerModel(benchmark::State& state, std::size_t models) {
-    state.counters["models"] = static_cast<double>(models);
-    state.counters["per_model"] = benchmark::Counter(static_cast<double>(models),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
-}
-
 void LoadRules(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
@@ -88,7 +72,7 @@ void LoadRules(benchmark::State& state) {
             benchmark::DoNotOptimize(templates.data());
         }
     }
-    PerModel(state, sensors.size());
+    PerModel(state, static_cast<std::int64_t>(sensors.size()));
 }
 
 // Each sensor starts from its rows as loaded (unsorted copies), as a new object does.
@@ -150,7 +134,7 @@ void Compose(benchmark::State& state) {
     }
     if (texts != sensors.size())
         state.SkipWithError("a sensor composed no text");
-    PerModel(state, sensors.size());
+    PerModel(state, static_cast<std::int64_t>(sensors.size()));
 }
 
 // The floor: the same rows by the SQLite C API, two statements prepared once and re-bound.
@@ -191,7 +175,7 @@ void BareSqlite(benchmark::State& state) {
     for (sqlite3_stmt* st : statements)
         sqlite3_finalize(st);
     sqlite3_close(db);
-    PerModel(state, sensors.size());
+    PerModel(state, static_cast<std::int64_t>(sensors.size()));
 }
 
 } // namespace

@@ -140,6 +140,15 @@ void SelectRows(const std::vector<Row>& rows, Check& check, Accept&& accept) {
 
 // ---- Building -----------------------------------------------------------------------------
 
+// Loads the list while it is empty, sorts it again and selects from it.
+template <class Row, class Load, class Check, class Accept>
+void SelectFromList(std::vector<Row>& rows, Load& load, Check& check, Accept&& accept) {
+    if (rows.empty())
+        load(rows);
+    SortRuleRows(rows);
+    SelectRows(rows, check, std::forward<Accept>(accept));
+}
+
 struct CodeTexts {
     QString Code;    // the Values of Positions 1 to 24, each followed by a blank
     QString Comment; // their Comments, each followed by ";\n"
@@ -151,12 +160,9 @@ struct CodeTexts {
 template <class Row, class Load, class Check, class Adopted>
 CodeTexts BuildOrderingCode(std::vector<Row>& rows, Load&& load, Check&& check,
                             std::vector<Adopted>& adopted) {
-    if (rows.empty())
-        load(rows);
-    SortOrderingCodes(rows);
     std::array<OrderingCodeSlot, SlotCount> parts;
     std::size_t used = 0;
-    SelectRows(rows, check, [&](const Row& row) {
+    SelectFromList(rows, load, check, [&](const Row& row) {
         if (row.Position >= 1 && row.Position <= LastCodePosition)
             parts[used++] = {row.Value, row.Position, row.Comment};
         Adopted record;
@@ -177,12 +183,9 @@ CodeTexts BuildOrderingCode(std::vector<Row>& rows, Load&& load, Check&& check,
 template <class Row, class Load, class Check, class Replace>
 QString BuildSpecDescription(std::vector<Row>& rows, Load&& load, Check&& check,
                              Replace&& replace) {
-    if (rows.empty())
-        load(rows);
-    SortSpecTemplates(rows);
     std::array<SpecTextSlot, SlotCount> parts;
     std::size_t used = 0;
-    SelectRows(rows, check, [&](const Row& row) {
+    SelectFromList(rows, load, check, [&](const Row& row) {
         if (row.Position >= 1 && row.Position <= LastTextPosition)
             parts[used++] = {replace(TemplateText(row)), row.Position};
     });
