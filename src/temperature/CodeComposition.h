@@ -205,9 +205,9 @@ bool IsAlwaysHolding(const QString& name);
 
 // An option criterion names a Position of the kind's own adopted codes after "Опция ".
 bool IsOptionName(const QString& name);
-// Whether the adopted codes hold the named Position with this value; raises
-// platform::EConvertError when the Position is not a whole number.
+// The Position after "Опция "; raises platform::EConvertError when it is not a whole number.
 std::int32_t OptionPosition(const QString& name);
+// Whether the adopted codes hold the named Position with this value.
 template <class Adopted>
 bool OptionHolds(const QString& name, const QString& value, const std::vector<Adopted>& adopted) {
     const std::int32_t position = OptionPosition(name);

@@ -194,4 +194,30 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleCase{"ТХАУ-503", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
                                  "ТХАУ-503 О 100П 3пр 120 М20 (0...100) Д0 И 08Х18 ТУ ТУ-500 "}));
 
+// A row whose Position cell is empty is read as Position 0 and so never accepted first.
+TEST(RuleRows, AnEmptyPositionIsPositionZero) {
+    CatalogueFixture fixture;
+    fixture.Build(QStringLiteral(
+        "CREATE TABLE \"TemperatureSensors__OrderingCodes\" (\"TemperatureOrderingCodeKey\" TEXT, "
+        "\"Position\" INTEGER, \"Value\" TEXT, \"Criterion1\" TEXT, \"Value1\" TEXT, "
+        "\"Criterion2\" TEXT, \"Value2\" TEXT, \"Criterion3\" TEXT, \"Value3\" TEXT, "
+        "\"Criterion4\" TEXT, \"Value4\" TEXT, \"Criterion5\" TEXT, \"Value5\" TEXT, "
+        "\"Criterion6\" TEXT, \"Value6\" TEXT, \"Comment\" TEXT);"
+        "INSERT INTO \"TemperatureSensors__OrderingCodes\" (\"TemperatureOrderingCodeKey\", "
+        "\"Position\", \"Value\") VALUES ('K', NULL, 'none'), ('K', 1, 'one');"));
+    CTemperatureBase base;
+    TemperatureOrderingCodesList codes;
+    std::vector<TemperatureAdoptedCodes> adopted;
+    const composition::CodeTexts own = composition::BuildOrderingCode(
+        codes,
+        [&](TemperatureOrderingCodesList& rows) {
+            base.LoadOrderingCodes(QStringLiteral("K"), CTemperatureBase::SensorOrderingCodes,
+                                   rows);
+        },
+        [](const QString&, const QString&) { return true; }, adopted);
+    EXPECT_EQ(own.Code, QStringLiteral("one "));
+    ASSERT_EQ(adopted.size(), 1u);
+    EXPECT_EQ(codes.front().Position, 0);
+}
+
 } // namespace
