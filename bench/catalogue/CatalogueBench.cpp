@@ -1,6 +1,7 @@
 // Catalogue reads on the sample catalogue (argument 0) and on the ten-fold synthetic one (1):
 // tree records of every kind beside the bare SELECT of the same columns, producer lists, and
 // every rule table of every model, reported per model.
+#include "BenchCatalogue.h"
 #include "catalogue/FlowBase.h"
 #include "catalogue/LevelBase.h"
 #include "catalogue/PermeatorBase.h"
@@ -16,18 +17,9 @@
 
 namespace {
 
-const char* const kFiles[] = {DRAVONEL_SAMPLE_CATALOGUE, DRAVONEL_X10_CATALOGUE};
-
-catalogue::ConnectionSettings SettingsOf(int which) {
-    catalogue::ConnectionSettings settings;
-    settings.BasePath = QString::fromUtf8(kFiles[which]);
-    return settings;
-}
-
-// The catalogue objects made next read this catalogue.
-void UseCatalogue(int which) {
-    catalogue::SetConnectionSettingsSource([which] { return SettingsOf(which); });
-}
+using bench::kFiles;
+using bench::PerModel;
+using bench::UseCatalogue;
 
 QStringList Column(int which, const QString& statement) {
     const QString name = QStringLiteral("bench-keys");
@@ -44,13 +36,6 @@ QStringList Column(int which, const QString& statement) {
     }
     QSqlDatabase::removeDatabase(name);
     return values;
-}
-
-void PerModel(benchmark::State& state, std::int64_t models) {
-    state.counters["models"] = static_cast<double>(models);
-    state.counters["per_model"] = benchmark::Counter(
-        static_cast<double>(models),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 template <class Base, class Record> void TreeRecords(benchmark::State& state) {

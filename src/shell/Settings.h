@@ -8,7 +8,7 @@
 #include <cstdint>
 
 // The user's settings for the whole run, kept in the settings store section by section.
-class CRSettings {
+class CRSettings : public ITemperatureSettings {
 public:
     CRSettings();
 
@@ -22,11 +22,11 @@ public:
 
     void SetSearchSettings(const stTSettings* t, const stLSettings* l, const stPSettings* p,
                            const stFSettings* f);
-    void GetTSettings(stTSettings& block) const { block = TSettings; }
+    void GetTSettings(stTSettings& block) const override { block = TSettings; }
     void GetPSettings(stPSettings& block) const { block = PSettings; }
     void GetLSettings(stLSettings& block) const { block = LSettings; }
     void GetFSettings(stFSettings& block) const { block = FSettings; }
-    bool GetTFlexibleSearch() const { return TSettings.tflexible_search; }
+    bool GetTFlexibleSearch() const override { return TSettings.tflexible_search; }
 
     QString GetBasePath() const { return BasePath; }
     QString GetBaseDir() const { return BaseDir; }

@@ -1,33 +1,12 @@
 #pragma once
 
+#include "temperature/TemperatureSettings.h"
+
 #include <QString>
 #include <cstdint>
 
 // Default requirements and search flags of one measured quantity. The two flange-face texts of
 // each block are derived from its sealing surface and PN and are never stored.
-
-struct stTSettings {
-    QString tsensor_type;
-    QString tsensor_output_part;
-    QString tsensor_form;
-    QString tsensor_nsc;
-    QString tnum_of_wires;
-    QString tconnection_thread;
-    QString toutput_discrete_signal;
-    QString toutput_analog_signal;
-    QString tpower_supply;
-    QString tsurface_type;
-    QString tdin_form;
-    QString tgost_form;
-    QString tconnection_type;
-    float tPN = 0;
-    std::int32_t tDN = 0;
-    std::int32_t tcable_length = 0;
-    std::int32_t tmount_length = 0;
-    bool tcomplete_pr_sleeve = false;
-    bool tflexible_search = false;
-    bool tcache = false;
-};
 
 struct stPSettings {
     QString pconnection;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/Records.h"
 #include "temperature/TemperatureInputData.h"
 
 #include <QString>
@@ -28,6 +29,12 @@ public:
     bool TemperatureClassFits(const QString& deviceClass) const;
     // The first standard scale covering the required range; outputs untouched when none does.
     void GetStandardScale(int& min, int& max) const;
+
+    // The rule-row order of the code composition, shared by the three temperature kinds: by
+    // Position, then by "Приоритет" inside a Position. A priority that is not a whole number
+    // raises platform::EConvertError.
+    static void SortOrderingCodes(TemperatureOrderingCodesList& rows);
+    static void SortSpecTemplates(TemperatureSpecTemplatesList& rows);
 
     // The object's own copy of the requirements; never null.
     std::unique_ptr<TemperatureInputData> Input;
