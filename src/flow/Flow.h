@@ -10,6 +10,7 @@
 struct FlowTighteningSurface {
     QString SurfaceType;
     QString SurfaceName;
+    bool operator==(const FlowTighteningSurface&) const = default;
 };
 
 // The requirements of one flow measuring point. Flows are in FlowUnits, pressures in kPa,
@@ -62,6 +63,7 @@ struct FlowInputData {
     bool Crystallizable = false;
     bool SolidInclusions = false;
     bool Sanitary = false;
+    bool operator==(const FlowInputData&) const = default;
 };
 
 // A flow model under test: its own copy of the requirements, its catalogue data and its base
