@@ -112,36 +112,46 @@ private:
     std::unique_ptr<FlowBaseGuard> guard_;
 };
 
-class MeterBaseAccuracy
-    : public ::testing::TestWithParam<std::tuple<LoaderCase, std::tuple<const char*, float>>> {};
+struct MediumCase {
+    const char* label;
+    const char* medium;
+    float expected;
+};
+
+void PrintTo(const MediumCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+// A medium other than the three leaves the 9 set before loading.
+const MediumCase kMedia[] = {{"Liquid", "жидкость", 1.0F},
+                             {"Gas", "газ", 1.5F},
+                             {"Steam", "пар", 2.5F},
+                             {"GasCapitalised", "Газ", 9.0F},
+                             {"None", "", 9.0F}};
+
+class MeterBaseAccuracy : public ::testing::TestWithParam<std::tuple<LoaderCase, MediumCase>> {};
 
 // The requirements' medium picks the accuracy; any other medium leaves what was there.
 TEST_P(MeterBaseAccuracy, IsTakenByTheRequiredMedium) {
-    const auto& [loader, mediumCase] = GetParam();
-    const auto& [medium, expected] = mediumCase;
+    const auto& [loader, media] = GetParam();
     MeterSources sources;
     CFlowMeter meter;
     meter.BaseAccuracy = 9.0F;
     FlowInputData input;
-    input.Medium = QString::fromUtf8(medium);
+    input.Medium = QString::fromUtf8(media.medium);
     meter.SetInputData(input);
     loader.load(meter);
     EXPECT_EQ(meter.TechData.BaseAccuracyGas, 1.5F);
-    EXPECT_EQ(meter.BaseAccuracy, expected);
+    EXPECT_EQ(meter.BaseAccuracy, media.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MeterBaseAccuracy,
-    ::testing::Combine(::testing::ValuesIn(kLoaders),
-                       ::testing::Values(std::make_tuple("жидкость", 1.0F),
-                                         std::make_tuple("газ", 1.5F),
-                                         std::make_tuple("пар", 2.5F),
-                                         std::make_tuple("Газ", 9.0F),
-                                         std::make_tuple("", 9.0F))),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + "_" +
-               std::to_string(info.index % 5);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, MeterBaseAccuracy,
+                         ::testing::Combine(::testing::ValuesIn(kLoaders),
+                                            ::testing::ValuesIn(kMedia)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).label;
+                         });
 
 TEST(FlowEngineObjects, RequirementsSetAfterLoadingLeaveTheBaseAccuracy) {
     MeterSources sources;
