@@ -439,6 +439,7 @@ struct FailureCase {
     const char* name;
     const char* rows;
     const char* table;
+    const char* column;
     std::function<void(const FlowTechData&, const FlowMeterRows&)> check;
 };
 
@@ -467,7 +468,7 @@ TEST_P(FlowMeterFailures, EndTheLoadKeepingWhatWasRead) {
         ADD_FAILURE() << "the load must fail";
     } catch (const EDatabaseError& e) {
         EXPECT_TRUE(e.Message().contains(QString::fromLatin1(c.table))) << e.what();
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("MeterDN"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QString::fromLatin1(c.column))) << e.what();
     }
     EXPECT_EQ(data.FlowSeries, QStringLiteral("S"));
     c.check(data, rows);
@@ -479,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Aggressivities",
                     R"(INSERT INTO "FlowModels__Aggressivities" VALUES ('F','25',1,0,0),
                        ('F',NULL,1,0,0), ('F','50',1,0,0);)",
-                    "FlowModels__Aggressivities",
+                    "FlowModels__Aggressivities", "MeterDN",
                     [](const FlowTechData&, const FlowMeterRows& r) {
                         ASSERT_EQ(r.Aggressivities.size(), 1u);
                         EXPECT_EQ(r.Aggressivities[0].MeterDN, 25);
@@ -489,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CoriolisPressureLoss",
                     R"(INSERT INTO "FlowModels__SrvCalcCoriolisPressureLoss" ("FlowModel",
                        "MeterDN") VALUES ('F','');)",
-                    "FlowModels__SrvCalcCoriolisPressureLoss",
+                    "FlowModels__SrvCalcCoriolisPressureLoss", "MeterDN",
                     [](const FlowTechData&, const FlowMeterRows& r) {
                         EXPECT_EQ(r.DNList.size(), 1u);
                         EXPECT_EQ(r.Types.size(), 1u);
@@ -497,6 +498,21 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_TRUE(r.SrvCalcCsPressureLoss.empty());
                         EXPECT_TRUE(r.SrvCalcMinSpeed.empty());
                         EXPECT_TRUE(r.SrvReynolds.empty());
+                    }},
+        // Threads is read before ImplosionProtection, both before OutputSignals.
+        FailureCase{"ImplosionProtectionAfterThreads",
+                    R"(UPDATE "FlowModels" SET "Thread" = 1;
+                       INSERT INTO "FlowModels__Threads" VALUES ('F','20','М20');
+                       INSERT INTO "FlowModels__ImplosionProtection" ("FlowModel",
+                       "MinProcessTemperature") VALUES ('F','hot');
+                       INSERT INTO "FlowModels__OutputSignals" VALUES ('F','4-20 мА');)",
+                    "FlowModels__ImplosionProtection", "MinProcessTemperature",
+                    [](const FlowTechData&, const FlowMeterRows& r) {
+                        EXPECT_EQ(r.DNList.size(), 1u);
+                        EXPECT_EQ(r.Threads.size(), 1u);
+                        EXPECT_TRUE(r.ImplosionProtection.empty());
+                        EXPECT_TRUE(r.OutputSignals.empty());
+                        EXPECT_TRUE(r.Types.empty());
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
