@@ -176,6 +176,34 @@ void LoadFilteredTolerant(catalogue::Connection& connection, const Table<R>& tab
 
 constexpr Reading TW = Reading::TextWhole;
 
+// Tables that meters and transducers share in shape, under their own names and keys.
+template <class R> Table<R> DiscreteSettingsTable(const char* table, const char* key) {
+    return {table,
+            key,
+            {Col<&R::NumOfSettings>("NumOfSettings"), Col<&R::NO1>("NO1"), Col<&R::NC1>("NC1"),
+             Col<&R::NO2>("NO2"), Col<&R::NC2>("NC2")}};
+}
+
+template <class R> Table<R> IndicatorsTable(const char* table, const char* key) {
+    return {table,
+            key,
+            {Col<&R::Indicator>("Indicator"),
+             Col<&R::MinAmbientTemperature>("MinAmbientTemperature"),
+             Col<&R::MaxAmbientTemperature>("MaxAmbientTemperature")}};
+}
+
+template <class R> Table<R> OutputSignalsTable(const char* table, const char* key) {
+    return {table, key, {Col<&R::OutputSignal>("OutputSignal")}};
+}
+
+template <class R> Table<R> PowerSourcesTable(const char* table, const char* key) {
+    return {table, key, {Col<&R::PowerSource>("PowerSource")}};
+}
+
+template <class R> Table<R> SignalCablesTable(const char* table, const char* key) {
+    return {table, key, {Col<&R::CableLength>("CableLength")}};
+}
+
 struct MeterTables {
     using T = FlowTechData;
     // The base accuracies are read liquid first, each into its own field.
@@ -226,12 +254,9 @@ struct MeterTables {
                               Col<&Ag::NonAggressive>("NonAggressive"),
                               Col<&Ag::WeakAggressive>("WeakAggressive"),
                               Col<&Ag::Aggressive>("Aggressive")}};
-    using Ds = FlowModels_DiscreteSettings;
-    Table<Ds> DiscreteSettings{"FlowModels__DiscreteSettings",
-                               "FlowModel",
-                               {Col<&Ds::NumOfSettings>("NumOfSettings"), Col<&Ds::NO1>("NO1"),
-                                Col<&Ds::NC1>("NC1"), Col<&Ds::NO2>("NO2"),
-                                Col<&Ds::NC2>("NC2")}};
+    Table<FlowModels_DiscreteSettings> DiscreteSettings =
+        DiscreteSettingsTable<FlowModels_DiscreteSettings>("FlowModels__DiscreteSettings",
+                                                           "FlowModel");
     using Dn = FlowModels_DNList;
     Table<Dn> DNList{"FlowModels__DNList",
                      "FlowModel",
@@ -274,12 +299,8 @@ struct MeterTables {
          Col<&Ip::MaxProcessTemperature>("MaxProcessTemperature"),
          Col<&Ip::MinAmbientTemperature>("MinAmbientTemperature"),
          Col<&Ip::MaxAmbientTemperature>("MaxAmbientTemperature")}};
-    using In = FlowModels_Indicators;
-    Table<In> Indicators{"FlowModels__Indicators",
-                         "FlowModel",
-                         {Col<&In::Indicator>("Indicator"),
-                          Col<&In::MinAmbientTemperature>("MinAmbientTemperature"),
-                          Col<&In::MaxAmbientTemperature>("MaxAmbientTemperature")}};
+    Table<FlowModels_Indicators> Indicators =
+        IndicatorsTable<FlowModels_Indicators>("FlowModels__Indicators", "FlowModel");
     using Kv = FlowModels_KinematicViscosities;
     Table<Kv> KinematicViscosities{
         "FlowModels__KinematicViscosities",
@@ -288,12 +309,10 @@ struct MeterTables {
          Col<&Kv::MaxKinematicViscosity>("MaxKinematicViscosity")}};
     using Km = FlowModels_KMinSpeedCompute;
     Table<Km> KMinSpeedCompute{"FlowModels__KMinSpeedCompute", "FlowModel", {Col<&Km::K>("K")}};
-    using Os = FlowModels_OutputSignals;
-    Table<Os> OutputSignals{
-        "FlowModels__OutputSignals", "FlowModel", {Col<&Os::OutputSignal>("OutputSignal")}};
-    using Ps = FlowModels_PowerSources;
-    Table<Ps> PowerSources{
-        "FlowModels__PowerSources", "FlowModel", {Col<&Ps::PowerSource>("PowerSource")}};
+    Table<FlowModels_OutputSignals> OutputSignals =
+        OutputSignalsTable<FlowModels_OutputSignals>("FlowModels__OutputSignals", "FlowModel");
+    Table<FlowModels_PowerSources> PowerSources =
+        PowerSourcesTable<FlowModels_PowerSources>("FlowModels__PowerSources", "FlowModel");
     using Ta = FlowModels_ProcessTAmbTRelations;
     Table<Ta> ProcessTAmbTRelations{
         "FlowModels__ProcessTAmbTRelations",
@@ -316,9 +335,8 @@ struct MeterTables {
          Col<&Rc::MaxLiquidFlow>("MaxLiquidFlow"), Col<&Rc::MinGasFlow>("MinGasFlow"),
          Col<&Rc::MaxGasFlow>("MaxGasFlow"), Col<&Rc::PressureDrop>("PressureDrop"),
          Col<&Rc::ViscosityCeiling>("ViscosityCeiling"), Col<&Rc::FloatDensity>("FloatDensity")}};
-    using Sc = FlowModels_SignalCables;
-    Table<Sc> SignalCables{
-        "FlowModels__SignalCables", "FlowModel", {Col<&Sc::CableLength>("CableLength")}};
+    Table<FlowModels_SignalCables> SignalCables =
+        SignalCablesTable<FlowModels_SignalCables>("FlowModels__SignalCables", "FlowModel");
     using Th = FlowModels_Threads;
     Table<Th> Threads{"FlowModels__Threads",
                       "FlowModel",
@@ -385,12 +403,9 @@ struct TransducerTables {
                           Col<&T::DistantField>("DistantField"),
                           Col<&T::DistantPanel>("DistantPanel"),
                           Col<&T::BaseAccuracy>("BaseAccuracy")}};
-    using Ds = FlowTransducers_DiscreteSettings;
-    Table<Ds> DiscreteSettings{"FlowTransducers__DiscreteSettings",
-                               "FlowTransducer",
-                               {Col<&Ds::NumOfSettings>("NumOfSettings"), Col<&Ds::NO1>("NO1"),
-                                Col<&Ds::NC1>("NC1"), Col<&Ds::NO2>("NO2"),
-                                Col<&Ds::NC2>("NC2")}};
+    Table<FlowTransducers_DiscreteSettings> DiscreteSettings =
+        DiscreteSettingsTable<FlowTransducers_DiscreteSettings>(
+            "FlowTransducers__DiscreteSettings", "FlowTransducer");
     // The ambient limits are read before the process limits, each into its own field.
     using Ip = FlowTransducers_ImplosionProtection;
     Table<Ip> ImplosionProtection{
@@ -403,24 +418,18 @@ struct TransducerTables {
          Col<&Ip::MaxAmbientTemperature>("MaxAmbientTemperature"),
          Col<&Ip::MinProcessTemperature>("MinProcessTemperature"),
          Col<&Ip::MaxProcessTemperature>("MaxProcessTemperature")}};
-    using In = FlowTransducers_Indicators;
-    Table<In> Indicators{"FlowTransducers__Indicators",
-                         "FlowTransducer",
-                         {Col<&In::Indicator>("Indicator"),
-                          Col<&In::MinAmbientTemperature>("MinAmbientTemperature"),
-                          Col<&In::MaxAmbientTemperature>("MaxAmbientTemperature")}};
-    using Os = FlowTransducers_OutputSignals;
-    Table<Os> OutputSignals{"FlowTransducers__OutputSignals",
-                            "FlowTransducer",
-                            {Col<&Os::OutputSignal>("OutputSignal")}};
-    using Ps = FlowTransducers_PowerSources;
-    Table<Ps> PowerSources{"FlowTransducers__PowerSources",
-                           "FlowTransducer",
-                           {Col<&Ps::PowerSource>("PowerSource")}};
-    using Sc = FlowTransducers_SignalCables;
-    Table<Sc> SignalCables{"FlowTransducers__SignalCables",
-                           "FlowTransducer",
-                           {Col<&Sc::CableLength>("CableLength")}};
+    Table<FlowTransducers_Indicators> Indicators =
+        IndicatorsTable<FlowTransducers_Indicators>("FlowTransducers__Indicators",
+                                                    "FlowTransducer");
+    Table<FlowTransducers_OutputSignals> OutputSignals =
+        OutputSignalsTable<FlowTransducers_OutputSignals>("FlowTransducers__OutputSignals",
+                                                          "FlowTransducer");
+    Table<FlowTransducers_PowerSources> PowerSources =
+        PowerSourcesTable<FlowTransducers_PowerSources>("FlowTransducers__PowerSources",
+                                                        "FlowTransducer");
+    Table<FlowTransducers_SignalCables> SignalCables =
+        SignalCablesTable<FlowTransducers_SignalCables>("FlowTransducers__SignalCables",
+                                                        "FlowTransducer");
 };
 
 const MeterTables& Meter() {

@@ -13,6 +13,65 @@
 // record begins with the key of its table (the model's or transducer's name), which the database
 // loads leave empty and the buffered copies carry over.
 
+namespace catalogue {
+
+// The leading key field of a flow child record.
+struct FlowMeterKey {
+    QString FlowModel;
+    bool operator==(const FlowMeterKey&) const = default;
+};
+
+struct FlowTransducerKey {
+    QString FlowTransducer;
+    bool operator==(const FlowTransducerKey&) const = default;
+};
+
+// Child tables that meters and transducers share in shape, each record after its key.
+template <class Key> struct FlowDiscreteSettingsRow : Key {
+    std::int32_t NumOfSettings = 0;
+    bool NO1 = false;
+    bool NC1 = false;
+    bool NO2 = false;
+    bool NC2 = false;
+    bool operator==(const FlowDiscreteSettingsRow&) const = default;
+};
+
+template <class Key> struct FlowImplosionProtectionRow : Key {
+    QString ImplosionProtection;
+    QString OutputSignal;
+    QString BlendCategory;
+    QString TemperatureClass;
+    std::int32_t MinProcessTemperature = 0;
+    std::int32_t MaxProcessTemperature = 0;
+    std::int32_t MinAmbientTemperature = 0;
+    std::int32_t MaxAmbientTemperature = 0;
+    bool operator==(const FlowImplosionProtectionRow&) const = default;
+};
+
+template <class Key> struct FlowIndicatorsRow : Key {
+    bool Indicator = false;
+    std::int32_t MinAmbientTemperature = 0;
+    std::int32_t MaxAmbientTemperature = 0;
+    bool operator==(const FlowIndicatorsRow&) const = default;
+};
+
+template <class Key> struct FlowOutputSignalsRow : Key {
+    QString OutputSignal;
+    bool operator==(const FlowOutputSignalsRow&) const = default;
+};
+
+template <class Key> struct FlowPowerSourcesRow : Key {
+    QString PowerSource;
+    bool operator==(const FlowPowerSourcesRow&) const = default;
+};
+
+template <class Key> struct FlowSignalCablesRow : Key {
+    std::int32_t CableLength = 0;
+    bool operator==(const FlowSignalCablesRow&) const = default;
+};
+
+} // namespace catalogue
+
 // One row of "FlowModels".
 struct FlowTechData {
     QString FlowModel;
@@ -64,15 +123,7 @@ struct FlowModels_Aggressivities {
     bool operator==(const FlowModels_Aggressivities&) const = default;
 };
 
-struct FlowModels_DiscreteSettings {
-    QString FlowModel;
-    std::int32_t NumOfSettings = 0;
-    bool NO1 = false;
-    bool NC1 = false;
-    bool NO2 = false;
-    bool NC2 = false;
-    bool operator==(const FlowModels_DiscreteSettings&) const = default;
-};
+using FlowModels_DiscreteSettings = catalogue::FlowDiscreteSettingsRow<catalogue::FlowMeterKey>;
 
 struct FlowModels_DNList {
     QString FlowModel;
@@ -124,26 +175,10 @@ struct FlowModels_FlowTransducers {
     bool operator==(const FlowModels_FlowTransducers&) const = default;
 };
 
-struct FlowModels_ImplosionProtection {
-    QString FlowModel;
-    QString ImplosionProtection;
-    QString OutputSignal;
-    QString BlendCategory;
-    QString TemperatureClass;
-    std::int32_t MinProcessTemperature = 0;
-    std::int32_t MaxProcessTemperature = 0;
-    std::int32_t MinAmbientTemperature = 0;
-    std::int32_t MaxAmbientTemperature = 0;
-    bool operator==(const FlowModels_ImplosionProtection&) const = default;
-};
+using FlowModels_ImplosionProtection =
+    catalogue::FlowImplosionProtectionRow<catalogue::FlowMeterKey>;
 
-struct FlowModels_Indicators {
-    QString FlowModel;
-    bool Indicator = false;
-    std::int32_t MinAmbientTemperature = 0;
-    std::int32_t MaxAmbientTemperature = 0;
-    bool operator==(const FlowModels_Indicators&) const = default;
-};
+using FlowModels_Indicators = catalogue::FlowIndicatorsRow<catalogue::FlowMeterKey>;
 
 struct FlowModels_KinematicViscosities {
     QString FlowModel;
@@ -158,17 +193,9 @@ struct FlowModels_KMinSpeedCompute {
     bool operator==(const FlowModels_KMinSpeedCompute&) const = default;
 };
 
-struct FlowModels_OutputSignals {
-    QString FlowModel;
-    QString OutputSignal;
-    bool operator==(const FlowModels_OutputSignals&) const = default;
-};
+using FlowModels_OutputSignals = catalogue::FlowOutputSignalsRow<catalogue::FlowMeterKey>;
 
-struct FlowModels_PowerSources {
-    QString FlowModel;
-    QString PowerSource;
-    bool operator==(const FlowModels_PowerSources&) const = default;
-};
+using FlowModels_PowerSources = catalogue::FlowPowerSourcesRow<catalogue::FlowMeterKey>;
 
 struct FlowModels_ProcessTAmbTRelations {
     QString FlowModel;
@@ -211,11 +238,7 @@ struct FlowModels_RotametersCapacities {
     bool operator==(const FlowModels_RotametersCapacities&) const = default;
 };
 
-struct FlowModels_SignalCables {
-    QString FlowModel;
-    std::int32_t CableLength = 0;
-    bool operator==(const FlowModels_SignalCables&) const = default;
-};
+using FlowModels_SignalCables = catalogue::FlowSignalCablesRow<catalogue::FlowMeterKey>;
 
 struct FlowModels_Threads {
     QString FlowModel;
@@ -326,54 +349,15 @@ struct FlowTransducerTechData {
     bool operator==(const FlowTransducerTechData&) const = default;
 };
 
-struct FlowTransducers_DiscreteSettings {
-    QString FlowTransducer;
-    std::int32_t NumOfSettings = 0;
-    bool NO1 = false;
-    bool NC1 = false;
-    bool NO2 = false;
-    bool NC2 = false;
-    bool operator==(const FlowTransducers_DiscreteSettings&) const = default;
-};
-
-struct FlowTransducers_ImplosionProtection {
-    QString FlowTransducer;
-    QString ImplosionProtection;
-    QString OutputSignal;
-    QString BlendCategory;
-    QString TemperatureClass;
-    std::int32_t MinProcessTemperature = 0;
-    std::int32_t MaxProcessTemperature = 0;
-    std::int32_t MinAmbientTemperature = 0;
-    std::int32_t MaxAmbientTemperature = 0;
-    bool operator==(const FlowTransducers_ImplosionProtection&) const = default;
-};
-
-struct FlowTransducers_Indicators {
-    QString FlowTransducer;
-    bool Indicator = false;
-    std::int32_t MinAmbientTemperature = 0;
-    std::int32_t MaxAmbientTemperature = 0;
-    bool operator==(const FlowTransducers_Indicators&) const = default;
-};
-
-struct FlowTransducers_OutputSignals {
-    QString FlowTransducer;
-    QString OutputSignal;
-    bool operator==(const FlowTransducers_OutputSignals&) const = default;
-};
-
-struct FlowTransducers_PowerSources {
-    QString FlowTransducer;
-    QString PowerSource;
-    bool operator==(const FlowTransducers_PowerSources&) const = default;
-};
-
-struct FlowTransducers_SignalCables {
-    QString FlowTransducer;
-    std::int32_t CableLength = 0;
-    bool operator==(const FlowTransducers_SignalCables&) const = default;
-};
+using FlowTransducers_DiscreteSettings =
+    catalogue::FlowDiscreteSettingsRow<catalogue::FlowTransducerKey>;
+using FlowTransducers_ImplosionProtection =
+    catalogue::FlowImplosionProtectionRow<catalogue::FlowTransducerKey>;
+using FlowTransducers_Indicators = catalogue::FlowIndicatorsRow<catalogue::FlowTransducerKey>;
+using FlowTransducers_OutputSignals =
+    catalogue::FlowOutputSignalsRow<catalogue::FlowTransducerKey>;
+using FlowTransducers_PowerSources = catalogue::FlowPowerSourcesRow<catalogue::FlowTransducerKey>;
+using FlowTransducers_SignalCables = catalogue::FlowSignalCablesRow<catalogue::FlowTransducerKey>;
 
 // The 29 row lists of one flow-meter model, in the flow engine's list order (the catalogue's
 // child tables without the rule tables). Loads and copies only append to them.
