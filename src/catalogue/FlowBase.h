@@ -30,8 +30,9 @@ public:
 
     // One flow-meter model: its FlowModels row into `data` (left as it was when the catalogue
     // lacks the name) and its child-table rows appended to `rows`; the key field of each record
-    // stays empty. A failure ends the load and passes on as EDatabaseError naming the table;
-    // what was read before stays. Always true otherwise.
+    // stays empty. A failure ends the load and passes on as EDatabaseError naming the table
+    // (what was read before stays), except what the database reports while the open
+    // FlowModels__KMinSpeedCompute is read, which only ends that table. Always true otherwise.
     bool LoadMeterModel(QString name, FlowTechData& data, FlowMeterRows& rows);
     // One flow transducer, likewise.
     bool LoadTransducerModel(QString name, FlowTransducerTechData& data, FlowTransducerRows& rows);
