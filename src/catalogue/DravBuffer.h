@@ -3,6 +3,7 @@
 #include "catalogue/BufferingProgress.h"
 #include "catalogue/ConnectionSettings.h"
 #include "catalogue/DataAccess.h"
+#include "catalogue/FlowDataBuffer.h"
 #include "catalogue/TemperatureRecords.h"
 
 #include <QHash>
@@ -45,7 +46,9 @@ public:
     // once, and again when its length changed.
     template <class R> const std::vector<std::size_t>* RowsOf(const QString& name) const;
 
-    // The flow lists (catalogue::FlowDataBuffer) join here; nothing fills them yet.
+    // The flow lists: nothing fills them, so a copy of a flow meter out of the buffer finds
+    // nothing there.
+    catalogue::FlowDataBuffer Flow;
 
 private:
     template <class R> struct Index {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "catalogue/DataAccess.h"
+#include "catalogue/FlowBufferedModels.h"
+#include "catalogue/FlowDataBuffer.h"
+#include "catalogue/FlowRecords.h"
 #include "catalogue/Records.h"
 #include "platform/StringList.h"
 
@@ -8,9 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class CFlowMeter;
-class CFlowTransducer;
 
 // The flow catalogue: flow meters and their transducers.
 class CFlowBase {
@@ -30,6 +30,30 @@ public:
     CFlowBase(const CFlowBase&) = delete;
     CFlowBase& operator=(const CFlowBase&) = delete;
 
+    // One flow-meter model: its FlowModels row into `data` (left as it was when the catalogue
+    // lacks the name) and its child-table rows appended to `rows`; the key field of each record
+    // stays empty. A failure ends the load and passes on as EDatabaseError naming the table
+    // (what was read before stays), except what the database reports while the open
+    // FlowModels__KMinSpeedCompute is read, which only ends that table. Always true otherwise.
+    bool LoadMeterModel(QString name, FlowTechData& data, FlowMeterRows& rows);
+    // One flow transducer, likewise.
+    bool LoadTransducerModel(QString name, FlowTransducerTechData& data, FlowTransducerRows& rows);
+
+    // Copies of the first buffered object of exactly that name, key fields included; no match
+    // writes nothing. The flags are accepted for the callers and change nothing. Always true.
+    bool GetBufferedMeterModel(QString name, FlowTechData& data, FlowMeterRows& rows,
+                               bool flag = false);
+    bool GetBufferedTransducerModel(QString name, FlowTransducerTechData& data,
+                                    FlowTransducerRows& rows, int flag = 0);
+    // A meter model out of the data buffer's flow lists: the first FlowModels record of the name,
+    // then every child record of the name with its key field left empty. Always true.
+    bool CopyMeterModelFromBuffer(QString name, FlowTechData& data, FlowMeterRows& rows,
+                                  const catalogue::FlowDataBuffer& buffer);
+    // Places an object in the buffer, which owns it from then on, and marks the catalogue
+    // buffered.
+    void PlaceBufferedMeter(std::unique_ptr<catalogue::BufferedFlowMeter> meter);
+    void PlaceBufferedTransducer(std::unique_ptr<catalogue::BufferedFlowTransducer> transducer);
+
     bool LoadOrderingCodes(QString key, std::uint8_t kind, FlowOrderingCodesList& list);
     bool LoadSpecTemplates(QString key, std::uint8_t kind, FlowSpecTemplatesList& list);
     // A failed read is reported here, once, and never reaches the caller.
@@ -42,8 +66,8 @@ public:
 
 private:
     catalogue::Connection Connection;
-    std::vector<std::shared_ptr<CFlowMeter>> BufferedMeters;
-    std::vector<std::shared_ptr<CFlowTransducer>> BufferedTransducers;
+    std::vector<std::unique_ptr<catalogue::BufferedFlowMeter>> BufferedMeters;
+    std::vector<std::unique_ptr<catalogue::BufferedFlowTransducer>> BufferedTransducers;
     bool Buffered = false;
 };
 

@@ -1,0 +1,316 @@
+// Flow-meter and flow-transducer loads on the sample catalogue (argument 0) and on the ten-fold
+// synthetic one (1), per model, side by side with the bare reads of the same rows (the same
+// filtered statements through the data-access layer, and the raw SQLite floor with every
+// statement prepared once and re-bound) and with the buffered lookup of the same models from
+// placed objects.
+#include "catalogue/DataAccess.h"
+#include "catalogue/FlowBase.h"
+#include "flow/FlowMeter.h"
+#include "flow/FlowTransducer.h"
+#include "BenchCatalogue.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+using bench::kFiles;
+using bench::PerModel;
+using bench::UseCatalogue;
+
+// The tables a load reads, in its order; a guard names the model flags that open a table.
+struct LoadTable {
+    const char* table;
+    std::vector<const char*> guard;
+};
+
+const std::vector<LoadTable> kMeterTables = {
+    {"FlowModels", {}},
+    {"FlowModels__Aggressivities", {}},
+    {"FlowModels__DiscreteSettings", {"Discrete"}},
+    {"FlowModels__DNList", {}},
+    {"FlowModels__Electroconductivities", {}},
+    {"FlowModels__Flanges", {"Flange", "Flangeless"}},
+    {"FlowModels__FlowRanges", {}},
+    {"FlowModels__FlowSpeeds", {}},
+    {"FlowModels__FlowTransducers", {}},
+    {"FlowModels__Indicators", {}},
+    {"FlowModels__KinematicViscosities", {}},
+    {"FlowModels__KMinSpeedCompute", {}},
+    {"FlowModels__Threads", {"Thread"}},
+    {"FlowModels__ImplosionProtection", {}},
+    {"FlowModels__OutputSignals", {}},
+    {"FlowModels__PowerSources", {}},
+    {"FlowModels__ProcessTAmbTRelations", {}},
+    {"FlowModels__ProcessTPRelations", {}},
+    {"FlowModels__RotametersCapacities", {}},
+    {"FlowModels__SignalCables", {}},
+    {"FlowModels__Types", {}},
+    {"FlowModels__SrvCalcCavitation", {}},
+    {"FlowModels__SrvCalcCoriolisPressureLoss", {}},
+    {"FlowModels__SrvCalcMinSpeed", {}},
+    {"FlowModels__SrvCalcPressureLoss", {}},
+    {"FlowModels__SrvCalcVAPressureLoss", {}},
+    {"FlowModels__SrvCalcRangeLimits", {}},
+    {"FlowModels__SrvCalcSpeedDensity", {}},
+    {"FlowModels__SrvCalcSpeedViscosity", {}},
+    {"FlowModels__SrvReynolds", {}},
+};
+
+const std::vector<LoadTable> kTransducerTables = {
+    {"FlowTransducers", {}},
+    {"FlowTransducers__DiscreteSettings", {"Discrete"}},
+    {"FlowTransducers__ImplosionProtection", {}},
+    {"FlowTransducers__Indicators", {}},
+    {"FlowTransducers__OutputSignals", {}},
+    {"FlowTransducers__PowerSources", {}},
+    {"FlowTransducers__SignalCables", {}},
+};
+
+// One table's statement as the load writes it: every column but the key (all of them for the
+// main table, whose first row only is read), the key bound.
+struct Statement {
+    QString table;
+    QString sql;
+    std::vector<const char*> guard;
+    QStringList columns;
+};
+
+sqlite3* OpenRaw(int which) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(kFiles[which], &db, SQLITE_OPEN_READONLY, nullptr);
+    return db;
+}
+
+std::vector<Statement> Statements(int which, const std::vector<LoadTable>& tables,
+                                  const char* key) {
+    sqlite3* db = OpenRaw(which);
+    std::vector<Statement> out;
+    for (const LoadTable& t : tables) {
+        Statement s{QString::fromLatin1(t.table), {}, t.guard, {}};
+        const bool main = &t == &tables.front();
+        sqlite3_stmt* info = nullptr;
+        sqlite3_prepare_v2(db, QStringLiteral("PRAGMA table_info([%1])").arg(s.table).toUtf8(),
+                           -1, &info, nullptr);
+        QStringList bracketed;
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const QString column =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+            if (main || column != QLatin1String(key)) {
+                s.columns << column;
+                bracketed << QLatin1Char('[') + column + QLatin1Char(']');
+            }
+        }
+        sqlite3_finalize(info);
+        s.sql = QStringLiteral("SELECT %1 FROM [%2] WHERE [%3] = ? ORDER BY rowid%4")
+                    .arg(bracketed.join(QStringLiteral(", ")), s.table, QLatin1String(key),
+                         main ? QStringLiteral(" LIMIT 1") : QString());
+        out.push_back(std::move(s));
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+QStringList Names(int which, const char* table, const char* column) {
+    sqlite3* db = OpenRaw(which);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, QStringLiteral("SELECT [%1] FROM [%2]")
+                               .arg(QLatin1String(column), QLatin1String(table))
+                               .toUtf8(),
+                       -1, &st, nullptr);
+    QStringList names;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return names;
+}
+
+struct Kind {
+    const char* table;
+    const char* key;
+    const std::vector<LoadTable>* tables;
+};
+
+const Kind kMeters{"FlowModels", "FlowModel", &kMeterTables};
+const Kind kTransducers{"FlowTransducers", "FlowTransducer", &kTransducerTables};
+
+// Whether the main row read so far opens a guarded table.
+bool Opens(const Statement& s, const Statement& main, const std::vector<bool>& mainRow) {
+    if (s.guard.empty())
+        return true;
+    for (const char* flag : s.guard) {
+        const auto i = static_cast<std::size_t>(main.columns.indexOf(QLatin1String(flag)));
+        if (i < mainRow.size() && mainRow[i])
+            return true;
+    }
+    return false;
+}
+
+void Load(benchmark::State& state, const Kind* kind) {
+    const int which = static_cast<int>(state.range(0));
+    UseCatalogue(which);
+    auto base = std::make_unique<CFlowBase>();
+    const QStringList names = Names(which, kind->table, kind->key);
+    for (auto _ : state) {
+        for (const QString& name : names) {
+            if (kind == &kMeters) {
+                FlowTechData data;
+                FlowMeterRows rows;
+                base->LoadMeterModel(name, data, rows);
+                benchmark::DoNotOptimize(rows.Types.data());
+            } else {
+                FlowTransducerTechData data;
+                FlowTransducerRows rows;
+                base->LoadTransducerModel(name, data, rows);
+                benchmark::DoNotOptimize(rows.OutputSignals.data());
+            }
+        }
+    }
+    PerModel(state, names.size());
+}
+
+// The same statements through the data-access layer, every value read and none kept.
+void BareRead(benchmark::State& state, const Kind* kind) {
+    const int which = static_cast<int>(state.range(0));
+    UseCatalogue(which);
+    catalogue::Connection connection;
+    const std::vector<Statement> statements = Statements(which, *kind->tables, kind->key);
+    const QStringList names = Names(which, kind->table, kind->key);
+    for (auto _ : state) {
+        for (const QString& name : names) {
+            std::vector<bool> mainRow;
+            for (const Statement& s : statements) {
+                if (!Opens(s, statements.front(), mainRow))
+                    continue;
+                auto read = catalogue::TableRead::Statement(connection, s.table, s.sql, {name});
+                while (read.Next()) {
+                    for (int i = 0; i < s.columns.size(); ++i) {
+                        const QVariant v = read.Value(i);
+                        benchmark::DoNotOptimize(v.constData());
+                        if (&s == &statements.front())
+                            mainRow.push_back(v.toBool());
+                    }
+                }
+            }
+        }
+    }
+    PerModel(state, names.size());
+}
+
+// The floor: raw SQLite, each statement prepared once and re-bound per model; with
+// `transaction`, one read transaction per model instead of one per statement.
+void RawSqlite(benchmark::State& state, const Kind* kind, bool transaction) {
+    const int which = static_cast<int>(state.range(0));
+    const std::vector<Statement> statements = Statements(which, *kind->tables, kind->key);
+    const QStringList names = Names(which, kind->table, kind->key);
+    sqlite3* db = OpenRaw(which);
+    std::vector<sqlite3_stmt*> prepared;
+    for (const Statement& s : statements) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v3(db, s.sql.toUtf8(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        prepared.push_back(st);
+    }
+    std::vector<QByteArray> keys;
+    for (const QString& name : names)
+        keys.push_back(name.toUtf8());
+    for (auto _ : state) {
+        for (const QByteArray& key : keys) {
+            if (transaction)
+                sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            std::vector<bool> mainRow;
+            for (std::size_t t = 0; t < statements.size(); ++t) {
+                if (!Opens(statements[t], statements.front(), mainRow))
+                    continue;
+                sqlite3_stmt* st = prepared[t];
+                sqlite3_bind_text(st, 1, key.constData(), key.size(), SQLITE_STATIC);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const int columns = sqlite3_column_count(st);
+                    for (int i = 0; i < columns; ++i) {
+                        switch (sqlite3_column_type(st, i)) {
+                        case SQLITE_INTEGER:
+                            benchmark::DoNotOptimize(sqlite3_column_int64(st, i));
+                            break;
+                        case SQLITE_FLOAT:
+                            benchmark::DoNotOptimize(sqlite3_column_double(st, i));
+                            break;
+                        default:
+                            benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                        }
+                        if (t == 0)
+                            mainRow.push_back(sqlite3_column_int(st, i) != 0);
+                    }
+                }
+                sqlite3_reset(st);
+            }
+            if (transaction)
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    }
+    for (sqlite3_stmt* st : prepared)
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+    PerModel(state, names.size());
+}
+
+// Every model placed as a loaded engine object, then looked up by name.
+void BufferedLookup(benchmark::State& state, const Kind* kind) {
+    const int which = static_cast<int>(state.range(0));
+    UseCatalogue(which);
+    auto base = std::make_unique<CFlowBase>();
+    const QStringList names = Names(which, kind->table, kind->key);
+    for (const QString& name : names) {
+        if (kind == &kMeters) {
+            auto meter = std::make_unique<CFlowMeter>(base.get());
+            meter->LoadTechData(name);
+            base->PlaceBufferedMeter(std::move(meter));
+        } else {
+            auto transducer = std::make_unique<CFlowTransducer>(base.get());
+            transducer->LoadTechData(name);
+            base->PlaceBufferedTransducer(std::move(transducer));
+        }
+    }
+    for (auto _ : state) {
+        for (const QString& name : names) {
+            if (kind == &kMeters) {
+                FlowTechData data;
+                FlowMeterRows rows;
+                base->GetBufferedMeterModel(name, data, rows, true);
+                benchmark::DoNotOptimize(rows.Types.data());
+            } else {
+                FlowTransducerTechData data;
+                FlowTransducerRows rows;
+                base->GetBufferedTransducerModel(name, data, rows, 1);
+                benchmark::DoNotOptimize(rows.OutputSignals.data());
+            }
+        }
+    }
+    PerModel(state, names.size());
+}
+
+} // namespace
+
+#define BOTH ->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
+
+BENCHMARK_CAPTURE(Load, Meters, &kMeters) BOTH;
+BENCHMARK_CAPTURE(BareRead, Meters, &kMeters) BOTH;
+BENCHMARK_CAPTURE(RawSqlite, Meters, &kMeters, false) BOTH;
+BENCHMARK_CAPTURE(RawSqlite, MetersOneTransaction, &kMeters, true) BOTH;
+BENCHMARK_CAPTURE(BufferedLookup, Meters, &kMeters) BOTH;
+BENCHMARK_CAPTURE(Load, Transducers, &kTransducers) BOTH;
+BENCHMARK_CAPTURE(BareRead, Transducers, &kTransducers) BOTH;
+BENCHMARK_CAPTURE(RawSqlite, Transducers, &kTransducers, false) BOTH;
+BENCHMARK_CAPTURE(RawSqlite, TransducersOneTransaction, &kTransducers, true) BOTH;
+BENCHMARK_CAPTURE(BufferedLookup, Transducers, &kTransducers) BOTH;
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
