@@ -66,6 +66,9 @@ sqlite3* Connection::Open(const QString& table) {
             sqlite3_close_v2(db);
             RaiseTableError(table, QStringLiteral("%1 (%2)").arg(text, settings_.BasePath));
         }
+        // A quoted name that matches no column must be an error, never a text literal.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         db_ = db;
     }
     if (transactionDepth_ > 0 && !inTransaction_) {

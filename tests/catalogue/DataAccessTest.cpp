@@ -140,6 +140,16 @@ TEST(CatalogueDataAccess, ValueThatIsNoIntegerFailsAfterEarlierRows) {
     EXPECT_EQ(list[0].Position, 1);
 }
 
+// SQLite would read a quoted name that matches no column as a text literal; a read of such a
+// table must fail instead of handing out the column's name as its value.
+TEST(CatalogueDataAccess, MissingColumnIsAnErrorNotItsOwnName) {
+    CatalogueFixture fixture;
+    fixture.Build(QStringLiteral("CREATE TABLE \"PressureProducers\" (\"Producer\" TEXT);"
+                                 "INSERT INTO \"PressureProducers\" VALUES ('A');"));
+    CPressureBase base;
+    EXPECT_THROW(base.GetProducerFullName(QStringLiteral("A")), platform::EDatabaseError);
+}
+
 TEST(CatalogueDataAccess, ObjectReadsTheFileOnceItExists) {
     CatalogueFixture fixture;
     CPressureBase base;
