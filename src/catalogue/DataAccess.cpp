@@ -4,7 +4,6 @@
 #include "platform/Numbers.h"
 #include "shell/Settings.h"
 
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -227,7 +226,12 @@ double TableRead::Double(int column) const {
         value = v.toDouble(&ok);
         break;
     default:
-        value = QLocale::c().toDouble(v.toString().trimmed(), &ok);
+        // A number held as text reads as every number text of the run does.
+        try {
+            value = StrToFloat(v.toString());
+            ok = true;
+        } catch (const platform::EConvertError&) {
+        }
     }
     if (!ok || !std::isfinite(value))
         Fail(QStringLiteral("column \"%1\" does not hold a number")
