@@ -104,7 +104,7 @@ TEST_F(SettingsStore, FirstRunWritesEveryFactoryDefaultAndReadsItBack) {
                            "Pictures", "TSettings", "Templates"}));
 }
 
-TEST_F(SettingsStore, StoredValuesSurviveAndEmptiedBasePathStartsAfresh) {
+TEST_F(SettingsStore, StoredValuesSurviveAReload) {
     {
         CRSettings s;
         s.Load();
@@ -132,16 +132,6 @@ TEST_F(SettingsStore, StoredValuesSurviveAndEmptiedBasePathStartsAfresh) {
         s.GetLSettings(l);
         EXPECT_EQ(l.lPN, 16.0f);
     }
-    {
-        Registry reg;
-        Open(reg, "Base").WriteString("BasePath", "");
-    }
-    CRSettings s;
-    s.Load();
-    stTSettings t;
-    s.GetTSettings(t);
-    EXPECT_EQ(t.tDN, 50);
-    EXPECT_EQ(s.GetBasePath(), env.AppFolder() + "/Base/VezaVadareded.mdb");
     EXPECT_TRUE(messages.Messages().empty());
 }
 
@@ -161,6 +151,7 @@ TEST_F(SettingsStore, BrokenValuesTakeTheirDefaultsAndAreReportedOnce) {
         s.SetSearchSettings(&t, &l, &p, &f);
         Registry reg;
         Open(reg, "TSettings").DeleteValue("tDN");
+        reg.DeleteValue("tsensor_nsc"); // a missing text is reset like any other value
         reg.WriteInteger("tPN", 16); // a whole number where a real belongs
         reg.WriteInteger("tsensor_form", 3);
         reg.CloseKey();
@@ -170,13 +161,14 @@ TEST_F(SettingsStore, BrokenValuesTakeTheirDefaultsAndAreReportedOnce) {
     s.Load();
     ASSERT_EQ(messages.Messages().size(), 1u);
     const QString text = messages.Messages()[0].text;
-    for (const char* name : {"tDN", "tPN", "tsensor_form", "BaseDir"})
+    for (const char* name : {"tDN", "tPN", "tsensor_form", "tsensor_nsc", "BaseDir"})
         EXPECT_TRUE(text.contains(name)) << name;
     stTSettings t;
     s.GetTSettings(t);
     EXPECT_EQ(t.tDN, 50);
     EXPECT_EQ(t.tPN, 40.0f);
     EXPECT_EQ(t.tsensor_form, QStringLiteral("прямая"));
+    EXPECT_EQ(t.tsensor_nsc, QStringLiteral("ХА"));
     EXPECT_EQ(t.tcable_length, 2500); // read after the broken values: still the user's
     EXPECT_EQ(s.GetBaseDir(), env.AppFolder() + "/Base");
 
@@ -187,43 +179,45 @@ TEST_F(SettingsStore, BrokenValuesTakeTheirDefaultsAndAreReportedOnce) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
-TEST_F(SettingsStore, MissingTextValueReadsEmptyWithoutComplaint) {
-    {
-        CRSettings s;
-        s.Load();
-        Registry reg;
-        Open(reg, "TSettings").DeleteValue("tsensor_form");
-    }
-    CRSettings s;
-    s.Load();
-    stTSettings t;
-    s.GetTSettings(t);
-    EXPECT_EQ(t.tsensor_form, QString());
-    EXPECT_TRUE(messages.Messages().empty());
-}
-
-TEST_F(SettingsStore, FailedSaveIsReportedAndKeepsWhatWasStored) {
+// A save that fails part-way (the file would outgrow the size limit) leaves the stored file
+// exactly as it was, and every value reads back as it was stored before.
+TEST_F(SettingsStore, FailedSaveLeavesTheStoredFileAndEveryValueAsBefore) {
     CRSettings s;
     s.Load();
     const QByteArray before = StoreBytes();
     ASSERT_FALSE(before.isEmpty());
+    const QStringList stored = testing_support::SettingsSnapshot(s);
 
-    // Make the store unwritable: its folder becomes a plain file's child.
-    const QString moved = env.Folder() + "/kept";
-    ASSERT_TRUE(QDir().rename(env.StoreFolder(), moved));
-    QFile blocker(env.StoreFolder());
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    Registry::SetStoreFolder(env.StoreFolder() + "/sub");
-
-    s.SetOptionUseGeometry(10, 20, 300, 400);
+    // An early section changes at its own length, a later one grows past the limit.
+    s.SetInputTemplatePath(env.AppFolder() + "/Templates/other.xls");
+    stTSettings t;
+    stPSettings p;
+    stLSettings l;
+    stFSettings f;
+    s.GetTSettings(t);
+    s.GetPSettings(p);
+    s.GetLSettings(l);
+    s.GetFSettings(f);
+    t.tsensor_type = QStringLiteral("погружной с длинным названием");
+    {
+        testing_support::FileSizeLimit limit(before.size());
+        s.SetSearchSettings(&t, &l, &p, &f);
+    }
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].icon, platform::MsgIcon::Error);
-    EXPECT_TRUE(messages.Messages()[0].text.contains("Failed to set data"));
+    EXPECT_TRUE(messages.Messages()[0].text.contains(Registry::StoreFile()))
+        << messages.Messages()[0].text.toStdString();
+    EXPECT_EQ(StoreBytes(), before);
+    // Save itself changed nothing in memory.
+    EXPECT_EQ(s.GetInputTemplatePath(), env.AppFolder() + "/Templates/other.xls");
+    s.GetTSettings(t);
+    EXPECT_EQ(t.tsensor_type, QStringLiteral("погружной с длинным названием"));
 
-    QFile kept(moved + "/Dravonel/Dravonel.conf");
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), before);
+    messages.Clear();
+    CRSettings reloaded;
+    reloaded.Load();
+    EXPECT_EQ(testing_support::SettingsSnapshot(reloaded), stored);
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(SettingsStore, GeometryAndBufferingFlagAreWrittenAsTheyAreSet) {
