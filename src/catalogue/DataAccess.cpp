@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "shell/Settings.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -71,6 +72,9 @@ QSqlDatabase Connection::Open(const QString& table) {
     const QString file = DatabaseFileOf(connectionString_);
     if (file.isEmpty())
         RaiseTableError(table, QStringLiteral("the connection names no database file"));
+    // SQLite would wait for ever on a FIFO or a device: only a regular file is a catalogue.
+    if (const QFileInfo info(file); info.exists() && !info.isFile())
+        RaiseTableError(table, QStringLiteral("unable to open database file (%1)").arg(file));
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())

@@ -217,7 +217,7 @@ void CRSettings::Load() {
             }
         }
         if (section == Base && BasePath.isEmpty())
-            ResetPaths(reg, reset);
+            ResetDatabasePaths(reg, reset);
         switch (section) {
         case TSec: GetFlangeForms(TSettings.tsurface_type, TSettings.tPN, TSettings.tdin_form, TSettings.tgost_form); break;
         case PSec: GetFlangeForms(PSettings.psurfacetype, PSettings.pPN, PSettings.pdin_form, PSettings.pgost_form); break;
@@ -245,19 +245,16 @@ void CRSettings::Load() {
                     MsgIcon::Warning);
 }
 
-void CRSettings::ResetPaths(Registry& reg, QStringList& reset) {
-    // An emptied database path brings back the default paths; every other value stays.
-    SetDefaultPaths();
-    for (int section : {Base, Templates, Pictures}) {
-        reg.OpenKey(kKeyRoot + SectionNames[section], true);
-        for (const Value& v : SectionValues(section)) {
-            const QString name = QString::fromLatin1(v.name);
-            WriteFrom(reg, name, v.kind, v.member);
-            if (!reset.contains(name))
-                reset << name;
-        }
+void CRSettings::ResetDatabasePaths(Registry& reg, QStringList& reset) {
+    // An emptied database path brings back the default database paths, which all follow from
+    // it; every other value, the other paths included, stays the user's.
+    for (const Value& v : SectionValues(Base)) {
+        const QString name = QString::fromLatin1(v.name);
+        ResetValue(v);
+        WriteFrom(reg, name, v.kind, v.member);
+        if (!reset.contains(name))
+            reset << name;
     }
-    reg.OpenKey(kKeyRoot + SectionNames[Base], true);
 }
 
 void CRSettings::WriteSections(bool defaults) {

@@ -63,7 +63,7 @@ private:
     std::vector<Value> SectionValues(int section);
     void WriteSections(bool defaults);
     void ResetValue(const Value& v);
-    void ResetPaths(platform::Registry& reg, QStringList& reset);
+    void ResetDatabasePaths(platform::Registry& reg, QStringList& reset);
     QString DefaultPath(const void* member) const;
 
     stTSettings TSettings;
