@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::Registry;
 using testing_support::IsolatedEnvironment;
@@ -218,6 +220,35 @@ TEST_F(SettingsStore, FailedSaveLeavesTheStoredFileAndEveryValueAsBefore) {
     reloaded.Load();
     EXPECT_EQ(testing_support::SettingsSnapshot(reloaded), stored);
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Two instances starting together on a first run: neither sees the other's half-decided store.
+TEST_F(SettingsStore, InstancesStartingTogetherBothReadACompleteStore) {
+    for (int round = 0; round < 10; ++round) {
+        QFile::remove(Registry::StoreFile());
+        std::vector<pid_t> children;
+        for (int i = 0; i < 2; ++i) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                platform::MessageRecorder recorder;
+                CRSettings s;
+                s.Load();
+                stTSettings t;
+                s.GetTSettings(t);
+                const bool whole = recorder.Messages().empty() &&
+                                   t.tsensor_type == QStringLiteral("интегральный") &&
+                                   s.GetBasePath() == env.AppFolder() + "/Base/VezaVadareded.mdb";
+                _exit(whole ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        for (pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+    }
 }
 
 TEST_F(SettingsStore, GeometryAndBufferingFlagAreWrittenAsTheyAreSet) {

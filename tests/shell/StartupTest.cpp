@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -78,6 +79,22 @@ RunResult RunTheApplication(const std::function<void()>& inLoop = {}) {
     return result;
 }
 
+int CountRows(const QString& file, const char* table) {
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QByteArray("SELECT COUNT(*) FROM \"") + table + "\"";
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            rows = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
 } // namespace
 
 TEST(Startup, FirstRunWritesSettingsAndDsnShowsTheWindowAndEndsWithZero) {
@@ -101,7 +118,12 @@ TEST(Startup, FirstRunWritesSettingsAndDsnShowsTheWindowAndEndsWithZero) {
     EXPECT_TRUE(bytes.contains("Threads=8\r\n"));
     EXPECT_TRUE(bytes.contains("DBQ=" + (base + "/VezaVadareded.mdb").toUtf8() + "\r\n"));
     EXPECT_TRUE(GetConnectionString().contains("FILEDSN=" + base + "/VezaVadareded.mdb.dsn;"));
-    EXPECT_GT(GetBufferedObjectCount(), 0);
+    // Buffering at start counted every temperature model of the catalogue.
+    int models = 0;
+    for (const char* table : {"TemperatureSensors", "TemperatureThermowells", "TemperatureTransducers"})
+        models += CountRows(base + "/VezaVadareded.mdb", table);
+    EXPECT_GT(models, 0);
+    EXPECT_EQ(GetBufferedObjectCount(), models);
     // Shutdown deleted the process-wide objects.
     EXPECT_EQ(RSettings, nullptr);
     EXPECT_EQ(TemperatureBase, nullptr);
@@ -111,7 +133,7 @@ TEST(Startup, MissingCatalogueWithBufferingOnIsReportedOnceAndTheWindowOpens) {
     testing_support::IsolatedEnvironment env;
     platform::MessageRecorder messages;
     ASSERT_TRUE(QDir().mkpath(env.AppFolder() + "/Base"));
-    SetBufferedObjectCount(0);
+    SetBufferedObjectCount(7); // what an earlier run left
 
     const RunResult run = RunTheApplication();
     EXPECT_EQ(run.exitCode, 0);
