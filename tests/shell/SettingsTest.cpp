@@ -110,18 +110,11 @@ TEST_F(SettingsStore, StoredValuesSurviveAReload) {
     {
         CRSettings s;
         s.Load();
-        stTSettings t;
-        stPSettings p;
-        stLSettings l;
-        stFSettings f;
-        s.GetTSettings(t);
-        s.GetPSettings(p);
-        s.GetLSettings(l);
-        s.GetFSettings(f);
-        t.tDN = 80;
-        t.tsensor_type = QStringLiteral("погружной");
-        l.lPN = 16;
-        s.SetSearchSettings(&t, &l, &p, &f);
+        testing_support::ChangeSearchSettings(s, [](auto& b) {
+            b.t.tDN = 80;
+            b.t.tsensor_type = QStringLiteral("погружной");
+            b.l.lPN = 16;
+        });
     }
     {
         CRSettings s;
@@ -141,16 +134,7 @@ TEST_F(SettingsStore, BrokenValuesTakeTheirDefaultsAndAreReportedOnce) {
     {
         CRSettings s;
         s.Load();
-        stTSettings t;
-        stPSettings p;
-        stLSettings l;
-        stFSettings f;
-        s.GetTSettings(t);
-        s.GetPSettings(p);
-        s.GetLSettings(l);
-        s.GetFSettings(f);
-        t.tcable_length = 2500;
-        s.SetSearchSettings(&t, &l, &p, &f);
+        testing_support::ChangeSearchSettings(s, [](auto& b) { b.t.tcable_length = 2500; });
         Registry reg;
         Open(reg, "TSettings").DeleteValue("tDN");
         reg.DeleteValue("tsensor_nsc"); // a missing text is reset like any other value
@@ -192,18 +176,11 @@ TEST_F(SettingsStore, FailedSaveLeavesTheStoredFileAndEveryValueAsBefore) {
 
     // An early section changes at its own length, a later one grows past the limit.
     s.SetInputTemplatePath(env.AppFolder() + "/Templates/other.xls");
-    stTSettings t;
-    stPSettings p;
-    stLSettings l;
-    stFSettings f;
-    s.GetTSettings(t);
-    s.GetPSettings(p);
-    s.GetLSettings(l);
-    s.GetFSettings(f);
-    t.tsensor_type = QStringLiteral("погружной с длинным названием");
     {
         testing_support::FileSizeLimit limit(before.size());
-        s.SetSearchSettings(&t, &l, &p, &f);
+        testing_support::ChangeSearchSettings(s, [](auto& b) {
+            b.t.tsensor_type = QStringLiteral("погружной с длинным названием");
+        });
     }
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].icon, platform::MsgIcon::Error);
@@ -212,6 +189,7 @@ TEST_F(SettingsStore, FailedSaveLeavesTheStoredFileAndEveryValueAsBefore) {
     EXPECT_EQ(StoreBytes(), before);
     // Save itself changed nothing in memory.
     EXPECT_EQ(s.GetInputTemplatePath(), env.AppFolder() + "/Templates/other.xls");
+    stTSettings t;
     s.GetTSettings(t);
     EXPECT_EQ(t.tsensor_type, QStringLiteral("погружной с длинным названием"));
 
@@ -324,18 +302,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsStore, EachBlockDerivesItsFormsFromItsOwnPressure) {
     CRSettings s;
     s.Load();
-    stTSettings t;
-    stPSettings p;
-    stLSettings l;
-    stFSettings f;
-    s.GetTSettings(t);
-    s.GetPSettings(p);
-    s.GetLSettings(l);
-    s.GetFSettings(f);
-    t.tPN = 100;
-    l.lPN = 16;
-    s.SetSearchSettings(&t, &l, &p, &f);
+    testing_support::ChangeSearchSettings(s, [](auto& b) {
+        b.t.tPN = 100;
+        b.l.lPN = 16;
+    });
     CRSettings again;
+    stTSettings t;
+    stLSettings l;
     again.Load();
     again.GetTSettings(t);
     again.GetLSettings(l);

@@ -253,16 +253,7 @@ TEST_P(DamagedStores, GiveOneMessageAndTheRuledValues) {
         CRSettings s;
         s.Load();
         s.SetAutoBuffering(false);
-        stTSettings t;
-        stPSettings p;
-        stLSettings l;
-        stFSettings f;
-        s.GetTSettings(t);
-        s.GetPSettings(p);
-        s.GetLSettings(l);
-        s.GetFSettings(f);
-        f.fcable_length = 2500;
-        s.SetSearchSettings(&t, &l, &p, &f);
+        testing_support::ChangeSearchSettings(s, [](auto& b) { b.f.fcable_length = 2500; });
         ASSERT_TRUE(quiet.Messages().empty());
     }
     const QString store = platform::Registry::StoreFile();

@@ -146,6 +146,16 @@ QStringList SettingsSnapshot(const CRSettings& s) {
     return v;
 }
 
+void ChangeSearchSettings(CRSettings& settings, const std::function<void(SearchBlocks&)>& change) {
+    SearchBlocks b;
+    settings.GetTSettings(b.t);
+    settings.GetPSettings(b.p);
+    settings.GetLSettings(b.l);
+    settings.GetFSettings(b.f);
+    change(b);
+    settings.SetSearchSettings(&b.t, &b.l, &b.p, &b.f);
+}
+
 void BuildDatabase(const QString& file, const QString& sql) {
     QFile::remove(file);
     sqlite3* db = nullptr;

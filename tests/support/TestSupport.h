@@ -1,8 +1,11 @@
 #pragma once
 
+#include "shell/SettingsBlocks.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class CRSettings;
@@ -38,6 +41,16 @@ private:
 
 // Every value a settings object holds, as "name=value" texts, for comparing two of them.
 QStringList SettingsSnapshot(const CRSettings& settings);
+
+// Takes the four search blocks of the settings, lets the test change them and stores them as
+// the settings dialog does (SetSearchSettings).
+struct SearchBlocks {
+    stTSettings t;
+    stPSettings p;
+    stLSettings l;
+    stFSettings f;
+};
+void ChangeSearchSettings(CRSettings& settings, const std::function<void(SearchBlocks&)>& change);
 
 // Builds an SQLite file from SQL text (several statements); throws on an SQL error.
 void BuildDatabase(const QString& file, const QString& sql);
