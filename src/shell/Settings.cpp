@@ -192,15 +192,39 @@ void CRSettings::ResetValue(const Value& v) {
 }
 
 void CRSettings::Load() {
-    // Another instance must not read while this one decides on and writes a first run.
-    StoreLock lock;
-    Registry reg;
-    reg.OpenKey(kKeyRoot + SectionNames[Base], true);
-    // Only a store without any value is a first run: every value takes its default, quietly.
-    const bool firstRun = reg.StoreEmpty();
+    bool firstRun = false;
+    bool damaged = false;
+    QStringList reset;
+    {
+        // Another instance must not read while this one decides on and writes a first run.
+        StoreLock lock;
+        Registry reg;
+        reg.OpenKey(kKeyRoot + SectionNames[Base], true);
+        // Only a store without any value is a first run: every value takes its default, quietly.
+        firstRun = reg.StoreEmpty();
+        damaged = reg.StoreDamaged();
+        ReadSections(reg, firstRun, reset);
+        // Raises, naming the file and the reason, when the store cannot be written.
+        reg.Flush();
+    }
+    QStringList lines;
+    if (damaged)
+        lines << QStringLiteral("Файл настроек \"%1\" был повреждён и записан заново.")
+                     .arg(QDir::toNativeSeparators(Registry::StoreFile()));
+    if (damaged && firstRun)
+        lines << QStringLiteral("Все настройки заменены значениями по умолчанию.");
+    else if (!reset.isEmpty())
+        lines << QStringLiteral("Значения настроек отсутствовали или были повреждены и "
+                                "заменены значениями по умолчанию: %1.")
+                     .arg(reset.join(QStringLiteral(", ")));
+    if (!lines.isEmpty())
+        ShowMessage(QStringLiteral("Dravonel"), lines.join(QLatin1Char('\n')), MbOk,
+                    MsgIcon::Warning);
+}
+
+void CRSettings::ReadSections(Registry& reg, bool firstRun, QStringList& reset) {
     // A value that is missing, of the wrong type or damaged must not stop the program: it takes
     // its default, which is stored back, and the user is told once which values were reset.
-    QStringList reset;
     for (int section = 0; section < int(SectionNames.size()); ++section) {
         reg.OpenKey(kKeyRoot + SectionNames[section], true);
         for (const Value& v : SectionValues(section)) {
@@ -226,23 +250,6 @@ void CRSettings::Load() {
         default: break;
         }
     }
-    const bool damaged = reg.StoreDamaged();
-    // Raises, naming the file and the reason, when the store cannot be written.
-    reg.Flush();
-
-    QStringList lines;
-    if (damaged)
-        lines << QStringLiteral("Файл настроек \"%1\" был повреждён и записан заново.")
-                     .arg(QDir::toNativeSeparators(Registry::StoreFile()));
-    if (damaged && firstRun)
-        lines << QStringLiteral("Все настройки заменены значениями по умолчанию.");
-    else if (!reset.isEmpty())
-        lines << QStringLiteral("Значения настроек отсутствовали или были повреждены и "
-                                "заменены значениями по умолчанию: %1.")
-                     .arg(reset.join(QStringLiteral(", ")));
-    if (!lines.isEmpty())
-        ShowMessage(QStringLiteral("Dravonel"), lines.join(QLatin1Char('\n')), MbOk,
-                    MsgIcon::Warning);
 }
 
 void CRSettings::ResetDatabasePaths(Registry& reg, QStringList& reset) {

@@ -8,11 +8,11 @@
 #include <vector>
 #include <cstdint>
 
-// The user's settings for the whole run, kept in the settings store section by section.
 namespace platform {
 class Registry;
 }
 
+// The user's settings for the whole run, kept in the settings store section by section.
 class CRSettings {
 public:
     CRSettings();
@@ -62,6 +62,7 @@ private:
     struct Value;
     std::vector<Value> SectionValues(int section);
     void WriteSections(bool defaults);
+    void ReadSections(platform::Registry& reg, bool firstRun, QStringList& reset);
     void ResetValue(const Value& v);
     void ResetDatabasePaths(platform::Registry& reg, QStringList& reset);
     QString DefaultPath(const void* member) const;
