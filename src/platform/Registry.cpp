@@ -40,7 +40,8 @@ QString& StoreFolder() {
 }
 
 [[noreturn]] void FailFile(const char* pattern, const QString& file, const QString& reason) {
-    throw ERegistryException(QString::fromUtf8(pattern).arg(QDir::toNativeSeparators(file), reason));
+    throw ERegistryException(
+        QString::fromUtf8(pattern).arg(QDir::toNativeSeparators(file), reason));
 }
 
 const char* kCannotRead = "Не удалось прочитать файл настроек \"%1\": %2";

@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
 #include "platform/Numbers.h"
+#include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -36,11 +36,12 @@ std::optional<double> Converted(const QString& text) {
 TEST_P(NumberTexts, ConvertUnderEachSeparatorAndTheFieldKeepsOnlyNumbers) {
     const NumberCase& c = GetParam();
     const QString text = QString::fromLatin1(c.text);
-    for (auto [separator, expected] : {std::pair{QChar('.'), c.underPoint},
-                                       std::pair{QChar(','), c.underComma}}) {
+    for (auto [separator, expected] :
+         {std::pair{QChar('.'), c.underPoint}, std::pair{QChar(','), c.underComma}}) {
         SetDecimalSeparator(separator);
         const std::optional<double> value = Converted(text);
-        ASSERT_EQ(value.has_value(), expected.has_value()) << "separator " << char(separator.unicode());
+        ASSERT_EQ(value.has_value(), expected.has_value())
+            << "separator " << char(separator.unicode());
         if (expected) {
             EXPECT_DOUBLE_EQ(*value, *expected);
         }
@@ -51,24 +52,19 @@ TEST_P(NumberTexts, ConvertUnderEachSeparatorAndTheFieldKeepsOnlyNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NumberTexts,
-    ::testing::Values(NumberCase{"1,000", std::nullopt, 1.0},
-                      NumberCase{"1.000", 1.0, std::nullopt},
-                      NumberCase{"12,345,678", std::nullopt, std::nullopt},
-                      NumberCase{"12,5", std::nullopt, 12.5},
-                      NumberCase{"12.5", 12.5, std::nullopt},
-                      NumberCase{"1e3", 1000.0, 1000.0},
-                      NumberCase{"-0,5", std::nullopt, -0.5},
-                      NumberCase{"+2E-1", 0.2, 0.2},
-                      NumberCase{" 7 ", 7.0, 7.0},
-                      NumberCase{"", std::nullopt, std::nullopt},
-                      NumberCase{"-", std::nullopt, std::nullopt},
-                      NumberCase{"1,2,3", std::nullopt, std::nullopt},
-                      NumberCase{"0x10", std::nullopt, std::nullopt},
-                      NumberCase{"inf", std::nullopt, std::nullopt},
-                      NumberCase{"nan", std::nullopt, std::nullopt},
-                      NumberCase{"1e", std::nullopt, std::nullopt},
-                      NumberCase{"1e999", std::nullopt, std::nullopt},
-                      NumberCase{"7 7", std::nullopt, std::nullopt}));
+    ::testing::Values(
+        NumberCase{"1,000", std::nullopt, 1.0}, NumberCase{"1.000", 1.0, std::nullopt},
+        NumberCase{"12,345,678", std::nullopt, std::nullopt},
+        NumberCase{"12,5", std::nullopt, 12.5}, NumberCase{"12.5", 12.5, std::nullopt},
+        NumberCase{"1e3", 1000.0, 1000.0}, NumberCase{"-0,5", std::nullopt, -0.5},
+        NumberCase{"+2E-1", 0.2, 0.2}, NumberCase{" 7 ", 7.0, 7.0},
+        NumberCase{"", std::nullopt, std::nullopt}, NumberCase{"-", std::nullopt, std::nullopt},
+        NumberCase{"1,2,3", std::nullopt, std::nullopt},
+        NumberCase{"0x10", std::nullopt, std::nullopt},
+        NumberCase{"inf", std::nullopt, std::nullopt},
+        NumberCase{"nan", std::nullopt, std::nullopt}, NumberCase{"1e", std::nullopt, std::nullopt},
+        NumberCase{"1e999", std::nullopt, std::nullopt},
+        NumberCase{"7 7", std::nullopt, std::nullopt}));
 
 TEST(NumberTexts, FloatToStrWritesTheRunsSeparator) {
     SetDecimalSeparator(',');

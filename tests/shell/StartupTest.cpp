@@ -1,10 +1,10 @@
+#include "shell/Startup.h"
 #include "catalogue/TemperatureBase.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
 #include "shell/Global.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
-#include "shell/Startup.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -16,11 +16,11 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -120,7 +120,8 @@ TEST(Startup, FirstRunWritesSettingsAndDsnShowsTheWindowAndEndsWithZero) {
     EXPECT_TRUE(GetConnectionString().contains("FILEDSN=" + base + "/VezaVadareded.mdb.dsn;"));
     // Buffering at start counted every temperature model of the catalogue.
     int models = 0;
-    for (const char* table : {"TemperatureSensors", "TemperatureThermowells", "TemperatureTransducers"})
+    for (const char* table :
+         {"TemperatureSensors", "TemperatureThermowells", "TemperatureTransducers"})
         models += CountRows(base + "/VezaVadareded.mdb", table);
     EXPECT_GT(models, 0);
     EXPECT_EQ(GetBufferedObjectCount(), models);
@@ -198,10 +199,9 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-void SetStored(const char* section, const char* name, const std::function<void(platform::Registry&)>& write) {
+void SetStored(const char* section, const std::function<void(platform::Registry&)>& write) {
     platform::Registry reg;
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Dravonel\\") + section, true));
-    Q_UNUSED(name);
     write(reg);
     reg.Flush();
 }
@@ -318,20 +318,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "input=@app/Templates/input.xls", "lDN=50"}},
         DamageCase{"MissingText",
                    [](const QString&) {
-                       SetStored("TSettings", "", [](platform::Registry& reg) {
-                           reg.DeleteValue("tsensor_form");
-                       });
+                       SetStored("TSettings",
+                                 [](platform::Registry& reg) { reg.DeleteValue("tsensor_form"); });
                    },
                    false,
                    {"tsensor_form"},
                    {"tsensor_form=" + QStringLiteral("прямая")}},
         DamageCase{"EmptyBasePathBesideCustomValues",
                    [](const QString&) {
-                       SetStored("Base", "", [](platform::Registry& reg) {
+                       SetStored("Base", [](platform::Registry& reg) {
                            reg.WriteString("BasePath", "");
                            reg.WriteString("BaseDir", "/elsewhere");
                        });
-                       SetStored("Templates", "", [](platform::Registry& reg) {
+                       SetStored("Templates", [](platform::Registry& reg) {
                            reg.WriteString("input", "/mine/input.xls");
                        });
                    },
@@ -341,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "BaseDSN=@app/Base/VezaVadareded.mdb.dsn", "input=/mine/input.xls"}},
         DamageCase{"NaNReal",
                    [](const QString&) {
-                       SetStored("TSettings", "", [](platform::Registry& reg) {
+                       SetStored("TSettings", [](platform::Registry& reg) {
                            reg.WriteFloat("tPN", std::numeric_limits<double>::quiet_NaN());
                            reg.WriteFloat("lPN", std::numeric_limits<double>::infinity());
                        });
@@ -351,9 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"tPN=40", "tdin_form=Form C DIN 2526"}},
         DamageCase{"ReadOnlyFolder",
                    [](const QString& store) {
-                       SetStored("TSettings", "", [](platform::Registry& reg) {
-                           reg.DeleteValue("tDN");
-                       });
+                       SetStored("TSettings",
+                                 [](platform::Registry& reg) { reg.DeleteValue("tDN"); });
                        QFile::setPermissions(QFileInfo(store).absolutePath(),
                                              QFile::ReadOwner | QFile::ExeOwner);
                    },
@@ -361,14 +359,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("Не удалось записать файл настроек \"@store\"")},
                    {},
                    true},
-        DamageCase{"Fifo",
-                   [](const QString& store) {
-                       QFile::remove(store);
-                       ASSERT_EQ(mkfifo(QFile::encodeName(store).constData(), 0600), 0);
-                   },
-                   true,
-                   {QStringLiteral("Не удалось прочитать файл настроек \"@store\": это не обычный файл.")},
-                   {}},
+        DamageCase{
+            "Fifo",
+            [](const QString& store) {
+                QFile::remove(store);
+                ASSERT_EQ(mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+            },
+            true,
+            {QStringLiteral("Не удалось прочитать файл настроек \"@store\": это не обычный файл.")},
+            {}},
         DamageCase{"DirectoryInItsPlace",
                    [](const QString& store) {
                        QFile::remove(store);
