@@ -2,6 +2,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Numbers.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <cmath>
 #include <limits>
@@ -58,6 +59,10 @@ sqlite3* Connection::Open(const QString& table) {
         // An empty name would give SQLite a private temporary database instead of an error.
         if (settings_.BasePath.isEmpty())
             RaiseTableError(table, QStringLiteral("the connection names no database file"));
+        // SQLite would wait for ever on a FIFO or a device: only a regular file is a catalogue.
+        if (const QFileInfo info(settings_.BasePath); info.exists() && !info.isFile())
+            RaiseTableError(table, QStringLiteral("unable to open database file (%1)")
+                                       .arg(settings_.BasePath));
         sqlite3* db = nullptr;
         const int rc = sqlite3_open_v2(settings_.BasePath.toUtf8().constData(), &db,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -341,12 +346,12 @@ double TableRead::Double(int column) const {
             return value;
         break;
     }
-    default: {
-        bool ok = false;
-        const double value = QLocale::c().toDouble(CellText(stmt_, column).trimmed(), &ok);
-        if (ok && std::isfinite(value))
-            return value;
-    }
+    default:
+        // A number held as text reads as every number text of the run does.
+        try {
+            return StrToFloat(CellText(stmt_, column));
+        } catch (const platform::EConvertError&) {
+        }
     }
     FailColumn(column, "a number");
 }

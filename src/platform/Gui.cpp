@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTextBrowser>
@@ -58,11 +59,21 @@ MsgResult ShowMessageBox(const Message& m) {
     }
 }
 
-// One help window for the run; it outlives the call that showed it.
+// The application's main window, the owner of the windows that outlive the calls showing them.
+QWidget* MainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && !w->parentWidget())
+            return w;
+    return nullptr;
+}
+
+// One help window for the run; it outlives the call that showed it. Owned by the main window,
+// so that closing the main window still ends the program and takes the help along.
 void ShowHelpPage(const QString& page, int) {
     static QPointer<QTextBrowser> window;
     if (!window) {
-        window = new QTextBrowser;
+        window = new QTextBrowser(MainWindow());
+        window->setWindowFlag(Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setObjectName(QStringLiteral("HelpWindow"));
         window->setWindowTitle(QStringLiteral("Справка"));

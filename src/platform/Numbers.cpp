@@ -13,19 +13,51 @@ QChar g_decimalSeparator = QLatin1Char('.');
 QChar DecimalSeparator() { return g_decimalSeparator; }
 void SetDecimalSeparator(QChar separator) { g_decimalSeparator = separator; }
 
-double StrToFloat(const QString& text) {
-    // Only the run's separator is a decimal mark; the other one makes the text no number.
-    QString t = text.trimmed();
-    const QChar sep = DecimalSeparator();
-    bool bad = t.isEmpty() || (sep != QLatin1Char('.') && t.contains(QLatin1Char('.')));
-    if (!bad) {
-        if (sep != QLatin1Char('.'))
-            t.replace(sep, QLatin1Char('.'));
-        bool ok = false;
-        double v = QLocale::c().toDouble(t, &ok);
-        if (ok && std::isfinite(v))
-            return v;
+namespace {
+
+// Sign, digits with at most one of the run's separator, an optional exponent; blanks around
+// are ignored. Any other mark (a group separator, the other decimal mark, "0x", "inf") makes
+// the text no number. Returns the text with "." as its decimal mark, or an empty text.
+QString NormalisedNumber(const QString& text, QChar separator) {
+    const QString t = text.trimmed();
+    QString out;
+    out.reserve(t.size());
+    qsizetype i = 0;
+    auto digits = [&] {
+        const qsizetype start = i;
+        while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+            out += t[i++];
+        return i - start;
+    };
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        out += t[i++];
+    qsizetype mantissa = digits();
+    if (i < t.size() && t[i] == separator) {
+        out += QLatin1Char('.');
+        ++i;
+        mantissa += digits();
     }
+    if (mantissa == 0)
+        return {};
+    if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        out += QLatin1Char('e');
+        ++i;
+        if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            out += t[i++];
+        if (digits() == 0)
+            return {};
+    }
+    return i == t.size() ? out : QString();
+}
+
+} // namespace
+
+double StrToFloat(const QString& text) {
+    const QString number = NormalisedNumber(text, DecimalSeparator());
+    bool ok = false;
+    const double v = number.isEmpty() ? 0 : QLocale::c().toDouble(number, &ok);
+    if (ok && std::isfinite(v))
+        return v;
     throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 

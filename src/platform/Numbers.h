@@ -10,7 +10,9 @@
 QChar DecimalSeparator();
 void SetDecimalSeparator(QChar separator);
 
-// StrToFloat raises platform::EConvertError.
+// A number text holds a sign, digits, the run's decimal separator and an exponent, with blanks
+// around it; anything else (a digit group mark, the other decimal mark) raises
+// platform::EConvertError, as does a value out of the double range.
 double StrToFloat(const QString& text);
 QString FloatToStr(double value);
 

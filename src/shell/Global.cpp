@@ -31,10 +31,10 @@ QString GetConnectionString() { return G().connectionString; }
 void SetConnectionString(const QString& text) { G().connectionString = text; }
 
 QString GetDatabasePassword() {
-    Registry reg;
-    if (!reg.OpenKey(QStringLiteral("\\Software\\Dravonel\\Base"), false))
-        return {};
     try {
+        Registry reg;
+        if (!reg.OpenKey(QStringLiteral("\\Software\\Dravonel\\Base"), false))
+            return {};
         return reg.ReadString(QStringLiteral("DatabasePassword"));
     } catch (const ERegistryException&) {
         return {};

@@ -5,8 +5,10 @@
 #include "platform/System.h"
 #include "shell/ConnectionFiles.h"
 
+#include <QDir>
 #include <QStringList>
 #include <QVariant>
+#include <cmath>
 
 using namespace platform;
 
@@ -129,12 +131,27 @@ std::vector<CRSettings::Value> CRSettings::SectionValues(int section) {
 
 namespace {
 
+[[noreturn]] void Damaged(const QString& name) {
+    throw ERegistryException(QStringLiteral("Failed to get data for '%1'").arg(name));
+}
+
+// A value that is missing, of another type or no finite number raises.
 void ReadInto(const Registry& reg, const QString& name, int kind, void* member) {
     switch (kind) {
-    case 0: *static_cast<QString*>(member) = reg.ReadString(name); break;
+    case 0:
+        if (!reg.ValueExists(name))
+            Damaged(name);
+        *static_cast<QString*>(member) = reg.ReadString(name);
+        break;
     case 1: *static_cast<std::int32_t*>(member) = reg.ReadInteger(name); break;
     case 2: *static_cast<bool*>(member) = reg.ReadBool(name); break;
-    case 3: *static_cast<float*>(member) = static_cast<float>(reg.ReadFloat(name)); break;
+    case 3: {
+        const float value = static_cast<float>(reg.ReadFloat(name));
+        if (!std::isfinite(value))
+            Damaged(name);
+        *static_cast<float*>(member) = value;
+        break;
+    }
     }
 }
 
@@ -167,37 +184,64 @@ void WriteValue(Registry& reg, const QString& name, int kind, const QVariant& v)
 
 } // namespace
 
+void CRSettings::ResetValue(const Value& v) {
+    if (v.factory.isValid())
+        Assign(v.kind, v.member, v.factory);
+    else
+        *static_cast<QString*>(v.member) = DefaultPath(v.member);
+}
+
 void CRSettings::Load() {
-    // A value that is missing or of the wrong type must not stop the program: it takes its
-    // factory default, which is stored back, and the user is told once which values were reset.
+    bool firstRun = false;
+    bool damaged = false;
     QStringList reset;
-    for (int section = 0; section < int(SectionNames.size()); ++section) {
+    {
+        // Another instance must not read while this one decides on and writes a first run.
+        StoreLock lock;
         Registry reg;
-        if (!reg.OpenKey(kKeyRoot + SectionNames[section], true))
-            continue;
-        std::vector<Value> values = SectionValues(section);
-        for (const Value& v : values) {
+        reg.OpenKey(kKeyRoot + SectionNames[Base], true);
+        // Only a store without any value is a first run: every value takes its default, quietly.
+        firstRun = reg.StoreEmpty();
+        damaged = reg.StoreDamaged();
+        ReadSections(reg, firstRun, reset);
+        // Raises, naming the file and the reason, when the store cannot be written.
+        reg.Flush();
+    }
+    QStringList lines;
+    if (damaged)
+        lines << QStringLiteral("Файл настроек \"%1\" был повреждён и записан заново.")
+                     .arg(QDir::toNativeSeparators(Registry::StoreFile()));
+    if (damaged && firstRun)
+        lines << QStringLiteral("Все настройки заменены значениями по умолчанию.");
+    else if (!reset.isEmpty())
+        lines << QStringLiteral("Значения настроек отсутствовали или были повреждены и "
+                                "заменены значениями по умолчанию: %1.")
+                     .arg(reset.join(QStringLiteral(", ")));
+    if (!lines.isEmpty())
+        ShowMessage(QStringLiteral("Dravonel"), lines.join(QLatin1Char('\n')), MbOk,
+                    MsgIcon::Warning);
+}
+
+void CRSettings::ReadSections(Registry& reg, bool firstRun, QStringList& reset) {
+    // A value that is missing, of the wrong type or damaged must not stop the program: it takes
+    // its default, which is stored back, and the user is told once which values were reset.
+    for (int section = 0; section < int(SectionNames.size()); ++section) {
+        reg.OpenKey(kKeyRoot + SectionNames[section], true);
+        for (const Value& v : SectionValues(section)) {
             const QString name = QString::fromLatin1(v.name);
             try {
+                if (firstRun)
+                    Damaged(name);
                 ReadInto(reg, name, v.kind, v.member);
             } catch (const ERegistryException&) {
-                if (v.factory.isValid())
-                    Assign(v.kind, v.member, v.factory);
-                else
-                    *static_cast<QString*>(v.member) = DefaultPath(v.member);
-                reset << name;
+                ResetValue(v);
                 WriteFrom(reg, name, v.kind, v.member);
+                if (!firstRun)
+                    reset << name;
             }
         }
-        if (section == Base && BasePath.isEmpty()) {
-            reg.CloseKey();
-            SetDefaultPaths();
-            WriteDefaults();
-            reset.clear();
-            reg.OpenKey(kKeyRoot + SectionNames[section], true);
-            for (const Value& v : values)
-                ReadInto(reg, QString::fromLatin1(v.name), v.kind, v.member);
-        }
+        if (section == Base && BasePath.isEmpty())
+            ResetDatabasePaths(reg, reset);
         switch (section) {
         case TSec: GetFlangeForms(TSettings.tsurface_type, TSettings.tPN, TSettings.tdin_form, TSettings.tgost_form); break;
         case PSec: GetFlangeForms(PSettings.psurfacetype, PSettings.pPN, PSettings.pdin_form, PSettings.pgost_form); break;
@@ -206,24 +250,32 @@ void CRSettings::Load() {
         default: break;
         }
     }
-    if (!reset.isEmpty())
-        ShowMessage(QStringLiteral("Dravonel"),
-                    QStringLiteral("Значения настроек отсутствовали или были повреждены и "
-                                   "заменены значениями по умолчанию: %1.")
-                        .arg(reset.join(QStringLiteral(", "))),
-                    MbOk, MsgIcon::Warning);
 }
 
-void CRSettings::WriteSection(int section, bool defaults) {
-    Registry reg;
-    if (!reg.OpenKey(kKeyRoot + SectionNames[section], true))
-        return;
-    for (const Value& v : SectionValues(section)) {
+void CRSettings::ResetDatabasePaths(Registry& reg, QStringList& reset) {
+    // An emptied database path brings back the default database paths, which all follow from
+    // it; every other value, the other paths included, stays the user's.
+    for (const Value& v : SectionValues(Base)) {
         const QString name = QString::fromLatin1(v.name);
-        if (defaults && v.factory.isValid())
-            WriteValue(reg, name, v.kind, v.factory);
-        else
-            WriteFrom(reg, name, v.kind, v.member);
+        ResetValue(v);
+        WriteFrom(reg, name, v.kind, v.member);
+        if (!reset.contains(name))
+            reset << name;
+    }
+}
+
+void CRSettings::WriteSections(bool defaults) {
+    // Every section in one write: a failure leaves the stored file as it was.
+    Registry reg;
+    for (int section = 0; section < int(SectionNames.size()); ++section) {
+        reg.OpenKey(kKeyRoot + SectionNames[section], true);
+        for (const Value& v : SectionValues(section)) {
+            const QString name = QString::fromLatin1(v.name);
+            if (defaults && v.factory.isValid())
+                WriteValue(reg, name, v.kind, v.factory);
+            else
+                WriteFrom(reg, name, v.kind, v.member);
+        }
     }
     reg.Flush();
 }
@@ -231,8 +283,7 @@ void CRSettings::WriteSection(int section, bool defaults) {
 void CRSettings::Save() {
     // Never fall back to factory defaults here: the user's stored settings stay as they were.
     try {
-        for (int section = 0; section < int(SectionNames.size()); ++section)
-            WriteSection(section, false);
+        WriteSections(false);
     } catch (const std::exception& e) {
         ShowMessage(QStringLiteral("Ошибка"),
                     QStringLiteral("Не удалось сохранить настройки: %1\nРанее сохранённые "
@@ -242,10 +293,7 @@ void CRSettings::Save() {
     }
 }
 
-void CRSettings::WriteDefaults() {
-    for (int section = 0; section < int(SectionNames.size()); ++section)
-        WriteSection(section, true);
-}
+void CRSettings::WriteDefaults() { WriteSections(true); }
 
 QString CRSettings::FolderOf(const QString& path) {
     const qsizetype at = path.lastIndexOf(QLatin1Char('/'));

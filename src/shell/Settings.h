@@ -3,17 +3,24 @@
 #include "shell/SettingsBlocks.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 #include <cstdint>
+
+namespace platform {
+class Registry;
+}
 
 // The user's settings for the whole run, kept in the settings store section by section.
 class CRSettings : public ITemperatureSettings {
 public:
     CRSettings();
 
+    // Reads every value; a missing or damaged one takes its default, is stored back and named
+    // in one message. Raises ERegistryException when the store cannot be read or written.
     void Load();
-    // Writes all sections; a failure is reported and leaves the stored settings as they were.
+    // Writes all sections at once; a failure is reported and leaves the stored file as it was.
     void Save();
     void WriteDefaults();
     void SetDefaultPaths();
@@ -54,7 +61,10 @@ public:
 private:
     struct Value;
     std::vector<Value> SectionValues(int section);
-    void WriteSection(int section, bool defaults);
+    void WriteSections(bool defaults);
+    void ReadSections(platform::Registry& reg, bool firstRun, QStringList& reset);
+    void ResetValue(const Value& v);
+    void ResetDatabasePaths(platform::Registry& reg, QStringList& reset);
     QString DefaultPath(const void* member) const;
 
     stTSettings TSettings;

@@ -81,11 +81,13 @@ int RunApplication(int& argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Dravonel"));
     QCoreApplication::setApplicationName(QStringLiteral("Dravonel"));
     std::unique_ptr<platform::GuardedApplication> app;
+    std::unique_ptr<TSplashForm> splash;
     std::unique_ptr<TForm1> mainForm;
+    int status = 0;
     try {
         app = std::make_unique<platform::GuardedApplication>(argc, argv);
         platform::InstallDesktopServices();
-        auto splash = std::make_unique<TSplashForm>();
+        splash = std::make_unique<TSplashForm>();
         splash->show();
         splash->Repaint();
         platform::SetApplicationTitle(QStringLiteral("Dravonel"));
@@ -99,9 +101,13 @@ int RunApplication(int& argc, char** argv) {
         mainForm->show();
         app->exec();
     } catch (...) {
+        // Start-up failed: the splash stays until the message is answered, and the process
+        // says so in its exit status.
         platform::ShowCurrentException();
+        status = 1;
     }
+    splash.reset();
     StopApplication();
     Form1 = nullptr;
-    return 0;
+    return status;
 }

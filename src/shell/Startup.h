@@ -12,4 +12,5 @@ bool ReadDecimalSeparator(QChar& separator);
 bool ReadDecimalSeparator(QChar& separator, const QString& regional);
 
 // The whole life of the process: splash, start-up, main window, message loop, shutdown.
+// Returns 0, or 1 when start-up failed (its message shown, the main window never opened).
 int RunApplication(int& argc, char** argv);

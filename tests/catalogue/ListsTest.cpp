@@ -205,20 +205,6 @@ TEST(CatalogueFlowProducers, FailureIsShownOnceAndListKept) {
     EXPECT_EQ(list.ToStringList(), QStringList({"kept"}));
 }
 
-TEST(CatalogueBuffers, EmptyAndNotBufferedFromTheStart) {
-    CatalogueFixture fixture;
-    CTemperatureBase temperature;
-    CPressureBase pressure;
-    CLevelBase level;
-    CFlowBase flow;
-    temperature.FreeBuffer();
-    pressure.FreeBuffer();
-    level.FreeBuffer();
-    flow.FreeBuffer();
-    EXPECT_FALSE(temperature.IsBuffered() || pressure.IsBuffered() || level.IsBuffered() ||
-                 flow.IsBuffered());
-}
-
 const char* kSensorSql =
     "CREATE TABLE \"TemperatureSensors\" (\"TemperatureSensorModel\" TEXT, "
     "\"TemperatureSensorSeries\" TEXT, \"Producer\" TEXT, \"Liquid\" BOOLEAN, \"Wires\" INTEGER, "

@@ -152,18 +152,68 @@ TEST(SampleCatalogue, EveryKindReads) {
     temperature.GetIdenticalFields(models, identical);
     EXPECT_GT(differing.Count(), 0);
 
-    for (int q = 0; q < 4; ++q) {
-        StringList a, b, c;
-        service.GetSurfaceNames(a, q);
-        service.GetDNList(b, q);
-        service.GetThreads(c, q);
-    }
-    StringList pn, power, analog, discrete;
-    service.GetPNList(pn);
-    service.GetPowerSources(power);
-    service.GetAnalogSignals(analog);
-    service.GetDiscreteSignals(discrete);
-    EXPECT_FALSE(pn.IsEmpty() || power.IsEmpty() || analog.IsEmpty() || discrete.IsEmpty());
 }
+
+// The settings dialog's lists of the sample, in content and order, under either separator.
+class SampleLists : public ::testing::TestWithParam<QChar> {};
+
+TEST_P(SampleLists, HoldTheSampleValuesInOrder) {
+    CatalogueFixture fixture;
+    const QString copy = fixture.Folder() + QStringLiteral("/VezaVadareded.mdb");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE), copy));
+    fixture.UsePath(copy);
+    SeparatorGuard guard(GetParam());
+    CServiceBase service;
+    auto list = [](auto&& fill) {
+        StringList l;
+        fill(l);
+        return l.ToStringList();
+    };
+    // Number texts are written with "." here and read with the run's separator.
+    auto numbers = [&](QStringList texts) {
+        for (QString& t : texts)
+            t.replace(QLatin1Char('.'), GetParam());
+        return texts;
+    };
+
+    EXPECT_EQ(list([&](StringList& l) { service.GetPNList(l); }),
+              numbers({"1", "1.6", "2.5", "4", "6", "6.3", "10", "16", "25", "40", "63", "64",
+                       "100", "160", "200", "250", "320", "400"}));
+    const std::vector<QStringList> dn = {{"25", "40", "50"},
+                                         {"25", "50", "80", "100"},
+                                         {"25", "40", "50", "65", "80", "100", "150", "200"},
+                                         {"15", "25", "32", "50", "80", "100", "150", "200"}};
+    const std::vector<QStringList> surfaces = {
+        {"паз", "соединительный выступ"},
+        {"впадина", "выступ", "паз", "под линзовую прокладку", "соединительный выступ", "шип"},
+        {"впадина", "паз", "под овальную прокладку", "соединительный выступ", "шип"},
+        {"паз", "соединительный выступ", "шип"}};
+    // Cyrillic "М" and "х" stand in some catalogue threads as they were typed.
+    const std::vector<QStringList> threads = {
+        {"1/2-NPT наружная", "G 3/4 наружная", "G1 наружная", "G1/2 наружная",
+         "M12x1,5 наружная", "M16x1,5 наружная", "M20x1,5 наружная", "M24x1,5",
+         "M27x2 наружная", "M33x2 наружная"},
+        {"1/2-NPT", "G 1/2", "М12х1,5", "М20х1,5"},
+        {"1 1/2 NPT", "1 NPT", "G 1", "G 1 1/2", "G 1/2", "M20x1,5", "М25х1,5"},
+        {"G 1 1/2 наружная", "G 1 1/4 наружная", "G 1 наружная", "G 1/2 наружная",
+         "G 2 внутренняя", "G 3/4 наружная", "M 20x1,5 наружная", "М 25х1,5 наружная"}};
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_EQ(list([&](StringList& l) { service.GetDNList(l, q); }), dn[q]) << q;
+        EXPECT_EQ(list([&](StringList& l) { service.GetSurfaceNames(l, q); }), surfaces[q]) << q;
+        EXPECT_EQ(list([&](StringList& l) { service.GetThreads(l, q); }), threads[q]) << q;
+    }
+    EXPECT_EQ(list([&](StringList& l) { service.GetPowerSources(l); }),
+              (QStringList{"без доп. ИП", "=24В", "=36В", "~110В", "~220В"}));
+    EXPECT_EQ(list([&](StringList& l) { service.GetAnalogSignals(l); }),
+              (QStringList{"4-20 мА", "4-20 мА + HART", "4-20 мА активный",
+                           "4-20 мА активный + HART", "RS-485"}));
+    EXPECT_EQ(list([&](StringList& l) { service.GetDiscreteSignals(l); }),
+              (QStringList{"Релейный СК", "Релейный индуктивный", "Релейный токовый"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, SampleLists, ::testing::Values(QChar('.'), QChar(',')),
+                         [](const auto& info) {
+                             return std::string(info.param == '.' ? "Point" : "Comma");
+                         });
 
 } // namespace

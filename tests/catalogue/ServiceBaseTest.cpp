@@ -10,7 +10,7 @@ namespace {
 using platform::StringList;
 
 const char* kServiceSql =
-    "CREATE TABLE \"SERVICE__PN\" (\"PN\" TEXT);"
+    "CREATE TABLE \"SERVICE__PN\" (\"PN\" REAL);"
     "CREATE TABLE \"SERVICE__OutputSignals\" (\"Signal\" TEXT, \"Type\" TEXT);"
     "CREATE TABLE \"SERVICE__PowerSources\" (\"PowerSource\" TEXT);"
     "CREATE TABLE \"TemperatureSensors__Flanges\" (\"SurfaceName\" TEXT, \"DN\" REAL);"
@@ -148,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PnCase {
     const char* name;
-    QChar separator;
     const char* rows;
-    QStringList expected;
+    QStringList underPoint; // number texts are written with the run's separator
+    QStringList underComma;
 };
 
 void PrintTo(const PnCase& c, std::ostream* os) {
@@ -159,31 +159,37 @@ void PrintTo(const PnCase& c, std::ostream* os) {
 
 class PnLists : public ::testing::TestWithParam<PnCase> {};
 
-TEST_P(PnLists, OrderedByValueUnderTheRunSeparator) {
+// PN values are numbers, as the catalogue stores them; a text among them is kept as it is.
+TEST_P(PnLists, OrderedByValueUnderEitherSeparator) {
     CatalogueFixture fixture;
-    fixture.Build(QStringLiteral("CREATE TABLE \"SERVICE__PN\" (\"PN\" TEXT);"
+    fixture.Build(QStringLiteral("CREATE TABLE \"SERVICE__PN\" (\"PN\" REAL);"
                                  "INSERT INTO \"SERVICE__PN\" VALUES %1;")
                       .arg(QString::fromUtf8(GetParam().rows)));
-    SeparatorGuard guard(GetParam().separator);
-    CServiceBase base;
-    StringList list;
-    EXPECT_NO_THROW(base.GetPNList(list));
-    EXPECT_EQ(list.ToStringList(), GetParam().expected);
+    for (auto [separator, expected] :
+         {std::pair{QChar('.'), GetParam().underPoint}, std::pair{QChar(','), GetParam().underComma}}) {
+        SeparatorGuard guard(separator);
+        CServiceBase base;
+        StringList list;
+        EXPECT_NO_THROW(base.GetPNList(list));
+        EXPECT_EQ(list.ToStringList(), expected) << char(separator.unicode());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CatalogueCases, PnLists,
     ::testing::Values(
-        PnCase{"Comma",
-               ',',
-               "('16'), ('1,6'), ('100'), ('2,5'), ('16'), ('40')",
+        PnCase{"Numbers",
+               "(16), (1.6), (100), (2.5), (16), (40)",
+               {"1.6", "2.5", "16", "40", "100"},
                {"1,6", "2,5", "16", "40", "100"}},
-        PnCase{"Point", '.', "('16'), ('1.6'), ('100'), ('2.5')", {"1.6", "2.5", "16", "100"}},
-        PnCase{"EqualValuesKeepOrder", '.', "('1.0'), ('1')", {"1", "1.0"}},
-        // A text that is no number stops the ordering where it got to.
-        PnCase{"PointUnderComma", ',', "('16'), ('1.6')", {"1.6", "16"}},
-        PnCase{"NoNumberStopsPartlyOrdered", '.', "('40'), ('100'), ('x')", {"40", "100", "x"}},
-        PnCase{"SingleTextIsNeverConverted", '.', "('abc')", {"abc"}}),
+        // A text that is no number stops the ordering where it got to; "1,6" is one only
+        // under the comma.
+        PnCase{"TextStopsPartlyOrdered",
+               "(100), (16), ('x'), ('1,6')",
+               {"16", "100", "1,6", "x"},
+               {"16", "1,6", "100", "x"}},
+        PnCase{"NumbersBeforeAText", "(40), ('x'), (6.3)", {"6.3", "40", "x"}, {"6,3", "40", "x"}},
+        PnCase{"SingleTextIsNeverConverted", "('abc')", {"abc"}, {"abc"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

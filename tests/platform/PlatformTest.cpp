@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -73,16 +74,78 @@ TEST_F(RegistryTest, OnlyTheProgramsOwnKeysOpen) {
     EXPECT_TRUE(reg.OpenKey(QStringLiteral("Software\\Dravonel\\Base"), true));
 }
 
-TEST_F(RegistryTest, UnwritableStoreFailsOnFlushNamingTheValue) {
-    // A store folder below a plain file cannot be created, even by root.
+TEST_F(RegistryTest, StoreThatCannotBeReadOrWrittenRaisesNamingTheFile) {
+    // A store folder below a plain file cannot be read, even by root.
     QFile blocker(env.Folder() + "/blocker");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     Registry::SetStoreFolder(env.Folder() + "/blocker/config");
+    {
+        Registry reg;
+        const QString error = RegistryError([&] { reg.OpenKey(kKey, true); });
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось прочитать файл настроек \"") +
+                                     Registry::StoreFile()))
+            << error.toStdString();
+    }
+
+    // A write that fails half-way leaves the file as it was; nothing is retried on close.
+    Registry::SetStoreFolder(env.StoreFolder());
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteInteger("tDN", 50);
+        reg.Flush();
+    }
+    QFile stored(Registry::StoreFile());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteString("long", QString(200, QLatin1Char('x')));
+        testing_support::FileSizeLimit limit(before.size() + 10);
+        const QString error = RegistryError([&] { reg.Flush(); });
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать файл настроек \"") +
+                                     Registry::StoreFile()))
+            << error.toStdString();
+    }
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+}
+
+// Files written by the earlier store (QSettings' INI) read as they were written; a line that
+// is no value marks the store damaged and the rest still reads.
+TEST_F(RegistryTest, ReadsIniFilesAndMarksLinesThatAreNoValue) {
+    const QString text = QStringLiteral("x\\y \"q\" a,b;c\t\x01" "7 наружная ");
+    {
+        QSettings ini(Registry::StoreFile(), QSettings::IniFormat);
+        ini.setValue("TSettings/text", QString("sz:" + text));
+        ini.setValue("TSettings/number", "dword:-7");
+    }
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, false));
+        EXPECT_EQ(reg.ReadString("text"), text);
+        EXPECT_EQ(reg.ReadInteger("number"), -7);
+        EXPECT_FALSE(reg.StoreDamaged());
+        reg.WriteString("again", text);
+    }
+    {
+        QSettings ini(Registry::StoreFile(), QSettings::IniFormat);
+        EXPECT_EQ(ini.value("TSettings/again").toString(), "sz:" + text);
+    }
+    QFile file(Registry::StoreFile());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("# note\n\xff\xfe\nlost\n[Base]\nBasePath=sz:/data\nbad=\"open\n");
+    file.close();
     Registry reg;
-    ASSERT_TRUE(reg.OpenKey(kKey, true));
-    reg.WriteInteger("tDN", 50);
-    EXPECT_EQ(RegistryError([&] { reg.Flush(); }), "Failed to set data for 'tDN'");
+    ASSERT_TRUE(reg.OpenKey(kKey, false));
+    EXPECT_TRUE(reg.StoreDamaged());
+    EXPECT_EQ(reg.ReadString("text"), text);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Dravonel\\Base"), false));
+    EXPECT_EQ(reg.ReadString("BasePath"), "/data");
+    EXPECT_FALSE(reg.ValueExists("bad"));
 }
 
 TEST(Messages, RecorderKeepsMessagesAndAnswersFromItsQueue) {

@@ -77,15 +77,6 @@ TEST_P(WithSeparator, CheckFloatTextDropsTheLastCharacterOfANonNumber) {
     EXPECT_EQ(CheckFloatText(QString("1") + other() + "5"), QString("1") + other());
 }
 
-TEST_P(WithSeparator, NumbersConvertOnlyWithTheRunsSeparator) {
-    EXPECT_DOUBLE_EQ(StrToFloat(N("6.3")), 6.3);
-    EXPECT_DOUBLE_EQ(StrToFloat("-40"), -40.0);
-    EXPECT_THROW(StrToFloat(QString("6") + other() + "3"), platform::EConvertError);
-    EXPECT_THROW(StrToFloat(""), platform::EConvertError);
-    EXPECT_THROW(StrToFloat("abc"), platform::EConvertError);
-    EXPECT_EQ(FloatToStr(2.5), N("2.5"));
-}
-
 INSTANTIATE_TEST_SUITE_P(Separators, WithSeparator, ::testing::Values(QChar('.'), QChar(',')));
 
 class FileSearch : public ::testing::Test {
@@ -151,13 +142,4 @@ TEST(HelpTopics, MissingHelpIsReportedUnderTheHelpCaption) {
               QStringLiteral("Ошибка загрузки справочной системы"));
     EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Не найдена библиотека Helper.dll!"));
     EXPECT_EQ(messages.Messages()[1].text, QStringLiteral("Не получен адрес функции ShowHelp()!"));
-}
-
-TEST(Globals, HoldWhatWasSet) {
-    SetSpecDocumentName("/tmp/spec.docx");
-    SetBufferedObjectCount(42);
-    SetBufferedMemorySize(4096);
-    EXPECT_EQ(GetSpecDocumentName(), "/tmp/spec.docx");
-    EXPECT_EQ(GetBufferedObjectCount(), 42);
-    EXPECT_EQ(GetBufferedMemorySize(), 4096);
 }

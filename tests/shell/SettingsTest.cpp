@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::Registry;
 using testing_support::IsolatedEnvironment;
@@ -104,22 +106,15 @@ TEST_F(SettingsStore, FirstRunWritesEveryFactoryDefaultAndReadsItBack) {
                            "Pictures", "TSettings", "Templates"}));
 }
 
-TEST_F(SettingsStore, StoredValuesSurviveAndEmptiedBasePathStartsAfresh) {
+TEST_F(SettingsStore, StoredValuesSurviveAReload) {
     {
         CRSettings s;
         s.Load();
-        stTSettings t;
-        stPSettings p;
-        stLSettings l;
-        stFSettings f;
-        s.GetTSettings(t);
-        s.GetPSettings(p);
-        s.GetLSettings(l);
-        s.GetFSettings(f);
-        t.tDN = 80;
-        t.tsensor_type = QStringLiteral("погружной");
-        l.lPN = 16;
-        s.SetSearchSettings(&t, &l, &p, &f);
+        testing_support::ChangeSearchSettings(s, [](auto& b) {
+            b.t.tDN = 80;
+            b.t.tsensor_type = QStringLiteral("погружной");
+            b.l.lPN = 16;
+        });
     }
     {
         CRSettings s;
@@ -132,16 +127,6 @@ TEST_F(SettingsStore, StoredValuesSurviveAndEmptiedBasePathStartsAfresh) {
         s.GetLSettings(l);
         EXPECT_EQ(l.lPN, 16.0f);
     }
-    {
-        Registry reg;
-        Open(reg, "Base").WriteString("BasePath", "");
-    }
-    CRSettings s;
-    s.Load();
-    stTSettings t;
-    s.GetTSettings(t);
-    EXPECT_EQ(t.tDN, 50);
-    EXPECT_EQ(s.GetBasePath(), env.AppFolder() + "/Base/VezaVadareded.mdb");
     EXPECT_TRUE(messages.Messages().empty());
 }
 
@@ -149,18 +134,10 @@ TEST_F(SettingsStore, BrokenValuesTakeTheirDefaultsAndAreReportedOnce) {
     {
         CRSettings s;
         s.Load();
-        stTSettings t;
-        stPSettings p;
-        stLSettings l;
-        stFSettings f;
-        s.GetTSettings(t);
-        s.GetPSettings(p);
-        s.GetLSettings(l);
-        s.GetFSettings(f);
-        t.tcable_length = 2500;
-        s.SetSearchSettings(&t, &l, &p, &f);
+        testing_support::ChangeSearchSettings(s, [](auto& b) { b.t.tcable_length = 2500; });
         Registry reg;
         Open(reg, "TSettings").DeleteValue("tDN");
+        reg.DeleteValue("tsensor_nsc"); // a missing text is reset like any other value
         reg.WriteInteger("tPN", 16); // a whole number where a real belongs
         reg.WriteInteger("tsensor_form", 3);
         reg.CloseKey();
@@ -170,13 +147,14 @@ TEST_F(SettingsStore, BrokenValuesTakeTheirDefaultsAndAreReportedOnce) {
     s.Load();
     ASSERT_EQ(messages.Messages().size(), 1u);
     const QString text = messages.Messages()[0].text;
-    for (const char* name : {"tDN", "tPN", "tsensor_form", "BaseDir"})
+    for (const char* name : {"tDN", "tPN", "tsensor_form", "tsensor_nsc", "BaseDir"})
         EXPECT_TRUE(text.contains(name)) << name;
     stTSettings t;
     s.GetTSettings(t);
     EXPECT_EQ(t.tDN, 50);
     EXPECT_EQ(t.tPN, 40.0f);
     EXPECT_EQ(t.tsensor_form, QStringLiteral("прямая"));
+    EXPECT_EQ(t.tsensor_nsc, QStringLiteral("ХА"));
     EXPECT_EQ(t.tcable_length, 2500); // read after the broken values: still the user's
     EXPECT_EQ(s.GetBaseDir(), env.AppFolder() + "/Base");
 
@@ -187,43 +165,68 @@ TEST_F(SettingsStore, BrokenValuesTakeTheirDefaultsAndAreReportedOnce) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
-TEST_F(SettingsStore, MissingTextValueReadsEmptyWithoutComplaint) {
-    {
-        CRSettings s;
-        s.Load();
-        Registry reg;
-        Open(reg, "TSettings").DeleteValue("tsensor_form");
-    }
-    CRSettings s;
-    s.Load();
-    stTSettings t;
-    s.GetTSettings(t);
-    EXPECT_EQ(t.tsensor_form, QString());
-    EXPECT_TRUE(messages.Messages().empty());
-}
-
-TEST_F(SettingsStore, FailedSaveIsReportedAndKeepsWhatWasStored) {
+// A save that fails part-way (the file would outgrow the size limit) leaves the stored file
+// exactly as it was, and every value reads back as it was stored before.
+TEST_F(SettingsStore, FailedSaveLeavesTheStoredFileAndEveryValueAsBefore) {
     CRSettings s;
     s.Load();
     const QByteArray before = StoreBytes();
     ASSERT_FALSE(before.isEmpty());
+    const QStringList stored = testing_support::SettingsSnapshot(s);
 
-    // Make the store unwritable: its folder becomes a plain file's child.
-    const QString moved = env.Folder() + "/kept";
-    ASSERT_TRUE(QDir().rename(env.StoreFolder(), moved));
-    QFile blocker(env.StoreFolder());
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    Registry::SetStoreFolder(env.StoreFolder() + "/sub");
-
-    s.SetOptionUseGeometry(10, 20, 300, 400);
+    // An early section changes at its own length, a later one grows past the limit.
+    s.SetInputTemplatePath(env.AppFolder() + "/Templates/other.xls");
+    {
+        testing_support::FileSizeLimit limit(before.size());
+        testing_support::ChangeSearchSettings(s, [](auto& b) {
+            b.t.tsensor_type = QStringLiteral("погружной с длинным названием");
+        });
+    }
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].icon, platform::MsgIcon::Error);
-    EXPECT_TRUE(messages.Messages()[0].text.contains("Failed to set data"));
+    EXPECT_TRUE(messages.Messages()[0].text.contains(Registry::StoreFile()))
+        << messages.Messages()[0].text.toStdString();
+    EXPECT_EQ(StoreBytes(), before);
+    // Save itself changed nothing in memory.
+    EXPECT_EQ(s.GetInputTemplatePath(), env.AppFolder() + "/Templates/other.xls");
+    stTSettings t;
+    s.GetTSettings(t);
+    EXPECT_EQ(t.tsensor_type, QStringLiteral("погружной с длинным названием"));
 
-    QFile kept(moved + "/Dravonel/Dravonel.conf");
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), before);
+    messages.Clear();
+    CRSettings reloaded;
+    reloaded.Load();
+    EXPECT_EQ(testing_support::SettingsSnapshot(reloaded), stored);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Two instances starting together on a first run: neither sees the other's half-decided store.
+TEST_F(SettingsStore, InstancesStartingTogetherBothReadACompleteStore) {
+    for (int round = 0; round < 10; ++round) {
+        QFile::remove(Registry::StoreFile());
+        std::vector<pid_t> children;
+        for (int i = 0; i < 2; ++i) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                platform::MessageRecorder recorder;
+                CRSettings s;
+                s.Load();
+                stTSettings t;
+                s.GetTSettings(t);
+                const bool whole = recorder.Messages().empty() &&
+                                   t.tsensor_type == QStringLiteral("интегральный") &&
+                                   s.GetBasePath() == env.AppFolder() + "/Base/VezaVadareded.mdb";
+                _exit(whole ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        for (pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+    }
 }
 
 TEST_F(SettingsStore, GeometryAndBufferingFlagAreWrittenAsTheyAreSet) {
@@ -299,18 +302,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsStore, EachBlockDerivesItsFormsFromItsOwnPressure) {
     CRSettings s;
     s.Load();
-    stTSettings t;
-    stPSettings p;
-    stLSettings l;
-    stFSettings f;
-    s.GetTSettings(t);
-    s.GetPSettings(p);
-    s.GetLSettings(l);
-    s.GetFSettings(f);
-    t.tPN = 100;
-    l.lPN = 16;
-    s.SetSearchSettings(&t, &l, &p, &f);
+    testing_support::ChangeSearchSettings(s, [](auto& b) {
+        b.t.tPN = 100;
+        b.l.lPN = 16;
+    });
     CRSettings again;
+    stTSettings t;
+    stLSettings l;
     again.Load();
     again.GetTSettings(t);
     again.GetLSettings(l);

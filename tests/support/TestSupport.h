@@ -1,8 +1,14 @@
 #pragma once
 
+#include "shell/SettingsBlocks.h"
+
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+
+class CRSettings;
 
 namespace testing_support {
 
@@ -18,6 +24,33 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Limits the size of any file the process writes while it lives: writes past the limit fail
+// (EFBIG) instead of raising SIGXFSZ. A real write failure, even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    long long previousSoft_ = 0;
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// Every value a settings object holds, as "name=value" texts, for comparing two of them.
+QStringList SettingsSnapshot(const CRSettings& settings);
+
+// Takes the four search blocks of the settings, lets the test change them and stores them as
+// the settings dialog does (SetSearchSettings).
+struct SearchBlocks {
+    stTSettings t;
+    stPSettings p;
+    stLSettings l;
+    stFSettings f;
+};
+void ChangeSearchSettings(CRSettings& settings, const std::function<void(SearchBlocks&)>& change);
 
 // Builds an SQLite file from SQL text (several statements); throws on an SQL error.
 void BuildDatabase(const QString& file, const QString& sql);

@@ -3,8 +3,9 @@
 -- "Type" splits the signals into 'аналоговый' and 'дискретный'.
 CREATE TABLE "SERVICE__OutputSignals" ("Signal" TEXT, "Type" TEXT);
 
--- Held as text with a decimal comma; the reader converts with the run's separator.
-CREATE TABLE "SERVICE__PN" ("PN" TEXT);
+-- Numbers, as the DN columns are: the list reads them with the run's separator and orders
+-- them by value.
+CREATE TABLE "SERVICE__PN" ("PN" REAL);
 
 CREATE TABLE "SERVICE__PowerSources" ("PowerSource" TEXT);
 

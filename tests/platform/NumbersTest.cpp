@@ -1,0 +1,75 @@
+#include "platform/Numbers.h"
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+struct NumberCase {
+    const char* text;
+    std::optional<double> underPoint; // no value: a conversion error
+    std::optional<double> underComma;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class NumberTexts : public ::testing::TestWithParam<NumberCase> {
+protected:
+    void TearDown() override { SetDecimalSeparator('.'); }
+};
+
+std::optional<double> Converted(const QString& text) {
+    try {
+        return StrToFloat(text);
+    } catch (const platform::EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+// Only the run's separator may stand beside sign, digits and exponent; a numeric field keeps
+// what converts and loses its last character otherwise.
+TEST_P(NumberTexts, ConvertUnderEachSeparatorAndTheFieldKeepsOnlyNumbers) {
+    const NumberCase& c = GetParam();
+    const QString text = QString::fromLatin1(c.text);
+    for (auto [separator, expected] :
+         {std::pair{QChar('.'), c.underPoint}, std::pair{QChar(','), c.underComma}}) {
+        SetDecimalSeparator(separator);
+        const std::optional<double> value = Converted(text);
+        ASSERT_EQ(value.has_value(), expected.has_value())
+            << "separator " << char(separator.unicode());
+        if (expected) {
+            EXPECT_DOUBLE_EQ(*value, *expected);
+        }
+        const QString kept = expected || text == "-" ? text : text.left(text.size() - 1);
+        EXPECT_EQ(CheckFloatText(text), kept) << "separator " << char(separator.unicode());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumberTexts,
+    ::testing::Values(
+        NumberCase{"1,000", std::nullopt, 1.0}, NumberCase{"1.000", 1.0, std::nullopt},
+        NumberCase{"12,345,678", std::nullopt, std::nullopt},
+        NumberCase{"12,5", std::nullopt, 12.5}, NumberCase{"12.5", 12.5, std::nullopt},
+        NumberCase{"1e3", 1000.0, 1000.0}, NumberCase{"-0,5", std::nullopt, -0.5},
+        NumberCase{"+2E-1", 0.2, 0.2}, NumberCase{" 7 ", 7.0, 7.0},
+        NumberCase{"", std::nullopt, std::nullopt}, NumberCase{"-", std::nullopt, std::nullopt},
+        NumberCase{"1,2,3", std::nullopt, std::nullopt},
+        NumberCase{"0x10", std::nullopt, std::nullopt},
+        NumberCase{"inf", std::nullopt, std::nullopt},
+        NumberCase{"nan", std::nullopt, std::nullopt}, NumberCase{"1e", std::nullopt, std::nullopt},
+        NumberCase{"1e999", std::nullopt, std::nullopt},
+        NumberCase{"7 7", std::nullopt, std::nullopt}));
+
+TEST(NumberTexts, FloatToStrWritesTheRunsSeparator) {
+    SetDecimalSeparator(',');
+    EXPECT_EQ(FloatToStr(2.5), "2,5");
+    EXPECT_EQ(FloatToStr(1000), "1000");
+    SetDecimalSeparator('.');
+    EXPECT_EQ(FloatToStr(2.5), "2.5");
+}
