@@ -126,6 +126,26 @@ pugi::xml_node RootElement(pugi::xml_node node) {
 }
 } // namespace
 
+void Register(pugi::xml_document& doc, bool flat) { FlatDocuments()[doc.internal_object()] = flat; }
+
+bool DeclaresOnRootOnly(const char* text, size_t size) {
+    // The root's start tag: the first "<" not opening a declaration, comment or DOCTYPE. A ">"
+    // inside one of its attribute values only makes the answer "no", which is always safe.
+    const char* end = text + size;
+    const char* p = text;
+    while (p < end && (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
+        if (p + 1 < end && p[1] != '?' && p[1] != '!')
+            break;
+        ++p;
+    }
+    if (!p || p >= end)
+        return true;
+    const char* close = static_cast<const char*>(std::memchr(p, '>', size_t(end - p)));
+    if (!close)
+        return true;
+    return !memmem(close, size_t(end - close), "xmlns", 5);
+}
+
 void Register(pugi::xml_document& doc) {
     bool flat = true;
     pugi::xml_node root = RootElement(doc);
@@ -141,6 +161,27 @@ void Register(pugi::xml_document& doc) {
         n = (n && n != root) ? n.next_sibling() : pugi::xml_node();
     }
     FlatDocuments()[doc.internal_object()] = flat;
+}
+
+std::string FlatName(pugi::xml_node context, const char* ns, const char* local) {
+    const auto flat = FlatDocuments().find(context.root().internal_object());
+    if (flat == FlatDocuments().end() || !flat->second)
+        return {};
+    std::string name;
+    int declarations = 0;
+    for (pugi::xml_attribute a = RootElement(context).first_attribute(); a; a = a.next_attribute()) {
+        if (std::strcmp(a.value(), ns) != 0)
+            continue;
+        if (std::strcmp(a.name(), "xmlns") == 0) {
+            name = local;
+            ++declarations;
+        } else if (std::strncmp(a.name(), "xmlns:", 6) == 0) {
+            name = std::string(a.name() + 6) + ":" + local;
+            ++declarations;
+        }
+    }
+    // Two prefixes for one namespace: names must be resolved one by one.
+    return declarations == 1 ? name : std::string();
 }
 
 void Forget(pugi::xml_document& doc) { FlatDocuments().erase(doc.internal_object()); }
@@ -355,53 +396,76 @@ void Package::FailPart(const std::string& part, const QString& reason) const {
     Fail(path_, QStringLiteral("часть \"%1\": %2").arg(QString::fromStdString(part), reason));
 }
 
-std::string Package::ReadEntry(const std::string& name) {
+// Inflates an entry into memory that pugixml then owns, so the text is parsed where it lies. The
+// archive's declared size only sizes the first allocation; the caps count what really comes out.
+std::pair<char*, size_t> Package::ReadEntry(const std::string& name) {
     const auto it = byKey_.find(Key(name));
     if (it == byKey_.end() || removed_.count(Key(name)))
         FailPart(name, QStringLiteral("отсутствует"));
     const PackageLimits limits = CurrentLimits();
-    zip_file_t* file = zip_fopen_index(archive_, zip_uint64_t(entries_[it->second].index), 0);
+    const zip_uint64_t index = zip_uint64_t(entries_[it->second].index);
+    zip_stat_t zs;
+    zip_stat_init(&zs);
+    zip_stat_index(archive_, index, 0, &zs);
+    zip_file_t* file = zip_fopen_index(archive_, index, 0);
     if (!file)
         FailPart(name, QStringLiteral("не читается: ") +
                            QString::fromUtf8(zip_error_strerror(zip_get_error(archive_))));
-    std::string data;
-    char buffer[65536];
+    const auto allocate = pugi::get_memory_allocation_function();
+    const auto deallocate = pugi::get_memory_deallocation_function();
+    size_t capacity = (zs.valid & ZIP_STAT_SIZE)
+                          ? size_t(std::min<std::int64_t>(std::int64_t(zs.size), limits.maxPartBytes))
+                          : 0;
+    capacity = std::max<size_t>(capacity, 4096);
+    char* data = static_cast<char*>(allocate(capacity));
+    size_t size = 0;
+    auto fail = [&](const QString& reason) {
+        deallocate(data);
+        zip_fclose(file);
+        FailPart(name, reason);
+    };
     for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            const QString reason = QString::fromUtf8(zip_error_strerror(zip_file_get_error(file)));
-            zip_fclose(file);
-            FailPart(name, QStringLiteral("не читается: ") + reason);
+        if (size == capacity) {
+            const size_t grown = capacity * 2;
+            char* bigger = static_cast<char*>(allocate(grown));
+            if (!bigger)
+                fail(QStringLiteral("не хватает памяти"));
+            std::memcpy(bigger, data, size);
+            deallocate(data);
+            data = bigger;
+            capacity = grown;
         }
+        const zip_int64_t n = zip_fread(file, data + size, capacity - size);
+        if (n < 0)
+            fail(QStringLiteral("не читается: ") +
+                 QString::fromUtf8(zip_error_strerror(zip_file_get_error(file))));
         if (n == 0)
             break;
         inflated_ += n;
-        if (std::int64_t(data.size()) + n > limits.maxPartBytes || inflated_ > limits.maxTotalBytes) {
-            zip_fclose(file);
-            FailPart(name, QStringLiteral("слишком велика после распаковки (предел %1 байт)")
-                               .arg(std::int64_t(data.size()) + n > limits.maxPartBytes
-                                        ? limits.maxPartBytes
-                                        : limits.maxTotalBytes));
-        }
-        data.append(buffer, size_t(n));
+        size += size_t(n);
+        if (std::int64_t(size) > limits.maxPartBytes || inflated_ > limits.maxTotalBytes)
+            fail(QStringLiteral("слишком велика после распаковки (предел %1 байт)")
+                     .arg(std::int64_t(size) > limits.maxPartBytes ? limits.maxPartBytes
+                                                                   : limits.maxTotalBytes));
     }
     zip_fclose(file);
-    return data;
+    return {data, size};
 }
 
 pugi::xml_document& Package::Xml(const std::string& name) {
     const std::string key = Key(name);
     if (auto it = parsed_.find(key); it != parsed_.end() && !removed_.count(key))
         return *it->second;
-    const std::string data = ReadEntry(name);
+    const auto [data, size] = ReadEntry(name);
+    const bool flat = xml::DeclaresOnRootOnly(data, size);
     auto doc = std::make_unique<pugi::xml_document>();
-    // pugixml never expands a DTD and parses without recursion.
-    const pugi::xml_parse_result result = doc->load_buffer(data.data(), data.size(), kParseOptions);
+    // pugixml never expands a DTD and parses without recursion; it owns the buffer from here.
+    const pugi::xml_parse_result result = doc->load_buffer_inplace_own(data, size, kParseOptions);
     if (!result)
         FailPart(name, QStringLiteral("ошибка XML (%1, позиция %2)")
                            .arg(QString::fromUtf8(result.description()))
                            .arg(result.offset));
-    xml::Register(*doc);
+    xml::Register(*doc, flat);
     return *(parsed_[key] = std::move(doc));
 }
 
@@ -688,7 +752,8 @@ void Package::WriteTo(const QString& target) {
                 zip_source_free(src);
             discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));
         }
-        zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+        // zlib's usual level, as office programs write; libzip's own default is the slow best.
+        zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
     };
     auto serialized = [&](const std::string& key) { return xml::Serialize(*parsed_.at(key)); };
 

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct zip;
@@ -69,7 +70,14 @@ pugi::xml_node OrderedChild(pugi::xml_node parent, const char* ns, const char* l
 // Documents registered here resolve prefixes from their root element when no other element
 // declares a namespace; Package registers the parts it holds and forgets them when they go.
 void Register(pugi::xml_document& doc);
+void Register(pugi::xml_document& doc, bool flat);
+// Whether a part's text declares namespaces nowhere but on its root element (a quick look at the
+// text before parsing; "no" when unsure).
+bool DeclaresOnRootOnly(const char* text, size_t size);
 void Forget(pugi::xml_document& doc);
+// The qualified name of `local` in namespace ns for a registered document whose namespaces are all
+// declared on its root (so that names can be compared as they are); empty otherwise.
+std::string FlatName(pugi::xml_node context, const char* ns, const char* local);
 // The content of a part as a string, raw (no indentation added).
 std::string Serialize(const pugi::xml_document& doc);
 } // namespace xml
@@ -138,7 +146,7 @@ public:
 private:
     explicit Package(const QString& path);
     void Load();
-    std::string ReadEntry(const std::string& name);
+    std::pair<char*, size_t> ReadEntry(const std::string& name);
     std::string Key(const std::string& name) const;
     void WriteTo(const QString& target);
     static std::string RelsName(const std::string& source);

@@ -165,7 +165,8 @@ QString NumberText(const char* value, QChar separator) {
         return QString::fromUtf8(value);
     if (d == 0)
         d = 0; // no "-0"
-    QString s = QLocale::c().toString(d, 'g', 15);
+    static const QLocale c = QLocale::c();
+    QString s = c.toString(d, 'g', 15);
     if (separator != QLatin1Char('.'))
         s.replace(QLatin1Char('.'), separator);
     return s;
@@ -214,8 +215,19 @@ struct Worksheet::Impl {
 
     bool indexed = false;
     pugi::xml_node sheetData;
-    std::map<int, pugi::xml_node> rows;
-    std::unordered_map<std::uint64_t, pugi::xml_node> cells;
+    // Rows and cells by number: constant-time access.
+    std::vector<pugi::xml_node> rows;
+    std::vector<std::vector<pugi::xml_node>> cells;
+    bool rowsNumbered = false;
+    // Qualified names of the sheet's elements when the part declares its namespaces on the root
+    // only (compared directly); empty otherwise (resolved node by node).
+    std::string nameRow, nameC, nameV, nameIs;
+    bool Named(pugi::xml_node n, const std::string& flat, const char* local) const {
+        return flat.empty() ? xml::Is(n, kMain, local) : std::strcmp(n.name(), flat.c_str()) == 0;
+    }
+    pugi::xml_node ChildNamed(pugi::xml_node parent, const std::string& flat, const char* local) const {
+        return flat.empty() ? xml::Child(parent, kMain, local) : parent.child(flat.c_str());
+    }
 
     bool notesLoaded = false;
     std::string commentsPart, vmlPart;
@@ -231,6 +243,14 @@ struct Worksheet::Impl {
     void RemoveNote(int row, int column);
     void DropUnusedNoteParts();
     pugi::xml_node VmlRoot();
+    // The drawing's note shapes by cell, found once per drawing.
+    bool shapesLoaded = false;
+    std::unordered_map<std::uint64_t, pugi::xml_node> shapes;
+    int otherShapes = 0;
+    bool haveNoteType = false;
+    long long lastShapeId = 0;
+    pugi::xml_document noteShape; // a hidden note's shape with the drawing's prefixes, copied per note
+    void LoadShapes();
 };
 
 QString Workbook::Impl::SharedString(const char* index) {
@@ -417,23 +437,41 @@ void Worksheet::Impl::Index() {
         sheetData = xml::OrderedChild(root, kMain, "sheetData", kSheetOrder);
         book->package->Touch(part);
     }
+    nameRow = xml::FlatName(sheetData, kMain, "row");
+    nameC = xml::FlatName(sheetData, kMain, "c");
+    nameV = xml::FlatName(sheetData, kMain, "v");
+    nameIs = xml::FlatName(sheetData, kMain, "is");
     int lastRow = 0;
+    rowsNumbered = true;
     for (pugi::xml_node r = sheetData.first_child(); r; r = r.next_sibling()) {
-        if (!xml::Is(r, kMain, "row"))
+        if (!Named(r, nameRow, "row"))
             continue;
-        const int number = r.attribute("r") ? r.attribute("r").as_int() : lastRow + 1;
+        const pugi::xml_attribute rowRef = r.attribute("r");
+        const int number = rowRef ? rowRef.as_int() : lastRow + 1;
+        rowsNumbered = rowsNumbered && rowRef;
+        if (number < 1 || number > 1048576)
+            book->FailPart(part, QStringLiteral("неверный номер строки %1").arg(number));
         lastRow = number;
-        rows[number] = r;
+        if (size_t(number) >= rows.size()) {
+            rows.resize(size_t(number) + 1);
+            cells.resize(size_t(number) + 1);
+        }
+        rows[size_t(number)] = r;
+        std::vector<pugi::xml_node>& line = cells[size_t(number)];
         int lastColumn = 0;
         for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-            if (!xml::Is(c, kMain, "c"))
+            if (!Named(c, nameC, "c"))
                 continue;
             int row = number, column = lastColumn + 1;
             if (pugi::xml_attribute ref = c.attribute("r"); ref && !ParseRef(ref.value(), row, column))
                 book->FailPart(part, QStringLiteral("неверный адрес ячейки \"%1\"")
                                          .arg(QString::fromUtf8(ref.value())));
+            if (column < 1 || column > 16384)
+                book->FailPart(part, QStringLiteral("неверный адрес ячейки"));
             lastColumn = column;
-            cells[CellKey(number, column)] = c;
+            if (size_t(column) >= line.size())
+                line.resize(size_t(column) + 1);
+            line[size_t(column)] = c;
         }
     }
     indexed = true;
@@ -442,8 +480,9 @@ void Worksheet::Impl::Index() {
 pugi::xml_node Worksheet::Impl::Find(int row, int column) {
     CheckAddress(row, column);
     Index();
-    const auto it = cells.find(CellKey(row, column));
-    return it == cells.end() ? pugi::xml_node() : it->second;
+    if (size_t(row) >= cells.size() || size_t(column) >= cells[size_t(row)].size())
+        return {};
+    return cells[size_t(row)][size_t(column)];
 }
 
 pugi::xml_node Worksheet::Impl::Ensure(int row, int column) {
@@ -451,29 +490,36 @@ pugi::xml_node Worksheet::Impl::Ensure(int row, int column) {
         return c;
     Package& package = *book->package;
     package.Touch(part);
-    pugi::xml_node r;
-    if (auto it = rows.find(row); it != rows.end()) {
-        r = it->second;
+    if (size_t(row) >= rows.size()) {
+        rows.resize(size_t(row) + 1);
+        cells.resize(size_t(row) + 1);
+    }
+    pugi::xml_node r = rows[size_t(row)];
+    if (r) {
         if (!r.attribute("r"))
             r.prepend_attribute("r") = row;
     } else {
         // Rows written without numbers would shift: number them all before inserting.
-        for (auto& [number, node] : rows)
-            if (!node.attribute("r"))
-                node.append_attribute("r") = number;
-        const auto next = rows.upper_bound(row);
+        if (!rowsNumbered) {
+            for (size_t n = 1; n < rows.size(); ++n)
+                if (rows[n] && !rows[n].attribute("r"))
+                    rows[n].prepend_attribute("r") = int(n);
+            rowsNumbered = true;
+        }
+        pugi::xml_node next;
+        for (size_t n = size_t(row) + 1; n < rows.size() && !next; ++n)
+            next = rows[n];
         const std::string name = xml::Name(sheetData, kMain, "row");
-        r = next == rows.end() ? sheetData.append_child(name.c_str())
-                               : sheetData.insert_child_before(name.c_str(), next->second);
+        r = next ? sheetData.insert_child_before(name.c_str(), next) : sheetData.append_child(name.c_str());
         r.append_attribute("r") = row;
-        rows[row] = r;
+        rows[size_t(row)] = r;
     }
     r.remove_attribute("spans");
     // Cells of the row in order; those without an address get theirs first.
     pugi::xml_node before;
     int lastColumn = 0;
     for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-        if (!xml::Is(c, kMain, "c"))
+        if (!Named(c, nameC, "c"))
             continue;
         int rr = row, cc = lastColumn + 1;
         if (c.attribute("r"))
@@ -495,7 +541,10 @@ pugi::xml_node Worksheet::Impl::Ensure(int row, int column) {
     // A new cell takes the row's style, as Excel shows it.
     if (r.attribute("customFormat").as_bool() && r.attribute("s"))
         cell.append_attribute("s") = r.attribute("s").value();
-    cells[CellKey(row, column)] = cell;
+    std::vector<pugi::xml_node>& line = cells[size_t(row)];
+    if (size_t(column) >= line.size())
+        line.resize(size_t(column) + 1);
+    line[size_t(column)] = cell;
     return cell;
 }
 
@@ -507,10 +556,10 @@ QString Worksheet::CellText(int row, int column, QChar decimalSeparator) {
         return {};
     const char* type = c.attribute("t").value();
     if (std::strcmp(type, "inlineStr") == 0) {
-        if (pugi::xml_node is = xml::Child(c, kMain, "is"))
+        if (pugi::xml_node is = impl_->ChildNamed(c, impl_->nameIs, "is"))
             return StringItemText(is);
     }
-    pugi::xml_node v = xml::Child(c, kMain, "v");
+    pugi::xml_node v = impl_->ChildNamed(c, impl_->nameV, "v");
     if (!v)
         return {};
     const char* value = v.text().get();
@@ -679,18 +728,44 @@ void Worksheet::Impl::RemoveNote(int row, int column) {
     }
     if (vmlPart.empty())
         return;
+    LoadShapes();
+    if (auto it = shapes.find(CellKey(row, column)); it != shapes.end()) {
+        it->second.parent().remove_child(it->second);
+        shapes.erase(it);
+        package.Touch(vmlPart);
+    }
+}
+
+void Worksheet::Impl::LoadShapes() {
+    if (shapesLoaded)
+        return;
+    shapesLoaded = true;
+    shapes.clear();
+    otherShapes = 0;
+    haveNoteType = false;
+    lastShapeId = 0;
     pugi::xml_node root = VmlRoot();
-    for (pugi::xml_node s = root.first_child(); s;) {
-        pugi::xml_node next = s.next_sibling();
+    for (pugi::xml_node s = root.first_child(); s; s = s.next_sibling()) {
+        if (xml::Is(s, kVmlV, "shapetype") && std::strcmp(s.attribute("id").value(), "_x0000_t202") == 0)
+            haveNoteType = true;
+        if (!xml::Is(s, kVmlV, "shape"))
+            continue;
+        const char* id = s.attribute("id").value();
+        if (std::strncmp(id, "_x0000_s", 8) == 0)
+            lastShapeId = std::max(lastShapeId, std::atoll(id + 8));
         pugi::xml_node data = xml::Child(s, kVmlX, "ClientData");
-        if (xml::Is(s, kVmlV, "shape") && data &&
-            std::strcmp(data.attribute("ObjectType").value(), "Note") == 0 &&
-            xml::Child(data, kVmlX, "Row").text().as_int(-1) == row - 1 &&
-            xml::Child(data, kVmlX, "Column").text().as_int(-1) == column - 1) {
-            root.remove_child(s);
-            package.Touch(vmlPart);
-        }
-        s = next;
+        const int row = xml::Child(data, kVmlX, "Row").text().as_int(-1);
+        const int column = xml::Child(data, kVmlX, "Column").text().as_int(-1);
+        if (data && std::strcmp(data.attribute("ObjectType").value(), "Note") == 0 && row >= 0 &&
+            column >= 0)
+            shapes[CellKey(row + 1, column + 1)] = s;
+        else
+            ++otherShapes;
+    }
+    if (!lastShapeId) {
+        const long long block = std::atoll(
+            xml::Child(xml::Child(root, kVmlO, "shapelayout"), kVmlO, "idmap").attribute("data").value());
+        lastShapeId = (block > 0 ? block : position) * 1024;
     }
 }
 
@@ -719,12 +794,12 @@ void Worksheet::Impl::DropUnusedNoteParts() {
         commentsPart.clear();
     }
     if (!vmlPart.empty()) {
-        bool shapes = false;
-        for (pugi::xml_node s = VmlRoot().first_child(); s && !shapes; s = s.next_sibling())
-            shapes = xml::Is(s, kVmlV, "shape");
-        if (!shapes) {
+        LoadShapes();
+        if (shapes.empty() && otherShapes == 0) {
             dropRelated(kRelVml, vmlPart);
             vmlPart.clear();
+            shapesLoaded = false;
+            noteShape.reset();
             bool otherVml = false;
             for (const std::string& name : package.PartNames())
                 otherVml = otherVml || QString::fromStdString(name).endsWith(
@@ -815,21 +890,9 @@ void Worksheet::AddComment(int row, int column, const QString& text) {
         return name.substr(0, name.size() - 1); // "v:" and the like
     };
     const std::string v = prefix(kVmlV), o = prefix(kVmlO), xp = prefix(kVmlX);
-    bool haveType = false;
-    long long maxId = 0;
-    for (pugi::xml_node s = vml.first_child(); s; s = s.next_sibling()) {
-        if (xml::Is(s, kVmlV, "shapetype") && std::strcmp(s.attribute("id").value(), "_x0000_t202") == 0)
-            haveType = true;
-        const char* id = s.attribute("id").value();
-        if (xml::Is(s, kVmlV, "shape") && std::strncmp(id, "_x0000_s", 8) == 0)
-            maxId = std::max(maxId, std::atoll(id + 8));
-    }
-    if (!maxId) {
-        const long long block = std::atoll(
-            xml::Child(xml::Child(vml, kVmlO, "shapelayout"), kVmlO, "idmap").attribute("data").value());
-        maxId = (block > 0 ? block : d.position) * 1024;
-    }
-    if (!haveType) {
+    d.LoadShapes();
+    if (!d.haveNoteType) {
+        d.haveNoteType = true;
         pugi::xml_document t;
         const std::string markup =
             "<" + v + "shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" " + o +
@@ -839,24 +902,30 @@ void Worksheet::AddComment(int row, int column, const QString& text) {
         t.load_string(markup.c_str());
         vml.append_copy(t.first_child());
     }
+    if (!d.noteShape.first_child()) {
+        const std::string markup =
+            "<" + v + "shape id=\"\" type=\"#_x0000_t202\" " +
+            "style=\"position:absolute;margin-left:59.25pt;margin-top:1.5pt;width:108pt;height:59.25pt;"
+            "z-index:1;visibility:hidden\" fillcolor=\"#ffffe1\" " + o + "insetmode=\"auto\"><" + v +
+            "fill color2=\"#ffffe1\"/><" + v + "shadow on=\"t\" color=\"black\" obscured=\"t\"/><" + v +
+            "path " + o + "connecttype=\"none\"/><" + v +
+            "textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></" + v +
+            "textbox><" + xp + "ClientData ObjectType=\"Note\"><" + xp + "MoveWithCells/><" + xp +
+            "SizeWithCells/><" + xp + "Anchor></" + xp + "Anchor><" + xp + "AutoFill>False</" + xp +
+            "AutoFill><" + xp + "Row></" + xp + "Row><" + xp + "Column></" + xp + "Column></" + xp +
+            "ClientData></" + v + "shape>";
+        d.noteShape.load_string(markup.c_str());
+    }
+    pugi::xml_node shape = vml.append_copy(d.noteShape.first_child());
+    shape.attribute("id").set_value(("_x0000_s" + std::to_string(++d.lastShapeId)).c_str());
+    pugi::xml_node data = shape.child((xp + "ClientData").c_str());
     const std::string anchor = std::to_string(column) + ", 15, " + std::to_string(std::max(0, row - 2)) +
                                ", 10, " + std::to_string(column + 2) + ", 15, " +
                                std::to_string(row + 2) + ", 4";
-    const std::string markup =
-        "<" + v + "shape id=\"_x0000_s" + std::to_string(maxId + 1) + "\" type=\"#_x0000_t202\" " +
-        "style=\"position:absolute;margin-left:59.25pt;margin-top:1.5pt;width:108pt;height:59.25pt;"
-        "z-index:1;visibility:hidden\" fillcolor=\"#ffffe1\" " + o + "insetmode=\"auto\"><" + v +
-        "fill color2=\"#ffffe1\"/><" + v + "shadow on=\"t\" color=\"black\" obscured=\"t\"/><" + v +
-        "path " + o + "connecttype=\"none\"/><" + v +
-        "textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></" + v +
-        "textbox><" + xp + "ClientData ObjectType=\"Note\"><" + xp + "MoveWithCells/><" + xp +
-        "SizeWithCells/><" + xp + "Anchor>" + anchor + "</" + xp + "Anchor><" + xp +
-        "AutoFill>False</" + xp + "AutoFill><" + xp + "Row>" + std::to_string(row - 1) + "</" + xp +
-        "Row><" + xp + "Column>" + std::to_string(column - 1) + "</" + xp + "Column></" + xp +
-        "ClientData></" + v + "shape>";
-    pugi::xml_document shape;
-    shape.load_string(markup.c_str());
-    vml.append_copy(shape.first_child());
+    data.child((xp + "Anchor").c_str()).text().set(anchor.c_str());
+    data.child((xp + "Row").c_str()).text().set(row - 1);
+    data.child((xp + "Column").c_str()).text().set(column - 1);
+    d.shapes[CellKey(row, column)] = shape;
     package.Touch(d.vmlPart);
 }
 
