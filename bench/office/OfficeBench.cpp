@@ -46,41 +46,63 @@ QString Workbook(int rows) {
     for (const char* t : texts)
         sst += std::string("<si><t>") + t + "</t></si>";
     sst += "</sst>";
-    std::string sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    std::string sheet =
+        "<worksheet "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     for (int r = 6; r < 6 + rows; ++r) {
         const std::string row = std::to_string(r);
         sheet += "<row r=\"" + row + "\">";
         for (int c = 1; c <= 23; ++c) {
             const std::string ref = ColumnLetters(c).toStdString() + row;
             if (c % 3 == 0)
-                sheet += "<c r=\"" + ref + "\"><v>" + std::to_string((r * c) % 1500 - 200) + "</v></c>";
+                sheet +=
+                    "<c r=\"" + ref + "\"><v>" + std::to_string((r * c) % 1500 - 200) + "</v></c>";
             else
-                sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string((r + c) % 11) + "</v></c>";
+                sheet +=
+                    "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string((r + c) % 11) + "</v></c>";
         }
         sheet += "</row>";
     }
     sheet += "</sheetData></worksheet>";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    WriteZip(path, {
-        {"[Content_Types].xml",
-         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-         "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
-         "</Types>"},
-        {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                        "<Relationship Id=\"rId1\" Type=\"" + rel + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-        {"xl/workbook.xml", "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                            "<sheets><sheet name=\"Температура\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                       "<Relationship Id=\"rId1\" Type=\"" + rel + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                                       "<Relationship Id=\"rId2\" Type=\"" + rel + "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-        {"xl/worksheets/sheet1.xml", sheet},
-        {"xl/sharedStrings.xml", sst},
-    });
+    WriteZip(path,
+             {
+                 {"[Content_Types].xml",
+                  "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                  "<Default Extension=\"rels\" "
+                  "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                  "<Override PartName=\"/xl/workbook.xml\" "
+                  "ContentType=\"application/"
+                  "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                  "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+                  "ContentType=\"application/"
+                  "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                  "<Override PartName=\"/xl/sharedStrings.xml\" "
+                  "ContentType=\"application/"
+                  "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                  "</Types>"},
+                 {"_rels/.rels",
+                  "<Relationships "
+                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                  "<Relationship Id=\"rId1\" Type=\"" +
+                      rel + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+                 {"xl/workbook.xml",
+                  "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                  "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                  "<sheets><sheet name=\"Температура\" sheetId=\"1\" "
+                  "r:id=\"rId1\"/></sheets></workbook>"},
+                 {"xl/_rels/workbook.xml.rels",
+                  "<Relationships "
+                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                  "<Relationship Id=\"rId1\" Type=\"" +
+                      rel +
+                      "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                      "<Relationship Id=\"rId2\" Type=\"" +
+                      rel + "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+                 {"xl/worksheets/sheet1.xml", sheet},
+                 {"xl/sharedStrings.xml", sst},
+             });
     return path;
 }
 
@@ -131,9 +153,9 @@ void BM_WorkbookOpen(benchmark::State& state) {
 // The floor: libzip inflating and pugixml parsing the same parts, nothing else.
 void BM_BareInflateAndParse(benchmark::State& state) {
     const QString path = Workbook(int(state.range(0)));
-    const char* parts[] = {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
-                           "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml",
-                           "xl/sharedStrings.xml"};
+    const char* parts[] = {"[Content_Types].xml",      "_rels/.rels",
+                           "xl/workbook.xml",          "xl/_rels/workbook.xml.rels",
+                           "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"};
     for (auto _ : state) {
         int error = 0;
         zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
@@ -157,7 +179,8 @@ void BM_DocumentAppend(benchmark::State& state) {
     const int rows = int(state.range(0));
     const QString source = Folder().path() + QStringLiteral("/spec.docx");
     if (!QFile::exists(source))
-        office::Document::CreateFromTemplate(QStringLiteral(DRAVONEL_TEMPLATES) + QStringLiteral("/spec.dotx"), source);
+        office::Document::CreateFromTemplate(
+            QStringLiteral(DRAVONEL_TEMPLATES) + QStringLiteral("/spec.dotx"), source);
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = Copy(source, QStringLiteral("work.docx"));
@@ -167,7 +190,8 @@ void BM_DocumentAppend(benchmark::State& state) {
         for (int i = 0; i < rows; ++i) {
             doc->SetCellText(1, row, 1, QStringLiteral("TE-%1").arg(i));
             doc->SetCellAlignment(1, row, 1, office::Alignment::Center);
-            doc->SetCellText(1, row, 2, QStringLiteral("Термопреобразователь сопротивления\nЗащитная гильза"));
+            doc->SetCellText(1, row, 2,
+                             QStringLiteral("Термопреобразователь сопротивления\nЗащитная гильза"));
             doc->SetCellAlignment(1, row, 2, office::Alignment::Left);
             doc->SetCellText(1, row, 3, QStringLiteral("TR-101-100-Pt100-B-4-L250"));
             doc->SetCellText(1, row, 5, QStringLiteral("Метран"));

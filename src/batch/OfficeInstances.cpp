@@ -13,15 +13,13 @@ void RequireServer(platform::OfficeServer server, const QString& path) {
 }
 
 // Takes the file object out of the instance first, so the instance is empty whatever follows.
-template <typename File>
-void SaveAndRelease(std::unique_ptr<File>& slot) {
+template <typename File> void SaveAndRelease(std::unique_ptr<File>& slot) {
     std::unique_ptr<File> file = std::move(slot);
     if (file)
         file->Save();
 }
 
-template <typename File>
-bool ReleaseForUser(std::unique_ptr<File>& slot) {
+template <typename File> bool ReleaseForUser(std::unique_ptr<File>& slot) {
     std::unique_ptr<File> file = std::move(slot);
     if (!file)
         return false;
@@ -49,12 +47,24 @@ void OpenWordDocument(WordInstance& word, const QString& path) {
     word.Document = office::Document::Open(path);
 }
 
-void SaveAndQuitExcel(ExcelInstance& excel) { SaveAndRelease(excel.Workbook); }
-void SaveAndQuitWord(WordInstance& word) { SaveAndRelease(word.Document); }
-void QuitExcel(ExcelInstance& excel) { excel.Workbook.reset(); }
-void QuitWord(WordInstance& word) { word.Document.reset(); }
-bool QuitExcelForUser(ExcelInstance& excel) { return ReleaseForUser(excel.Workbook); }
-bool QuitWordForUser(WordInstance& word) { return ReleaseForUser(word.Document); }
+void SaveAndQuitExcel(ExcelInstance& excel) {
+    SaveAndRelease(excel.Workbook);
+}
+void SaveAndQuitWord(WordInstance& word) {
+    SaveAndRelease(word.Document);
+}
+void QuitExcel(ExcelInstance& excel) {
+    excel.Workbook.reset();
+}
+void QuitWord(WordInstance& word) {
+    word.Document.reset();
+}
+bool QuitExcelForUser(ExcelInstance& excel) {
+    return ReleaseForUser(excel.Workbook);
+}
+bool QuitWordForUser(WordInstance& word) {
+    return ReleaseForUser(word.Document);
+}
 
 int FindFirstEmptySpecRow(WordInstance& word) {
     if (word.IsEmpty())

@@ -19,24 +19,90 @@ constexpr const char* kTypeMacroTemplate =
     "application/vnd.ms-word.template.macroEnabledTemplate.main+xml";
 
 // Schema order of paragraph properties and of run properties.
-const std::vector<const char*> kParagraphOrder = {
-    "pStyle", "keepNext", "keepLines", "pageBreakBefore", "framePr", "widowControl", "numPr",
-    "suppressLineNumbers", "pBdr", "shd", "tabs", "suppressAutoHyphens", "kinsoku", "wordWrap",
-    "overflowPunct", "topLinePunct", "autoSpaceDE", "autoSpaceDN", "bidi", "adjustRightInd",
-    "snapToGrid", "spacing", "ind", "contextualSpacing", "mirrorIndents", "suppressOverlap", "jc",
-    "textDirection", "textAlignment", "textboxTightWrap", "outlineLvl", "divId", "cnfStyle",
-    "rPr", "sectPr", "pPrChange"};
-const std::vector<const char*> kRunOrder = {
-    "ins", "del", "moveFrom", "moveTo", "rStyle", "rFonts", "b", "bCs", "i", "iCs", "caps",
-    "smallCaps", "strike", "dstrike", "outline", "shadow", "emboss", "imprint", "noProof",
-    "snapToGrid", "vanish", "webHidden", "color", "spacing", "w", "kern", "position", "sz", "szCs",
-    "highlight", "u", "effect", "bdr", "shd", "fitText", "vertAlign", "rtl", "cs", "em", "lang",
-    "eastAsianLayout", "specVanish", "oMath", "rPrChange"};
+const std::vector<const char*> kParagraphOrder = {"pStyle",
+                                                  "keepNext",
+                                                  "keepLines",
+                                                  "pageBreakBefore",
+                                                  "framePr",
+                                                  "widowControl",
+                                                  "numPr",
+                                                  "suppressLineNumbers",
+                                                  "pBdr",
+                                                  "shd",
+                                                  "tabs",
+                                                  "suppressAutoHyphens",
+                                                  "kinsoku",
+                                                  "wordWrap",
+                                                  "overflowPunct",
+                                                  "topLinePunct",
+                                                  "autoSpaceDE",
+                                                  "autoSpaceDN",
+                                                  "bidi",
+                                                  "adjustRightInd",
+                                                  "snapToGrid",
+                                                  "spacing",
+                                                  "ind",
+                                                  "contextualSpacing",
+                                                  "mirrorIndents",
+                                                  "suppressOverlap",
+                                                  "jc",
+                                                  "textDirection",
+                                                  "textAlignment",
+                                                  "textboxTightWrap",
+                                                  "outlineLvl",
+                                                  "divId",
+                                                  "cnfStyle",
+                                                  "rPr",
+                                                  "sectPr",
+                                                  "pPrChange"};
+const std::vector<const char*> kRunOrder = {"ins",
+                                            "del",
+                                            "moveFrom",
+                                            "moveTo",
+                                            "rStyle",
+                                            "rFonts",
+                                            "b",
+                                            "bCs",
+                                            "i",
+                                            "iCs",
+                                            "caps",
+                                            "smallCaps",
+                                            "strike",
+                                            "dstrike",
+                                            "outline",
+                                            "shadow",
+                                            "emboss",
+                                            "imprint",
+                                            "noProof",
+                                            "snapToGrid",
+                                            "vanish",
+                                            "webHidden",
+                                            "color",
+                                            "spacing",
+                                            "w",
+                                            "kern",
+                                            "position",
+                                            "sz",
+                                            "szCs",
+                                            "highlight",
+                                            "u",
+                                            "effect",
+                                            "bdr",
+                                            "shd",
+                                            "fitText",
+                                            "vertAlign",
+                                            "rtl",
+                                            "cs",
+                                            "em",
+                                            "lang",
+                                            "eastAsianLayout",
+                                            "specVanish",
+                                            "oMath",
+                                            "rPrChange"};
 
 // Walks the subtree below `root` in document order without recursion; `visit` returns false to
 // skip a node's children.
-template <typename Visit>
-void Walk(pugi::xml_node root, Visit visit) {
+template <typename Visit> void Walk(pugi::xml_node root, Visit visit) {
     pugi::xml_node n = root.first_child();
     while (n) {
         if (visit(n) && n.first_child()) {
@@ -92,10 +158,6 @@ void CleanRunProperties(pugi::xml_node rPr) {
     }
 }
 
-bool XmlCanHold(char16_t c) {
-    return c == 0x9 || c == 0xA || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
-}
-
 } // namespace
 
 struct Document::Impl {
@@ -130,9 +192,8 @@ void Document::Impl::LoadTables() {
 Document::Impl::Table& Document::Impl::TableAt(int t) {
     LoadTables();
     if (t < 1 || t > int(tables.size()))
-        Fail(package->Path(), QStringLiteral("нет таблицы с номером %1 (таблиц: %2)")
-                                  .arg(t)
-                                  .arg(tables.size()));
+        Fail(package->Path(),
+             QStringLiteral("нет таблицы с номером %1 (таблиц: %2)").arg(t).arg(tables.size()));
     return tables[size_t(t - 1)];
 }
 
@@ -207,9 +268,8 @@ std::unique_ptr<Document> Document::Open(const QString& path) {
     Impl& d = *doc->impl_;
     d.package = Package::Open(path);
     d.part = d.package->MainPart();
-    pugi::xml_node root = d.package->Xml(d.part).document_element();
-    if (!xml::Is(root, kW, "document"))
-        Fail(path, QStringLiteral("не является документом Word"));
+    pugi::xml_node root =
+        d.package->MainRoot(kW, "document", QStringLiteral("не является документом Word"));
     d.body = xml::Child(root, kW, "body");
     if (!d.body)
         d.package->FailPart(d.part, QStringLiteral("нет тела документа"));
@@ -219,17 +279,20 @@ std::unique_ptr<Document> Document::Open(const QString& path) {
 void Document::CreateFromTemplate(const QString& templatePath, const QString& path) {
     std::unique_ptr<Package> package = Package::Open(templatePath);
     const std::string main = package->MainPart();
-    if (!xml::Is(package->Xml(main).document_element(), kW, "document"))
-        Fail(templatePath, QStringLiteral("не является шаблоном документа Word"));
+    package->MainRoot(kW, "document", QStringLiteral("не является шаблоном документа Word"));
     const std::string type = package->ContentType(main);
-    package->SetOverride(main, type == kTypeMacroTemplate ? kTypeMacroDocument
+    package->SetOverride(main, type == kTypeMacroTemplate   ? kTypeMacroDocument
                                : type == kTypeMacroDocument ? kTypeMacroDocument
                                                             : kTypeDocument);
     package->SaveAs(path);
 }
 
-const QString& Document::Path() const { return impl_->package->Path(); }
-QString Document::Name() const { return QFileInfo(Path()).fileName(); }
+const QString& Document::Path() const {
+    return impl_->package->Path();
+}
+QString Document::Name() const {
+    return QFileInfo(Path()).fileName();
+}
 
 int Document::TableCount() {
     impl_->LoadTables();
@@ -244,7 +307,9 @@ int Document::ColumnCount(int table) {
     return count;
 }
 
-int Document::RowCount(int table) { return int(impl_->Rows(table).size()); }
+int Document::RowCount(int table) {
+    return int(impl_->Rows(table).size());
+}
 
 QString Document::CellText(int table, int row, int cell) {
     pugi::xml_node tc = impl_->Cell(table, row, cell);
@@ -359,7 +424,8 @@ void Document::SetCellText(int table, int row, int cell, const QString& text) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
             if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-                if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                    text[i + 1] == QLatin1Char('\n'))
                     ++i;
                 flush();
                 r.append_child(xml::Name(r, kW, "br").c_str());
@@ -369,7 +435,7 @@ void Document::SetCellText(int table, int row, int cell, const QString& text) {
             } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
                 pending += QString(text.mid(i, 2)).toStdString();
                 ++i;
-            } else if (XmlCanHold(c.unicode()) && !c.isSurrogate()) {
+            } else if (xml::CanHold(c.unicode()) && !c.isSurrogate()) {
                 pending += QString(c).toStdString();
             }
         }
@@ -438,6 +504,8 @@ int Document::AppendRow(int table) {
     return int(rows.size());
 }
 
-void Document::Save() { impl_->package->Save(); }
+void Document::Save() {
+    impl_->package->Save();
+}
 
 } // namespace office

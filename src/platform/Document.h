@@ -34,7 +34,7 @@ public:
 
     // Table t (counted from 1) of the body; rows and cells count from 1, a cell being the n-th
     // cell of its row. Raises EOfficeError for a table, row or cell that does not exist.
-    int ColumnCount(int table);          // columns of the table's grid
+    int ColumnCount(int table); // columns of the table's grid
     int RowCount(int table);
     // The cell's text: paragraphs and line breaks as "\n", tabs as "\t".
     QString CellText(int table, int row, int cell);

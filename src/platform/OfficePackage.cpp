@@ -31,7 +31,9 @@ std::string Lower(const std::string& s) {
     return r;
 }
 
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString SystemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // "a/b/../c" -> "a/c"; empty when the path leaves the package.
 std::string Normalize(const std::string& path) {
@@ -91,10 +93,13 @@ std::string RelativeTarget(const std::string& source, const std::string& part) {
 } // namespace
 
 void Fail(const QString& path, const QString& reason) {
-    throw EOfficeError(QStringLiteral("Файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+    throw EOfficeError(
+        QStringLiteral("Файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
-PackageLimits Limits() { return CurrentLimits(); }
+PackageLimits Limits() {
+    return CurrentLimits();
+}
 
 PackageLimits SetLimits(const PackageLimits& limits) {
     PackageLimits previous = CurrentLimits();
@@ -126,7 +131,9 @@ pugi::xml_node RootElement(pugi::xml_node node) {
 }
 } // namespace
 
-void Register(pugi::xml_document& doc, bool flat) { FlatDocuments()[doc.internal_object()] = flat; }
+void Register(pugi::xml_document& doc, bool flat) {
+    FlatDocuments()[doc.internal_object()] = flat;
+}
 
 bool DeclaresOnRootOnly(const char* text, size_t size) {
     // The root's start tag: the first "<" not opening a declaration, comment or DOCTYPE. A ">"
@@ -169,7 +176,8 @@ std::string FlatName(pugi::xml_node context, const char* ns, const char* local) 
         return {};
     std::string name;
     int declarations = 0;
-    for (pugi::xml_attribute a = RootElement(context).first_attribute(); a; a = a.next_attribute()) {
+    for (pugi::xml_attribute a = RootElement(context).first_attribute(); a;
+         a = a.next_attribute()) {
         if (std::strcmp(a.value(), ns) != 0)
             continue;
         if (std::strcmp(a.name(), "xmlns") == 0) {
@@ -184,7 +192,9 @@ std::string FlatName(pugi::xml_node context, const char* ns, const char* local) 
     return declarations == 1 ? name : std::string();
 }
 
-void Forget(pugi::xml_document& doc) { FlatDocuments().erase(doc.internal_object()); }
+void Forget(pugi::xml_document& doc) {
+    FlatDocuments().erase(doc.internal_object());
+}
 
 std::string NamespaceOf(pugi::xml_node node, const char* prefix) {
     std::string attr = *prefix ? std::string("xmlns:") + prefix : std::string("xmlns");
@@ -294,6 +304,10 @@ pugi::xml_node OrderedChild(pugi::xml_node parent, const char* ns, const char* l
     return parent.append_child(name.c_str());
 }
 
+bool CanHold(char16_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
+}
+
 std::string Serialize(const pugi::xml_document& doc) {
     struct Writer : pugi::xml_writer {
         std::string out;
@@ -328,8 +342,9 @@ void Package::Load() {
     const QByteArray native = QFile::encodeName(path_);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        Fail(path_, errno == ENOENT ? QStringLiteral("файл не найден")
-                                    : QStringLiteral("не удаётся прочитать: ") + SystemReason(errno));
+        Fail(path_, errno == ENOENT
+                        ? QStringLiteral("файл не найден")
+                        : QStringLiteral("не удаётся прочитать: ") + SystemReason(errno));
     unsigned char head[8] = {};
     const ssize_t got = ::read(fd, head, sizeof head);
     struct stat st {};
@@ -363,19 +378,21 @@ void Package::Load() {
             Fail(path_, QStringLiteral("повреждён архив"));
         std::string name = zs.name;
         if ((zs.valid & ZIP_STAT_ENCRYPTION_METHOD) && zs.encryption_method != ZIP_EM_NONE)
-            Fail(path_, QStringLiteral("элемент \"%1\" зашифрован").arg(QString::fromStdString(name)));
+            Fail(path_,
+                 QStringLiteral("элемент \"%1\" зашифрован").arg(QString::fromStdString(name)));
         if (!name.empty() && name.back() == '/')
             continue; // folder entries carry nothing
         std::string key = Lower(name);
         if (!key.empty() && key.front() == '/')
             key.erase(0, 1);
         if (!byKey_.emplace(key, entries_.size()).second)
-            Fail(path_,
-                 QStringLiteral("элемент \"%1\" повторяется в архиве").arg(QString::fromStdString(name)));
+            Fail(path_, QStringLiteral("элемент \"%1\" повторяется в архиве")
+                            .arg(QString::fromStdString(name)));
         entries_.push_back({i, name});
     }
     if (!HasPart("[Content_Types].xml"))
-        Fail(path_, QStringLiteral("не является книгой или документом (нет описания типов частей)"));
+        Fail(path_,
+             QStringLiteral("не является книгой или документом (нет описания типов частей)"));
 }
 
 std::string Package::Key(const std::string& name) const {
@@ -413,9 +430,10 @@ std::pair<char*, size_t> Package::ReadEntry(const std::string& name) {
                            QString::fromUtf8(zip_error_strerror(zip_get_error(archive_))));
     const auto allocate = pugi::get_memory_allocation_function();
     const auto deallocate = pugi::get_memory_deallocation_function();
-    size_t capacity = (zs.valid & ZIP_STAT_SIZE)
-                          ? size_t(std::min<std::int64_t>(std::int64_t(zs.size), limits.maxPartBytes))
-                          : 0;
+    size_t capacity =
+        (zs.valid & ZIP_STAT_SIZE)
+            ? size_t(std::min<std::int64_t>(std::int64_t(zs.size), limits.maxPartBytes))
+            : 0;
     capacity = std::max<size_t>(capacity, 4096);
     char* data = static_cast<char*>(allocate(capacity));
     size_t size = 0;
@@ -469,7 +487,9 @@ pugi::xml_document& Package::Xml(const std::string& name) {
     return *(parsed_[key] = std::move(doc));
 }
 
-void Package::Touch(const std::string& name) { changed_[Key(name)] = true; }
+void Package::Touch(const std::string& name) {
+    changed_[Key(name)] = true;
+}
 
 pugi::xml_document& Package::CreateXml(const std::string& name, const std::string& contentType) {
     const std::string key = Key(name);
@@ -610,22 +630,32 @@ void Package::RemoveRelationship(const std::string& source, const std::string& i
 
 std::string Package::MainPart() {
     for (const Relationship& r : Relationships(""))
-        if (!r.external && (r.type == ns::kRelOfficeDocument || r.type == ns::kRelStrictOfficeDocument) &&
+        if (!r.external &&
+            (r.type == ns::kRelOfficeDocument || r.type == ns::kRelStrictOfficeDocument) &&
             !r.target.empty() && HasPart(r.target))
             return r.target;
     Fail(path_, QStringLiteral("не является книгой или документом (нет главной части)"));
+}
+
+pugi::xml_node Package::MainRoot(const char* ns, const char* local, const QString& notThis) {
+    pugi::xml_node root = Xml(MainPart()).document_element();
+    if (!xml::Is(root, ns, local))
+        Fail(path_, notThis);
+    return root;
 }
 
 std::string Package::ContentType(const std::string& part) {
     pugi::xml_node root = Xml("[Content_Types].xml").document_element();
     const std::string key = Key(part);
     for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
-        if (xml::Is(n, ns::kContentTypes, "Override") && Key(n.attribute("PartName").value()) == key)
+        if (xml::Is(n, ns::kContentTypes, "Override") &&
+            Key(n.attribute("PartName").value()) == key)
             return n.attribute("ContentType").value();
     const size_t dot = key.rfind('.');
     const std::string ext = dot == std::string::npos ? "" : key.substr(dot + 1);
     for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
-        if (xml::Is(n, ns::kContentTypes, "Default") && Lower(n.attribute("Extension").value()) == ext)
+        if (xml::Is(n, ns::kContentTypes, "Default") &&
+            Lower(n.attribute("Extension").value()) == ext)
             return n.attribute("ContentType").value();
     return {};
 }
@@ -635,7 +665,8 @@ void Package::SetOverride(const std::string& part, const std::string& contentTyp
     const std::string key = Key(part);
     Touch("[Content_Types].xml");
     for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
-        if (xml::Is(n, ns::kContentTypes, "Override") && Key(n.attribute("PartName").value()) == key) {
+        if (xml::Is(n, ns::kContentTypes, "Override") &&
+            Key(n.attribute("PartName").value()) == key) {
             n.attribute("ContentType").set_value(contentType.c_str());
             return;
         }
@@ -652,7 +683,8 @@ void Package::RemoveOverride(const std::string& part) {
     const std::string key = Key(part);
     for (pugi::xml_node n = root.first_child(); n;) {
         pugi::xml_node next = n.next_sibling();
-        if (xml::Is(n, ns::kContentTypes, "Override") && Key(n.attribute("PartName").value()) == key) {
+        if (xml::Is(n, ns::kContentTypes, "Override") &&
+            Key(n.attribute("PartName").value()) == key) {
             root.remove_child(n);
             Touch("[Content_Types].xml");
         }
@@ -668,7 +700,8 @@ void Package::SetDefault(const std::string& extension, const std::string& conten
             return;
     const std::string name = xml::Name(root, ns::kContentTypes, "Default");
     pugi::xml_node first = root.first_child();
-    pugi::xml_node n = first ? root.insert_child_before(name.c_str(), first) : root.append_child(name.c_str());
+    pugi::xml_node n =
+        first ? root.insert_child_before(name.c_str(), first) : root.append_child(name.c_str());
     n.append_attribute("Extension") = extension.c_str();
     n.append_attribute("ContentType") = contentType.c_str();
     Touch("[Content_Types].xml");
@@ -686,7 +719,9 @@ void Package::RemoveDefault(const std::string& extension) {
     }
 }
 
-bool Package::IsChanged() const { return !changed_.empty() || !removed_.empty(); }
+bool Package::IsChanged() const {
+    return !changed_.empty() || !removed_.empty();
+}
 
 void Package::Save() {
     if (!IsChanged())
@@ -719,7 +754,9 @@ void Package::Save() {
     }
 }
 
-void Package::SaveAs(const QString& path) { WriteTo(path); }
+void Package::SaveAs(const QString& path) {
+    WriteTo(path);
+}
 
 void Package::WriteTo(const QString& target) {
     const QFileInfo info(target);
@@ -770,7 +807,8 @@ void Package::WriteTo(const QString& target) {
         zip_stat_index(archive_, zip_uint64_t(e.index), 0, &zs);
         zip_source_t* src =
             zip_source_zip(out, archive_, zip_uint64_t(e.index), ZIP_FL_COMPRESSED, 0, -1);
-        const zip_int64_t index = src ? zip_file_add(out, e.name.c_str(), src, ZIP_FL_ENC_GUESS) : -1;
+        const zip_int64_t index =
+            src ? zip_file_add(out, e.name.c_str(), src, ZIP_FL_ENC_GUESS) : -1;
         if (index < 0) {
             if (src)
                 zip_source_free(src);
@@ -793,7 +831,11 @@ void Package::WriteTo(const QString& target) {
         discard(nullptr, SystemReason(errno));
     struct stat st {};
     const QByteArray native = QFile::encodeName(target);
-    mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
+    mode_t mode = 0666 & ~[] {
+        mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
     if (::stat(native.constData(), &st) == 0)
         mode = st.st_mode & 07777;
     const bool synced = ::fchmod(wfd, mode) == 0 && ::fsync(wfd) == 0;

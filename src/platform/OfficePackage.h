@@ -78,6 +78,8 @@ void Forget(pugi::xml_document& doc);
 // The qualified name of `local` in namespace ns for a registered document whose namespaces are all
 // declared on its root (so that names can be compared as they are); empty otherwise.
 std::string FlatName(pugi::xml_node context, const char* ns, const char* local);
+// Whether XML 1.0 can hold the character.
+bool CanHold(char16_t c);
 // The content of a part as a string, raw (no indentation added).
 std::string Serialize(const pugi::xml_document& doc);
 } // namespace xml
@@ -126,6 +128,9 @@ public:
     void RemoveRelationship(const std::string& source, const std::string& id);
     // The main part the package's relationships name; raises EOfficeError when there is none.
     std::string MainPart();
+    // The root element of the main part, which must be `local` of namespace ns; otherwise
+    // EOfficeError says the file is `notThis` ("не является книгой Excel").
+    pugi::xml_node MainRoot(const char* ns, const char* local, const QString& notThis);
 
     std::string ContentType(const std::string& part);
     void SetOverride(const std::string& part, const std::string& contentType);
@@ -157,12 +162,12 @@ private:
     };
     QString path_;
     ::zip* archive_ = nullptr;
-    std::vector<Entry> entries_;                     // archive order
-    std::unordered_map<std::string, size_t> byKey_;  // lower-case name -> entries_ index
+    std::vector<Entry> entries_;                    // archive order
+    std::unordered_map<std::string, size_t> byKey_; // lower-case name -> entries_ index
     std::map<std::string, std::unique_ptr<pugi::xml_document>> parsed_; // by key
-    std::map<std::string, std::string> names_;       // key -> name for new parts
-    std::map<std::string, bool> changed_;            // key -> written by Save
-    std::map<std::string, bool> removed_;            // key
+    std::map<std::string, std::string> names_;                          // key -> name for new parts
+    std::map<std::string, bool> changed_;                               // key -> written by Save
+    std::map<std::string, bool> removed_;                               // key
     std::int64_t inflated_ = 0;
 };
 

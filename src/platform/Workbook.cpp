@@ -36,19 +36,53 @@ constexpr const char* kVmlX = "urn:schemas-microsoft-com:office:excel";
 constexpr const char* kAuthor = "Dravonel";
 
 // Elements of a worksheet that come after legacyDrawing in the schema's sequence.
-const std::vector<const char*> kSheetOrder = {
-    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
-    "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState",
-    "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
-    "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter",
-    "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags",
-    "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects",
-    "controls", "webPublishItems", "tableParts", "extLst", "AlternateContent"};
-const std::vector<const char*> kFontOrder = {"b",      "i",         "strike", "condense", "extend",
-                                             "outline", "shadow",   "u",      "vertAlign", "sz",
-                                             "color",  "name",      "family", "charset",  "scheme"};
+const std::vector<const char*> kSheetOrder = {"sheetPr",
+                                              "dimension",
+                                              "sheetViews",
+                                              "sheetFormatPr",
+                                              "cols",
+                                              "sheetData",
+                                              "sheetCalcPr",
+                                              "sheetProtection",
+                                              "protectedRanges",
+                                              "scenarios",
+                                              "autoFilter",
+                                              "sortState",
+                                              "dataConsolidate",
+                                              "customSheetViews",
+                                              "mergeCells",
+                                              "phoneticPr",
+                                              "conditionalFormatting",
+                                              "dataValidations",
+                                              "hyperlinks",
+                                              "printOptions",
+                                              "pageMargins",
+                                              "pageSetup",
+                                              "headerFooter",
+                                              "rowBreaks",
+                                              "colBreaks",
+                                              "customProperties",
+                                              "cellWatches",
+                                              "ignoredErrors",
+                                              "smartTags",
+                                              "drawing",
+                                              "legacyDrawing",
+                                              "legacyDrawingHF",
+                                              "drawingHF",
+                                              "picture",
+                                              "oleObjects",
+                                              "controls",
+                                              "webPublishItems",
+                                              "tableParts",
+                                              "extLst",
+                                              "AlternateContent"};
+const std::vector<const char*> kFontOrder = {"b",       "i",      "strike", "condense",  "extend",
+                                             "outline", "shadow", "u",      "vertAlign", "sz",
+                                             "color",   "name",   "family", "charset",   "scheme"};
 
-std::uint64_t CellKey(int row, int column) { return (std::uint64_t(row) << 16) | unsigned(column); }
+std::uint64_t CellKey(int row, int column) {
+    return (std::uint64_t(row) << 16) | unsigned(column);
+}
 
 QString ColumnLetters(int column) {
     QString s;
@@ -117,12 +151,9 @@ QString Decode(const char* utf8) {
     return out;
 }
 
-bool XmlCanHold(char16_t c) {
-    return c == 0x9 || c == 0xA || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
-}
-
 QString Escape(char16_t c) {
-    return QStringLiteral("_x%1_").arg(QString::number(unsigned(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    return QStringLiteral("_x%1_").arg(
+        QString::number(unsigned(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }
 
 std::string Encode(const QString& text) {
@@ -135,7 +166,7 @@ std::string Encode(const QString& text) {
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             out += c;
             out += text[++i];
-        } else if (!XmlCanHold(c.unicode()) || c.isSurrogate() || c.unicode() == 0xD) {
+        } else if (!xml::CanHold(c.unicode()) || c.isSurrogate() || c.unicode() == 0xD) {
             out += Escape(c.unicode()); // "\r" too: XML readers turn it into "\n"
         } else {
             out += c;
@@ -225,7 +256,8 @@ struct Worksheet::Impl {
     bool Named(pugi::xml_node n, const std::string& flat, const char* local) const {
         return flat.empty() ? xml::Is(n, kMain, local) : std::strcmp(n.name(), flat.c_str()) == 0;
     }
-    pugi::xml_node ChildNamed(pugi::xml_node parent, const std::string& flat, const char* local) const {
+    pugi::xml_node ChildNamed(pugi::xml_node parent, const std::string& flat,
+                              const char* local) const {
         return flat.empty() ? xml::Child(parent, kMain, local) : parent.child(flat.c_str());
     }
 
@@ -249,7 +281,8 @@ struct Worksheet::Impl {
     int otherShapes = 0;
     bool haveNoteType = false;
     long long lastShapeId = 0;
-    pugi::xml_document noteShape; // a hidden note's shape with the drawing's prefixes, copied per note
+    pugi::xml_document
+        noteShape; // a hidden note's shape with the drawing's prefixes, copied per note
     void LoadShapes();
 };
 
@@ -290,8 +323,10 @@ void Workbook::Impl::LoadStyles() {
             "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
             "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
             "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-            "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+            "<borders "
+            "count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+            "borderId=\"0\"/>"
             "</cellStyleXfs><cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
             "borderId=\"0\" xfId=\"0\"/></cellXfs></styleSheet>";
         pugi::xml_document parsed;
@@ -309,8 +344,8 @@ void Workbook::Impl::LoadStyles() {
         return n;
     };
     static const std::vector<const char*> kStyleOrder = {
-        "numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs", "cellStyles",
-        "dxfs", "tableStyles", "colors", "extLst"};
+        "numFmts",    "fonts", "fills",       "borders", "cellStyleXfs", "cellXfs",
+        "cellStyles", "dxfs",  "tableStyles", "colors",  "extLst"};
     fonts = section("fonts", kStyleOrder);
     cellXfs = section("cellXfs", kStyleOrder);
     auto index = [&](pugi::xml_node container, const char* local, std::vector<pugi::xml_node>& list,
@@ -347,7 +382,8 @@ int Workbook::Impl::FindOrAdd(pugi::xml_node container, std::vector<pugi::xml_no
     const int index = int(list.size());
     list.push_back(candidate);
     keys.emplace(key, index);
-    (container.attribute("count") ? container.attribute("count") : container.append_attribute("count"))
+    (container.attribute("count") ? container.attribute("count")
+                                  : container.append_attribute("count"))
         .set_value(int(list.size()));
     package->Touch(stylesPart);
     return index;
@@ -376,9 +412,8 @@ std::unique_ptr<Workbook> Workbook::Open(const QString& path) {
     Impl& d = *book->impl_;
     d.package = Package::Open(path);
     d.part = d.package->MainPart();
-    pugi::xml_node root = d.package->Xml(d.part).document_element();
-    if (!xml::Is(root, kMain, "workbook"))
-        Fail(path, QStringLiteral("не является книгой Excel"));
+    pugi::xml_node root =
+        d.package->MainRoot(kMain, "workbook", QStringLiteral("не является книгой Excel"));
     std::map<std::string, Relationship> rels;
     for (Relationship& r : d.package->Relationships(d.part))
         rels.emplace(r.id, std::move(r));
@@ -403,17 +438,26 @@ std::unique_ptr<Workbook> Workbook::Open(const QString& path) {
     return book;
 }
 
-const QString& Workbook::Path() const { return impl_->package->Path(); }
-QString Workbook::Name() const { return QFileInfo(Path()).fileName(); }
-int Workbook::SheetCount() const { return int(impl_->sheets.size()); }
+const QString& Workbook::Path() const {
+    return impl_->package->Path();
+}
+QString Workbook::Name() const {
+    return QFileInfo(Path()).fileName();
+}
+int Workbook::SheetCount() const {
+    return int(impl_->sheets.size());
+}
 
 Worksheet& Workbook::Sheet(int n) {
     if (n < 1 || n > SheetCount())
-        Fail(Path(), QStringLiteral("нет листа с номером %1 (листов: %2)").arg(n).arg(SheetCount()));
+        Fail(Path(),
+             QStringLiteral("нет листа с номером %1 (листов: %2)").arg(n).arg(SheetCount()));
     return *impl_->sheets[size_t(n - 1)];
 }
 
-void Workbook::Save() { impl_->package->Save(); }
+void Workbook::Save() {
+    impl_->package->Save();
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -463,7 +507,8 @@ void Worksheet::Impl::Index() {
             if (!Named(c, nameC, "c"))
                 continue;
             int row = number, column = lastColumn + 1;
-            if (pugi::xml_attribute ref = c.attribute("r"); ref && !ParseRef(ref.value(), row, column))
+            if (pugi::xml_attribute ref = c.attribute("r");
+                ref && !ParseRef(ref.value(), row, column))
                 book->FailPart(part, QStringLiteral("неверный адрес ячейки \"%1\"")
                                          .arg(QString::fromUtf8(ref.value())));
             if (column < 1 || column > 16384)
@@ -510,7 +555,8 @@ pugi::xml_node Worksheet::Impl::Ensure(int row, int column) {
         for (size_t n = size_t(row) + 1; n < rows.size() && !next; ++n)
             next = rows[n];
         const std::string name = xml::Name(sheetData, kMain, "row");
-        r = next ? sheetData.insert_child_before(name.c_str(), next) : sheetData.append_child(name.c_str());
+        r = next ? sheetData.insert_child_before(name.c_str(), next)
+                 : sheetData.append_child(name.c_str());
         r.append_attribute("r") = row;
         rows[size_t(row)] = r;
     }
@@ -535,8 +581,8 @@ pugi::xml_node Worksheet::Impl::Ensure(int row, int column) {
             if (xml::Is(c, kMain, "extLst"))
                 before = c;
     const std::string name = xml::Name(r, kMain, "c");
-    pugi::xml_node cell = before ? r.insert_child_before(name.c_str(), before)
-                                 : r.append_child(name.c_str());
+    pugi::xml_node cell =
+        before ? r.insert_child_before(name.c_str(), before) : r.append_child(name.c_str());
     cell.append_attribute("r") = CellRef(row, column).c_str();
     // A new cell takes the row's style, as Excel shows it.
     if (r.attribute("customFormat").as_bool() && r.attribute("s"))
@@ -548,7 +594,9 @@ pugi::xml_node Worksheet::Impl::Ensure(int row, int column) {
     return cell;
 }
 
-QString Worksheet::CellText(int row, int column) { return CellText(row, column, DecimalSeparator()); }
+QString Worksheet::CellText(int row, int column) {
+    return CellText(row, column, DecimalSeparator());
+}
 
 QString Worksheet::CellText(int row, int column, QChar decimalSeparator) {
     pugi::xml_node c = impl_->Find(row, column);
@@ -641,7 +689,8 @@ void Worksheet::Impl::EditFont(int row, int column,
     edit(f);
     const int fontId = b.FindOrAdd(b.fonts, b.fontList, b.fontKeys, f);
     pugi::xml_node x = b.cellXfs.append_copy(xf);
-    (x.attribute("fontId") ? x.attribute("fontId") : x.append_attribute("fontId")).set_value(fontId);
+    (x.attribute("fontId") ? x.attribute("fontId") : x.append_attribute("fontId"))
+        .set_value(fontId);
     (x.attribute("applyFont") ? x.attribute("applyFont") : x.append_attribute("applyFont"))
         .set_value(1);
     const int xfId = b.FindOrAdd(b.cellXfs, b.xfList, b.xfKeys, x);
@@ -654,13 +703,12 @@ void Worksheet::Impl::EditFont(int row, int column,
 
 void Worksheet::SetFontColor(int row, int column, unsigned color) {
     const unsigned r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-    const QByteArray argb =
-        QStringLiteral("FF%1%2%3")
-            .arg(r, 2, 16, QLatin1Char('0'))
-            .arg(g, 2, 16, QLatin1Char('0'))
-            .arg(b, 2, 16, QLatin1Char('0'))
-            .toUpper()
-            .toLatin1();
+    const QByteArray argb = QStringLiteral("FF%1%2%3")
+                                .arg(r, 2, 16, QLatin1Char('0'))
+                                .arg(g, 2, 16, QLatin1Char('0'))
+                                .arg(b, 2, 16, QLatin1Char('0'))
+                                .toUpper()
+                                .toLatin1();
     impl_->EditFont(row, column, [&](pugi::xml_node font) {
         pugi::xml_node c = xml::OrderedChild(font, kMain, "color", kFontOrder);
         while (c.first_attribute())
@@ -716,7 +764,9 @@ void Worksheet::Impl::LoadNotes() {
     notesLoaded = true;
 }
 
-pugi::xml_node Worksheet::Impl::VmlRoot() { return book->package->Xml(vmlPart).document_element(); }
+pugi::xml_node Worksheet::Impl::VmlRoot() {
+    return book->package->Xml(vmlPart).document_element();
+}
 
 void Worksheet::Impl::RemoveNote(int row, int column) {
     LoadNotes();
@@ -746,7 +796,8 @@ void Worksheet::Impl::LoadShapes() {
     lastShapeId = 0;
     pugi::xml_node root = VmlRoot();
     for (pugi::xml_node s = root.first_child(); s; s = s.next_sibling()) {
-        if (xml::Is(s, kVmlV, "shapetype") && std::strcmp(s.attribute("id").value(), "_x0000_t202") == 0)
+        if (xml::Is(s, kVmlV, "shapetype") &&
+            std::strcmp(s.attribute("id").value(), "_x0000_t202") == 0)
             haveNoteType = true;
         if (!xml::Is(s, kVmlV, "shape"))
             continue;
@@ -763,8 +814,10 @@ void Worksheet::Impl::LoadShapes() {
             ++otherShapes;
     }
     if (!lastShapeId) {
-        const long long block = std::atoll(
-            xml::Child(xml::Child(root, kVmlO, "shapelayout"), kVmlO, "idmap").attribute("data").value());
+        const long long block =
+            std::atoll(xml::Child(xml::Child(root, kVmlO, "shapelayout"), kVmlO, "idmap")
+                           .attribute("data")
+                           .value());
         lastShapeId = (block > 0 ? block : position) * 1024;
     }
 }
@@ -802,8 +855,8 @@ void Worksheet::Impl::DropUnusedNoteParts() {
             noteShape.reset();
             bool otherVml = false;
             for (const std::string& name : package.PartNames())
-                otherVml = otherVml || QString::fromStdString(name).endsWith(
-                                           QLatin1String(".vml"), Qt::CaseInsensitive);
+                otherVml = otherVml || QString::fromStdString(name).endsWith(QLatin1String(".vml"),
+                                                                             Qt::CaseInsensitive);
             if (!otherVml)
                 package.RemoveDefault("vml");
         }
@@ -833,7 +886,8 @@ void Worksheet::AddComment(int row, int column, const QString& text) {
 
     if (d.commentsPart.empty()) {
         d.commentsPart = package.UnusedPartName("xl/comments", ".xml");
-        pugi::xml_node root = package.CreateXml(d.commentsPart, kTypeComments).append_child("comments");
+        pugi::xml_node root =
+            package.CreateXml(d.commentsPart, kTypeComments).append_child("comments");
         root.append_attribute("xmlns") = kMain;
         root.append_child("authors");
         root.append_child("commentList");
@@ -881,7 +935,8 @@ void Worksheet::AddComment(int row, int column, const QString& text) {
         const std::string id = package.AddRelationship(d.part, kRelVml, d.vmlPart);
         pugi::xml_node sheet = package.Xml(d.part).document_element();
         pugi::xml_node legacy = xml::OrderedChild(sheet, kMain, "legacyDrawing", kSheetOrder);
-        legacy.append_attribute(xml::Name(legacy, ns::kOfficeRels, "id", true).c_str()) = id.c_str();
+        legacy.append_attribute(xml::Name(legacy, ns::kOfficeRels, "id", true).c_str()) =
+            id.c_str();
         package.Touch(d.part);
     }
     pugi::xml_node vml = d.VmlRoot();
@@ -905,10 +960,12 @@ void Worksheet::AddComment(int row, int column, const QString& text) {
     if (!d.noteShape.first_child()) {
         const std::string markup =
             "<" + v + "shape id=\"\" type=\"#_x0000_t202\" " +
-            "style=\"position:absolute;margin-left:59.25pt;margin-top:1.5pt;width:108pt;height:59.25pt;"
-            "z-index:1;visibility:hidden\" fillcolor=\"#ffffe1\" " + o + "insetmode=\"auto\"><" + v +
-            "fill color2=\"#ffffe1\"/><" + v + "shadow on=\"t\" color=\"black\" obscured=\"t\"/><" + v +
-            "path " + o + "connecttype=\"none\"/><" + v +
+            "style=\"position:absolute;margin-left:59.25pt;margin-top:1.5pt;width:108pt;height:59."
+            "25pt;"
+            "z-index:1;visibility:hidden\" fillcolor=\"#ffffe1\" " +
+            o + "insetmode=\"auto\"><" + v + "fill color2=\"#ffffe1\"/><" + v +
+            "shadow on=\"t\" color=\"black\" obscured=\"t\"/><" + v + "path " + o +
+            "connecttype=\"none\"/><" + v +
             "textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></" + v +
             "textbox><" + xp + "ClientData ObjectType=\"Note\"><" + xp + "MoveWithCells/><" + xp +
             "SizeWithCells/><" + xp + "Anchor></" + xp + "Anchor><" + xp + "AutoFill>False</" + xp +
@@ -919,9 +976,9 @@ void Worksheet::AddComment(int row, int column, const QString& text) {
     pugi::xml_node shape = vml.append_copy(d.noteShape.first_child());
     shape.attribute("id").set_value(("_x0000_s" + std::to_string(++d.lastShapeId)).c_str());
     pugi::xml_node data = shape.child((xp + "ClientData").c_str());
-    const std::string anchor = std::to_string(column) + ", 15, " + std::to_string(std::max(0, row - 2)) +
-                               ", 10, " + std::to_string(column + 2) + ", 15, " +
-                               std::to_string(row + 2) + ", 4";
+    const std::string anchor =
+        std::to_string(column) + ", 15, " + std::to_string(std::max(0, row - 2)) + ", 10, " +
+        std::to_string(column + 2) + ", 15, " + std::to_string(row + 2) + ", 4";
     data.child((xp + "Anchor").c_str()).text().set(anchor.c_str());
     data.child((xp + "Row").c_str()).text().set(row - 1);
     data.child((xp + "Column").c_str()).text().set(column - 1);

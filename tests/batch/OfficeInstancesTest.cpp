@@ -1,7 +1,7 @@
 #include "batch/OfficeInstances.h"
 #include "platform/OfficePackage.h"
-#include "platform/System.h"
 #include "platform/OfficeTestSupport.h"
+#include "platform/System.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,8 @@ namespace {
 class Servers {
 public:
     explicit Servers(bool present)
-        : query_(platform::SetAvailabilityQuery([present](platform::OfficeServer) { return present; })),
+        : query_(platform::SetAvailabilityQuery(
+              [present](platform::OfficeServer) { return present; })),
           opener_(platform::SetDesktopOpener([this](const QString& path) {
               opened.push_back(path);
               return true;
@@ -38,8 +39,10 @@ protected:
     QString Book() {
         const QString path = dir.path() + QStringLiteral("/input.xlsx");
         if (!QFileInfo::exists(path))
-            WriteZip(path, WorkbookParts({"<sheetData><row r=\"6\"><c r=\"B6\" t=\"inlineStr\"><is><t>контур</t></is></c></row></sheetData>",
-                                          "<sheetData/>"}));
+            WriteZip(path,
+                     WorkbookParts({"<sheetData><row r=\"6\"><c r=\"B6\" "
+                                    "t=\"inlineStr\"><is><t>контур</t></is></c></row></sheetData>",
+                                    "<sheetData/>"}));
         return path;
     }
 };
@@ -101,7 +104,10 @@ TEST_F(OfficeInstancesTest, MissingServerIsAnErrorAndNothingIsHeld) {
 TEST_F(OfficeInstancesTest, DocumentErrorsReleaseAndLeaveTheFileWhole) {
     Servers servers(true);
     const QString path = dir.path() + QStringLiteral("/spec.docx");
-    WriteZip(path, DocumentParts("<w:tbl><w:tblGrid><w:gridCol/></w:tblGrid><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>"));
+    WriteZip(
+        path,
+        DocumentParts(
+            "<w:tbl><w:tblGrid><w:gridCol/></w:tblGrid><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>"));
     const QByteArray sum = Checksum(path);
     WordInstance word;
     OpenWordDocument(word, path);
@@ -129,7 +135,8 @@ TEST_P(FindFirstEmptySpecRowTest, LooksAtColumnTwoFromRowThree) {
     for (const auto& row : GetParam().rows) {
         table += "<w:tr>";
         for (const std::string& text : row)
-            table += text.empty() ? "<w:tc><w:p/></w:tc>" : "<w:tc><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:tc>";
+            table += text.empty() ? "<w:tc><w:p/></w:tc>"
+                                  : "<w:tc><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:tc>";
         table += "</w:tr>";
     }
     const QString path = dir.path() + QStringLiteral("/spec.docx");
@@ -145,15 +152,17 @@ INSTANTIATE_TEST_SUITE_P(
         EmptyRowCase{"OneRow", {{"", ""}}, 0},
         EmptyRowCase{"TwoRows", {{"Позиция", "Техпараметр"}, {"1", ""}}, 0},
         EmptyRowCase{"AllFilled", {{"a", "b"}, {"1", "2"}, {"", "x"}, {"", "y"}}, 0},
-        EmptyRowCase{"EmptyRowFiveBelowFilledRows", {{"a", "b"}, {"1", "2"}, {"", "x"}, {"", "y"}, {"", ""}, {"", ""}}, 5},
+        EmptyRowCase{"EmptyRowFiveBelowFilledRows",
+                     {{"a", "b"}, {"1", "2"}, {"", "x"}, {"", "y"}, {"", ""}, {"", ""}},
+                     5},
         EmptyRowCase{"OtherColumnsFilledStillEmpty", {{"a", "b"}, {"1", "2"}, {"TE-1", ""}}, 3},
         EmptyRowCase{"HeadingRowsNeverExamined", {{"", ""}, {"", ""}, {"", "z"}, {"", ""}}, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LockCase {
     const char* name;
-    const char* file;   // the file asked about
-    const char* lock;   // the lock file made ("" none)
+    const char* file; // the file asked about
+    const char* lock; // the lock file made ("" none)
     bool inOtherFolder;
     bool expected;
 };
@@ -176,14 +185,15 @@ TEST_P(LockFileTest, OpenWhenALockFileLiesBesideIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, LockFileTest,
-    ::testing::Values(LockCase{"None", "input.xlsx", "", false, false},
-                      LockCase{"LibreOffice", "input.xlsx", ".~lock.input.xlsx#", false, true},
-                      LockCase{"MicrosoftOffice", "input.xlsx", "~$input.xlsx", false, true},
-                      LockCase{"WordLongName", "specification.docx", "~$ecification.docx", false, true},
-                      LockCase{"CyrillicName", "спецификация.docx", ".~lock.спецификация.docx#", false, true},
-                      LockCase{"LetterCaseDiffers", "input.xlsx", "~$Input.xlsx", false, false},
-                      LockCase{"OtherFileLocked", "input.xlsx", ".~lock.input2.xlsx#", false, false},
-                      LockCase{"LockInOtherFolder", "input.xlsx", ".~lock.input.xlsx#", true, false}),
+    ::testing::Values(
+        LockCase{"None", "input.xlsx", "", false, false},
+        LockCase{"LibreOffice", "input.xlsx", ".~lock.input.xlsx#", false, true},
+        LockCase{"MicrosoftOffice", "input.xlsx", "~$input.xlsx", false, true},
+        LockCase{"WordLongName", "specification.docx", "~$ecification.docx", false, true},
+        LockCase{"CyrillicName", "спецификация.docx", ".~lock.спецификация.docx#", false, true},
+        LockCase{"LetterCaseDiffers", "input.xlsx", "~$Input.xlsx", false, false},
+        LockCase{"OtherFileLocked", "input.xlsx", ".~lock.input2.xlsx#", false, false},
+        LockCase{"LockInOtherFolder", "input.xlsx", ".~lock.input.xlsx#", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "OfficeTestSupport.h"
 #include "platform/Document.h"
+#include "OfficeTestSupport.h"
 #include "platform/OfficePackage.h"
 
 #include <QFile>
@@ -46,7 +46,8 @@ protected:
         QJsonObject d = DumpDocx(path, &why);
         if (d.isEmpty())
             skipWhy = why;
-        EXPECT_FALSE(d.contains(QStringLiteral("error"))) << d[QStringLiteral("error")].toString().toStdString();
+        EXPECT_FALSE(d.contains(QStringLiteral("error")))
+            << d[QStringLiteral("error")].toString().toStdString();
         if (d.contains(QStringLiteral("error")))
             skipWhy = QStringLiteral("reader failed");
         return d.contains(QStringLiteral("error")) ? QJsonObject() : d;
@@ -74,15 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"NestedInCellNotCounted",
                   Table(1, {{"<w:tc>" + Table(2, {{"x", "y"}}) + "<w:p/></w:tc>"}}), 1},
         CountCase{"InContentControl",
-                  "<w:sdt><w:sdtPr/><w:sdtContent>" + Table(9, {{"a"}}) + "</w:sdtContent></w:sdt>", 1}),
+                  "<w:sdt><w:sdtPr/><w:sdtContent>" + Table(9, {{"a"}}) + "</w:sdtContent></w:sdt>",
+                  1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentFixture, GridColumnsRowsCellsAndEmptiness) {
     const std::string twoParagraphs = "<w:tc><w:p/><w:p/></w:tc>";
-    const std::string emptyRun = "<w:tc><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:t></w:t></w:r></w:p></w:tc>";
+    const std::string emptyRun =
+        "<w:tc><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:t></w:t></w:r></w:p></w:tc>";
     const std::string brOnly = "<w:tc><w:p><w:r><w:br/></w:r></w:p></w:tc>";
-    const std::string lines = "<w:tc><w:p><w:r><w:t>a</w:t><w:br/><w:t>b</w:t><w:tab/></w:r></w:p><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc>";
-    auto doc = Document::Open(Write(Table(4, {{"", twoParagraphs, emptyRun, brOnly}, {lines, "x", "", ""}})));
+    const std::string lines = "<w:tc><w:p><w:r><w:t>a</w:t><w:br/><w:t>b</w:t><w:tab/></w:r></"
+                              "w:p><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc>";
+    auto doc = Document::Open(
+        Write(Table(4, {{"", twoParagraphs, emptyRun, brOnly}, {lines, "x", "", ""}})));
     EXPECT_EQ(doc->ColumnCount(1), 4);
     EXPECT_EQ(doc->RowCount(1), 2);
     EXPECT_TRUE(doc->IsCellEmpty(1, 1, 1));
@@ -99,8 +104,10 @@ TEST_F(DocumentFixture, GridColumnsRowsCellsAndEmptiness) {
 // The same formatting before or after the text gives the same cell.
 TEST_F(DocumentFixture, TextAlignmentBoldAndUnderlineInEitherOrder) {
     const std::string formatted =
-        "<w:tc><w:tcPr><w:tcW w:w=\"1000\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:spacing w:after=\"0\"/></w:pPr>"
-        "<w:r><w:rPr><w:rFonts w:ascii=\"Arial\"/><w:i/><w:u w:val=\"single\"/></w:rPr><w:t>old</w:t></w:r></w:p>"
+        "<w:tc><w:tcPr><w:tcW w:w=\"1000\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:spacing "
+        "w:after=\"0\"/></w:pPr>"
+        "<w:r><w:rPr><w:rFonts w:ascii=\"Arial\"/><w:i/><w:u "
+        "w:val=\"single\"/></w:rPr><w:t>old</w:t></w:r></w:p>"
         "<w:p><w:r><w:t>second paragraph</w:t></w:r></w:p></w:tc>";
     const QString path = Write(Table(3, {{formatted, formatted, ""}, {formatted, formatted, ""}}));
     const QString text = QStringLiteral("  Датчик\nвторая строка\x01 ");
@@ -136,15 +143,18 @@ TEST_F(DocumentFixture, TextAlignmentBoldAndUnderlineInEitherOrder) {
         return xml.substr(at, xml.find("</w:tc>", at) - at);
     };
     EXPECT_EQ(cellXml(0), cellXml(3)); // row 1 cell 1 and row 2 cell 1
-    EXPECT_NE(cellXml(0).find("<w:rFonts w:ascii=\"Arial\"/><w:b/><w:i/><w:u w:val=\"none\"/>"), std::string::npos)
+    EXPECT_NE(cellXml(0).find("<w:rFonts w:ascii=\"Arial\"/><w:b/><w:i/><w:u w:val=\"none\"/>"),
+              std::string::npos)
         << cellXml(0);
     EXPECT_NE(cellXml(0).find("<w:tcPr><w:tcW"), std::string::npos);
 
     const QJsonObject dump = Dump(path);
     if (dump.isEmpty())
         GTEST_SKIP() << "python-docx absent: " << skipWhy.toStdString();
-    ASSERT_FALSE(dump.contains(QStringLiteral("error"))) << dump[QStringLiteral("error")].toString().toStdString();
-    const QJsonArray rows = dump[QStringLiteral("tables")].toArray()[0].toObject()[QStringLiteral("rows")].toArray();
+    ASSERT_FALSE(dump.contains(QStringLiteral("error")))
+        << dump[QStringLiteral("error")].toString().toStdString();
+    const QJsonArray rows =
+        dump[QStringLiteral("tables")].toArray()[0].toObject()[QStringLiteral("rows")].toArray();
     ASSERT_EQ(rows.size(), 2);
     for (int r = 0; r < 2; ++r) {
         const QJsonObject c = rows[r].toArray()[0].toObject();
@@ -161,11 +171,12 @@ TEST_F(DocumentFixture, TextAlignmentBoldAndUnderlineInEitherOrder) {
 }
 
 TEST_F(DocumentFixture, AppendedRowIsAnEmptiedCopyOfTheLast) {
-    const std::string last =
-        "<w:tr><w:trPr><w:tblHeader/><w:trHeight w:val=\"300\"/></w:trPr>"
-        "<w:tc><w:tcPr><w:vMerge w:val=\"restart\"/><w:tcW w:w=\"1000\"/></w:tcPr><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
-        "<w:r><w:rPr><w:b/></w:rPr><w:t>шапка</w:t></w:r></w:p><w:p><w:r><w:t>ещё</w:t></w:r></w:p></w:tc>"
-        "<w:tc><w:p><w:r><w:t>2</w:t></w:r></w:p></w:tc></w:tr>";
+    const std::string last = "<w:tr><w:trPr><w:tblHeader/><w:trHeight w:val=\"300\"/></w:trPr>"
+                             "<w:tc><w:tcPr><w:vMerge w:val=\"restart\"/><w:tcW "
+                             "w:w=\"1000\"/></w:tcPr><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
+                             "<w:r><w:rPr><w:b/></w:rPr><w:t>шапка</w:t></w:r></"
+                             "w:p><w:p><w:r><w:t>ещё</w:t></w:r></w:p></w:tc>"
+                             "<w:tc><w:p><w:r><w:t>2</w:t></w:r></w:p></w:tc></w:tr>";
     std::string body = Table(2, {{"a", "b"}});
     body.insert(body.find("</w:tbl>"), last);
     const QString path = Write(body);
@@ -184,19 +195,24 @@ TEST_F(DocumentFixture, AppendedRowIsAnEmptiedCopyOfTheLast) {
     EXPECT_EQ(appended.find("tblHeader"), std::string::npos);
     EXPECT_EQ(appended.find("vMerge"), std::string::npos);
     EXPECT_NE(appended.find("<w:trHeight w:val=\"300\"/>"), std::string::npos);
-    EXPECT_NE(appended.find("<w:pPr><w:jc w:val=\"center\"/><w:rPr><w:b/></w:rPr></w:pPr><w:r><w:rPr><w:b/></w:rPr>"),
-              std::string::npos)
+    EXPECT_NE(
+        appended.find("<w:pPr><w:jc "
+                      "w:val=\"center\"/><w:rPr><w:b/></w:rPr></w:pPr><w:r><w:rPr><w:b/></w:rPr>"),
+        std::string::npos)
         << appended;
     EXPECT_EQ(xml.find("tblHeader"), xml.rfind("tblHeader")); // the original row keeps its own
     const QJsonObject dump = Dump(path);
     if (dump.isEmpty())
         GTEST_SKIP() << "python-docx absent: " << skipWhy.toStdString();
-    const QJsonArray rows = dump[QStringLiteral("tables")].toArray()[0].toObject()[QStringLiteral("rows")].toArray();
+    const QJsonArray rows =
+        dump[QStringLiteral("tables")].toArray()[0].toObject()[QStringLiteral("rows")].toArray();
     ASSERT_EQ(rows.size(), 4);
     ASSERT_EQ(rows[3].toArray().size(), 2);
     EXPECT_EQ(rows[2].toArray()[0].toObject()[QStringLiteral("text")].toString(), QString());
-    EXPECT_EQ(rows[3].toArray()[0].toObject()[QStringLiteral("text")].toString(), QStringLiteral("новая"));
-    EXPECT_EQ(rows[3].toArray()[0].toObject()[QStringLiteral("bold")].toArray(), QJsonArray({true}));
+    EXPECT_EQ(rows[3].toArray()[0].toObject()[QStringLiteral("text")].toString(),
+              QStringLiteral("новая"));
+    EXPECT_EQ(rows[3].toArray()[0].toObject()[QStringLiteral("bold")].toArray(),
+              QJsonArray({true}));
 }
 
 TEST_F(DocumentFixture, PythonDocxDocumentIsEditedAndReadBack) {
@@ -224,15 +240,19 @@ TEST_F(DocumentFixture, PythonDocxDocumentIsEditedAndReadBack) {
     const QJsonObject dump = Dump(path);
     if (dump.isEmpty())
         GTEST_SKIP() << "python-docx absent: " << skipWhy.toStdString();
-    const QJsonArray rows = dump[QStringLiteral("tables")].toArray()[0].toObject()[QStringLiteral("rows")].toArray();
+    const QJsonArray rows =
+        dump[QStringLiteral("tables")].toArray()[0].toObject()[QStringLiteral("rows")].toArray();
     ASSERT_EQ(rows.size(), 4);
     ASSERT_EQ(rows[3].toArray().size(), 9);
     EXPECT_EQ(rows[2].toArray()[1].toObject()[QStringLiteral("text")].toString(),
               QStringLiteral("Термопреобразователь\nЗащитная гильза"));
-    EXPECT_EQ(rows[2].toArray()[0].toObject()[QStringLiteral("text")].toString(), QStringLiteral("жирный"));
-    EXPECT_EQ(rows[3].toArray()[0].toObject()[QStringLiteral("text")].toString(), QStringLiteral("TE-101"));
+    EXPECT_EQ(rows[2].toArray()[0].toObject()[QStringLiteral("text")].toString(),
+              QStringLiteral("жирный"));
+    EXPECT_EQ(rows[3].toArray()[0].toObject()[QStringLiteral("text")].toString(),
+              QStringLiteral("TE-101"));
     EXPECT_EQ(rows[3].toArray()[0].toObject()[QStringLiteral("align")].toInt(), 1);
-    EXPECT_EQ(dump[QStringLiteral("paragraphs")].toArray().first().toString(), QStringLiteral("Перед таблицей"));
+    EXPECT_EQ(dump[QStringLiteral("paragraphs")].toArray().first().toString(),
+              QStringLiteral("Перед таблицей"));
 }
 
 TEST_F(DocumentFixture, TemplateMakesADocumentWithOneNineColumnTable) {
@@ -254,16 +274,20 @@ TEST_F(DocumentFixture, TemplateMakesADocumentWithOneNineColumnTable) {
     const QJsonObject dump = Dump(path);
     if (dump.isEmpty())
         GTEST_SKIP() << "python-docx absent: " << skipWhy.toStdString();
-    ASSERT_FALSE(dump.contains(QStringLiteral("error"))) << dump[QStringLiteral("error")].toString().toStdString();
+    ASSERT_FALSE(dump.contains(QStringLiteral("error")))
+        << dump[QStringLiteral("error")].toString().toStdString();
     ASSERT_EQ(dump[QStringLiteral("tables")].toArray().size(), 1);
-    EXPECT_EQ(dump[QStringLiteral("tables")].toArray()[0].toObject()[QStringLiteral("columns")].toInt(), 9);
+    EXPECT_EQ(
+        dump[QStringLiteral("tables")].toArray()[0].toObject()[QStringLiteral("columns")].toInt(),
+        9);
     EXPECT_TRUE(dump[QStringLiteral("landscape")].toBool());
     EXPECT_EQ(dump[QStringLiteral("a4")].toArray(), QJsonArray({10692130, 7560310}));
 }
 
 TEST_F(DocumentFixture, WorkbookTemplateHasFourSheetsWithFieldNames) {
     QString why;
-    const QJsonObject dump = DumpXlsx(QStringLiteral(DRAVONEL_TEMPLATES) + QStringLiteral("/input.xlsx"), &why);
+    const QJsonObject dump =
+        DumpXlsx(QStringLiteral(DRAVONEL_TEMPLATES) + QStringLiteral("/input.xlsx"), &why);
     if (dump.isEmpty())
         GTEST_SKIP() << "openpyxl absent: " << why.toStdString();
     const QJsonArray sheets = dump[QStringLiteral("sheets")].toArray();
@@ -282,12 +306,15 @@ TEST_F(DocumentFixture, WorkbookTemplateHasFourSheetsWithFieldNames) {
                 last = std::max(last, cells[ref].toInt());
         EXPECT_EQ(last, columns[i]);
         for (const QString& ref : cells.keys())
-            EXPECT_LT(ref.mid(ref.indexOf(QRegularExpression(QStringLiteral("[0-9]")))).toInt(), 6) << ref.toStdString();
+            EXPECT_LT(ref.mid(ref.indexOf(QRegularExpression(QStringLiteral("[0-9]")))).toInt(), 6)
+                << ref.toStdString();
     }
-    EXPECT_EQ(sheets[0].toObject()[QStringLiteral("cells")].toObject()[QStringLiteral("X4")].toString(),
-              QStringLiteral("Код заказа"));
-    EXPECT_EQ(sheets[3].toObject()[QStringLiteral("cells")].toObject()[QStringLiteral("P4")].toString(),
-              QStringLiteral("Z-фактор"));
+    EXPECT_EQ(
+        sheets[0].toObject()[QStringLiteral("cells")].toObject()[QStringLiteral("X4")].toString(),
+        QStringLiteral("Код заказа"));
+    EXPECT_EQ(
+        sheets[3].toObject()[QStringLiteral("cells")].toObject()[QStringLiteral("P4")].toString(),
+        QStringLiteral("Z-фактор"));
 }
 
 } // namespace

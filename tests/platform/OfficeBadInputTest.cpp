@@ -61,7 +61,8 @@ void Bytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-const std::string kSheet = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row></sheetData>";
+const std::string kSheet =
+    "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row></sheetData>";
 
 class BadInputTest : public ::testing::TestWithParam<BadCase> {
 protected:
@@ -100,20 +101,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NotAZip", Reader::Workbook, [](const QString& p) { Bytes(p, "Позиция;Контур\n"); },
                 "не ZIP-архив"},
         BadCase{"OldBinaryOrEncrypted", Reader::Workbook,
-                [](const QString& p) { Bytes(p, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0')); },
+                [](const QString& p) {
+                    Bytes(p, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                                 QByteArray(600, '\0'));
+                },
                 "старого двоичного формата"},
         BadCase{"ZipWithoutParts", Reader::Workbook,
-                [](const QString& p) { WriteZip(p, {{"readme.txt", "x"}}); }, "нет описания типов"},
-        BadCase{"NoMainPart", Reader::Document,
-                [](const QString& p) { WriteZip(p, {{"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"}}); },
-                "нет главной части"},
+                [](const QString& p) {
+                    WriteZip(p, {{"readme.txt", "x"}});
+                },
+                "нет описания типов"},
+        BadCase{
+            "NoMainPart", Reader::Document,
+            [](const QString& p) {
+                WriteZip(
+                    p,
+                    {{"[Content_Types].xml",
+                      "<Types "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"}});
+            },
+            "нет главной части"},
         BadCase{"DocumentAsWorkbook", Reader::Workbook,
-                [](const QString& p) { WriteZip(p, DocumentParts("")); }, "не является книгой Excel"},
+                [](const QString& p) { WriteZip(p, DocumentParts("")); },
+                "не является книгой Excel"},
         BadCase{"WorkbookAsDocument", Reader::Document,
                 [](const QString& p) { WriteZip(p, WorkbookParts({"<sheetData/>"})); },
                 "не является документом Word"},
         BadCase{"SheetBeyondCount", Reader::Workbook,
-                [](const QString& p) { WriteZip(p, WorkbookParts({"<sheetData/>"})); }, "нет листа с номером 2",
+                [](const QString& p) { WriteZip(p, WorkbookParts({"<sheetData/>"})); },
+                "нет листа с номером 2",
                 [](const QString& p) { office::Workbook::Open(p)->Sheet(2); }},
         BadCase{"SharedStringOutOfRange", Reader::Workbook,
                 [](const QString& p) { WriteZip(p, WorkbookParts({kSheet}, "<si><t>a</t></si>")); },
@@ -126,13 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "word/document.xml"},
         BadCase{"PartTooLargeWhenInflated", Reader::Workbook,
                 [](const QString& p) {
-                    WriteZip(p, WorkbookParts({"<sheetData/>" + Repeat("<!-- padding padding -->", 60000)}));
+                    WriteZip(p, WorkbookParts(
+                                    {"<sheetData/>" + Repeat("<!-- padding padding -->", 60000)}));
                 },
                 "слишком велика после распаковки"},
         BadCase{"PackageTooLargeInTotal", Reader::Workbook,
                 [](const QString& p) {
                     const std::string pad = Repeat("<!-- padding padding -->", 30000);
-                    WriteZip(p, WorkbookParts({"<sheetData/>" + pad, "<sheetData/>" + pad, "<sheetData/>" + pad}));
+                    WriteZip(p, WorkbookParts({"<sheetData/>" + pad, "<sheetData/>" + pad,
+                                               "<sheetData/>" + pad}));
                 },
                 "слишком велика после распаковки",
                 [](const QString& p) {
@@ -160,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Parts parts = WorkbookParts({"<sheetData/>"});
                     for (auto& [name, data] : parts)
                         if (name == "xl/_rels/workbook.xml.rels")
-                            data.replace(data.find("worksheets/sheet1.xml"), 21, "../../../etc/passwd");
+                            data.replace(data.find("worksheets/sheet1.xml"), 21,
+                                         "../../../etc/passwd");
                     WriteZip(p, parts);
                 },
                 "за пределы файла"}),
@@ -173,8 +192,10 @@ TEST(OfficeBadInput, EncryptedEntryIsRefused) {
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     for (const auto& [name, data] : parts) {
-        const zip_int64_t i = zip_file_add(z, name.c_str(), zip_source_buffer(z, data.data(), data.size(), 0), 0);
-        if (name == "xl/workbook.xml" && zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_AES_256, "pw") != 0) {
+        const zip_int64_t i =
+            zip_file_add(z, name.c_str(), zip_source_buffer(z, data.data(), data.size(), 0), 0);
+        if (name == "xl/workbook.xml" &&
+            zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_AES_256, "pw") != 0) {
             zip_discard(z);
             GTEST_SKIP() << "this libzip cannot encrypt";
         }
@@ -187,13 +208,15 @@ TEST(OfficeBadInput, DtdIsNeverExpandedAndDeepNestingIsWalkedWithoutRecursion) {
     QTemporaryDir dir;
     const QString book = dir.path() + QStringLiteral("/dtd.xlsx");
     std::string sheet = kSheet;
-    Parts parts = WorkbookParts({"<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&lol9;</t></is></c></row></sheetData>"});
+    Parts parts = WorkbookParts({"<sheetData><row r=\"1\"><c r=\"A1\" "
+                                 "t=\"inlineStr\"><is><t>&lol9;</t></is></c></row></sheetData>"});
     for (auto& [name, data] : parts)
         if (name == "xl/worksheets/sheet1.xml") {
             std::string dtd = "<!DOCTYPE worksheet [<!ENTITY lol \"lol\">";
             for (int i = 1; i <= 9; ++i)
                 dtd += "<!ENTITY lol" + std::to_string(i) + " \"" +
-                       Repeat("&lol" + (i > 1 ? std::to_string(i - 1) : std::string()) + ";", 10) + "\">";
+                       Repeat("&lol" + (i > 1 ? std::to_string(i - 1) : std::string()) + ";", 10) +
+                       "\">";
             data.insert(data.find("<worksheet"), dtd + "]>");
         }
     WriteZip(book, parts);
@@ -202,9 +225,10 @@ TEST(OfficeBadInput, DtdIsNeverExpandedAndDeepNestingIsWalkedWithoutRecursion) {
 
     // A table inside 100000 nested content controls and a deeply nested unknown element.
     const int depth = 100000;
-    std::string body = Repeat("<w:sdt><w:sdtContent>", depth) +
-                       "<w:tbl><w:tblGrid><w:gridCol/></w:tblGrid><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>" +
-                       Repeat("</w:sdtContent></w:sdt>", depth) + Repeat("<w:x>", depth) + Repeat("</w:x>", depth);
+    std::string body =
+        Repeat("<w:sdt><w:sdtContent>", depth) +
+        "<w:tbl><w:tblGrid><w:gridCol/></w:tblGrid><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>" +
+        Repeat("</w:sdtContent></w:sdt>", depth) + Repeat("<w:x>", depth) + Repeat("</w:x>", depth);
     const QString docPath = dir.path() + QStringLiteral("/deep.docx");
     WriteZip(docPath, DocumentParts(body));
     auto doc = office::Document::Open(docPath);
@@ -251,7 +275,8 @@ TEST(OfficeBadInput, FailedSaveLeavesTheFileByteIdentical) {
     }
     // The changes are still there and go in once writing works again.
     book->Save();
-    EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(3000, 2), QStringLiteral("значение 3000 94011000"));
+    EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(3000, 2),
+              QStringLiteral("значение 3000 94011000"));
 }
 
 } // namespace

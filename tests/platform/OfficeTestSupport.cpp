@@ -43,13 +43,19 @@ const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/
 
 Parts WorkbookParts(const std::vector<std::string>& sheets, const std::string& sharedStrings,
                     const std::string& styles) {
-    std::string types = kDecl +
+    std::string types =
+        kDecl +
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-        "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
-    std::string book = kDecl +
+        "<Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/styles.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+    std::string book =
+        kDecl +
         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
     std::string rels = kDecl + "<Relationships xmlns=\"" + kRelsNs + "\">";
@@ -57,41 +63,59 @@ Parts WorkbookParts(const std::vector<std::string>& sheets, const std::string& s
     for (size_t i = 0; i < sheets.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         types += "<Override PartName=\"/xl/worksheets/sheet" + n +
-                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+                 ".xml\" "
+                 "ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
         book += "<sheet name=\"Лист" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
-        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRel + "worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
-        parts.push_back({"xl/worksheets/sheet" + n + ".xml",
-                         kDecl + "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                                 "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
-                             sheets[i] + "</worksheet>"});
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRel +
+                "worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+        parts.push_back(
+            {"xl/worksheets/sheet" + n + ".xml",
+             kDecl +
+                 "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                 "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                 "relationships\">" +
+                 sheets[i] + "</worksheet>"});
     }
     rels += "<Relationship Id=\"rIdS\" Type=\"" + kRel + "styles\" Target=\"styles.xml\"/>";
     if (!sharedStrings.empty()) {
-        types += "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
-        rels += "<Relationship Id=\"rIdT\" Type=\"" + kRel + "sharedStrings\" Target=\"sharedStrings.xml\"/>";
-        parts.push_back({"xl/sharedStrings.xml",
-                         kDecl + "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
-                             sharedStrings + "</sst>"});
+        types += "<Override PartName=\"/xl/sharedStrings.xml\" "
+                 "ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+        rels += "<Relationship Id=\"rIdT\" Type=\"" + kRel +
+                "sharedStrings\" Target=\"sharedStrings.xml\"/>";
+        parts.push_back(
+            {"xl/sharedStrings.xml",
+             kDecl + "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                 sharedStrings + "</sst>"});
     }
-    parts.push_back({"xl/styles.xml",
-                     styles.empty()
-                         ? kDecl + "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                                   "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
-                                   "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
-                                   "<borders count=\"1\"><border/></borders>"
-                                   "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-                                   "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
-                                   "</styleSheet>"
-                         : styles});
+    parts.push_back(
+        {"xl/styles.xml",
+         styles.empty()
+             ? kDecl +
+                   "<styleSheet "
+                   "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                   "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+                   "<fills count=\"2\"><fill><patternFill "
+                   "patternType=\"none\"/></fill><fill><patternFill "
+                   "patternType=\"gray125\"/></fill></fills>"
+                   "<borders count=\"1\"><border/></borders>"
+                   "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+                   "borderId=\"0\"/></cellStyleXfs>"
+                   "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+                   "borderId=\"0\" xfId=\"0\"/></cellXfs>"
+                   "</styleSheet>"
+             : styles});
     types += "</Types>";
     book += "</sheets></workbook>";
     rels += "</Relationships>";
     parts.insert(parts.begin(), {"xl/_rels/workbook.xml.rels", rels});
     parts.insert(parts.begin(), {"xl/workbook.xml", book});
-    parts.insert(parts.begin(),
-                 {"_rels/.rels", kDecl + "<Relationships xmlns=\"" + kRelsNs +
-                                     "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
-                                     "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"});
+    parts.insert(
+        parts.begin(),
+        {"_rels/.rels", kDecl + "<Relationships xmlns=\"" + kRelsNs +
+                            "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+                            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"});
     parts.insert(parts.begin(), {"[Content_Types].xml", types});
     return parts;
 }
@@ -100,12 +124,16 @@ Parts DocumentParts(const std::string& body) {
     return {
         {"[Content_Types].xml",
          kDecl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                 "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                 "<Default Extension=\"rels\" "
+                 "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                 "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+                 "<Override PartName=\"/word/document.xml\" "
+                 "ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
                  "</Types>"},
-        {"_rels/.rels", kDecl + "<Relationships xmlns=\"" + kRelsNs + "\"><Relationship Id=\"rId1\" Type=\"" +
-                            kRel + "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+        {"_rels/.rels", kDecl + "<Relationships xmlns=\"" + kRelsNs +
+                            "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+                            "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
         {"word/document.xml",
          kDecl + "<w:document " + kW + "><w:body>" + body +
              "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>"},
@@ -116,9 +144,9 @@ QString FixtureFolder() {
     const QString folder = QStringLiteral(DRAVONEL_OFFICE_FIXTURES);
     if (!QFileInfo::exists(folder + QStringLiteral("/workbook.xlsx"))) {
         QProcess p;
-        p.start(QStringLiteral("/bin/sh"), {QStringLiteral(DRAVONEL_TEST_TOOLS) +
-                                                 QStringLiteral("/make_office_fixtures.sh"),
-                                             folder});
+        p.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral(DRAVONEL_TEST_TOOLS) + QStringLiteral("/make_office_fixtures.sh"),
+                 folder});
         p.waitForFinished(300000);
     }
     return folder;
@@ -150,8 +178,12 @@ QJsonObject Dump(const char* command, const QString& path, QString* why) {
 }
 } // namespace
 
-QJsonObject DumpXlsx(const QString& path, QString* why) { return Dump("dump-xlsx", path, why); }
-QJsonObject DumpDocx(const QString& path, QString* why) { return Dump("dump-docx", path, why); }
+QJsonObject DumpXlsx(const QString& path, QString* why) {
+    return Dump("dump-xlsx", path, why);
+}
+QJsonObject DumpDocx(const QString& path, QString* why) {
+    return Dump("dump-docx", path, why);
+}
 
 bool Soffice(const QString& file, const QString& format, const QString& outFolder, QString* why) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));

@@ -1,6 +1,6 @@
+#include "platform/Workbook.h"
 #include "OfficeTestSupport.h"
 #include "platform/OfficePackage.h"
-#include "platform/Workbook.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,12 +50,14 @@ struct CellCase {
 
 const char* kCellSheet =
     "<sheetData>"
-    "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>встроенная</t></is></c>"
+    "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" "
+    "t=\"inlineStr\"><is><t>встроенная</t></is></c>"
     "<c r=\"C1\" t=\"s\"><v>1</v></c><c r=\"D1\" t=\"str\"><f>A1</f><v>итог</v></c>"
     "<c r=\"E1\"><f>0.1+0.2</f><v>0.30000000000000004</v></c><c r=\"F1\" t=\"b\"><v>1</v></c>"
     "<c r=\"G1\"/><c r=\"H1\" t=\"s\"><v>2</v></c><c r=\"I1\" t=\"s\"><v>3</v></c></row>"
     "<row r=\"2\"><c r=\"A2\"><v>20</v></c><c r=\"B2\"><v>0.25</v></c><c r=\"C2\"><v>-101.9</v></c>"
-    "<c r=\"D2\"><v>1E10</v></c><c r=\"E2\"><v>0.30000000000000004</v></c><c r=\"F2\" s=\"1\"><v>45000</v></c>"
+    "<c r=\"D2\"><v>1E10</v></c><c r=\"E2\"><v>0.30000000000000004</v></c><c r=\"F2\" "
+    "s=\"1\"><v>45000</v></c>"
     "<c r=\"G2\"><v>-0</v></c></row>"
     // Rows and cells without addresses count on from the one before.
     "<row><c><v>7</v></c><c t=\"inlineStr\"><is><t>без адреса</t></is></c></row>"
@@ -77,27 +79,23 @@ TEST_P(CellTextTest, ReadsAsExcelConvertsTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CellTextTest,
-    ::testing::Values(CellCase{"Shared", 1, 1, '.', "общая"},
-                      CellCase{"Inline", 1, 2, '.', "встроенная"},
-                      CellCase{"RichWithoutPhonetic", 1, 3, '.', "рич"},
-                      CellCase{"FormulaString", 1, 4, '.', "итог"},
-                      CellCase{"FormulaCachedNumber", 1, 5, ',', "0,3"},
-                      CellCase{"Logical", 1, 6, '.', "TRUE"},
-                      CellCase{"EmptyCell", 1, 7, '.', ""},
-                      CellCase{"MissingCell", 9, 9, '.', ""},
-                      CellCase{"EscapedControlCharacters", 1, 8, '.', "a\x01" "b\r"},
-                      CellCase{"LiteralEscapeText", 1, 9, '.', "_x0041_"},
-                      CellCase{"Whole", 2, 1, ',', "20"},
-                      CellCase{"FractionComma", 2, 2, ',', "0,25"},
-                      CellCase{"FractionPoint", 2, 2, '.', "0.25"},
-                      CellCase{"Negative", 2, 3, ',', "-101,9"},
-                      CellCase{"LargeWhole", 2, 4, '.', "10000000000"},
-                      CellCase{"FifteenDigitsPoint", 2, 5, '.', "0.3"},
-                      CellCase{"FifteenDigitsComma", 2, 5, ',', "0,3"},
-                      CellCase{"DateFormatNotApplied", 2, 6, '.', "45000"},
-                      CellCase{"NegativeZero", 2, 7, '.', "0"},
-                      CellCase{"ImplicitAddress", 3, 1, '.', "7"},
-                      CellCase{"ImplicitSecondCell", 3, 2, '.', "без адреса"}),
+    ::testing::Values(
+        CellCase{"Shared", 1, 1, '.', "общая"}, CellCase{"Inline", 1, 2, '.', "встроенная"},
+        CellCase{"RichWithoutPhonetic", 1, 3, '.', "рич"},
+        CellCase{"FormulaString", 1, 4, '.', "итог"},
+        CellCase{"FormulaCachedNumber", 1, 5, ',', "0,3"}, CellCase{"Logical", 1, 6, '.', "TRUE"},
+        CellCase{"EmptyCell", 1, 7, '.', ""}, CellCase{"MissingCell", 9, 9, '.', ""},
+        CellCase{"EscapedControlCharacters", 1, 8, '.',
+                 "a\x01"
+                 "b\r"},
+        CellCase{"LiteralEscapeText", 1, 9, '.', "_x0041_"}, CellCase{"Whole", 2, 1, ',', "20"},
+        CellCase{"FractionComma", 2, 2, ',', "0,25"}, CellCase{"FractionPoint", 2, 2, '.', "0.25"},
+        CellCase{"Negative", 2, 3, ',', "-101,9"}, CellCase{"LargeWhole", 2, 4, '.', "10000000000"},
+        CellCase{"FifteenDigitsPoint", 2, 5, '.', "0.3"},
+        CellCase{"FifteenDigitsComma", 2, 5, ',', "0,3"},
+        CellCase{"DateFormatNotApplied", 2, 6, '.', "45000"},
+        CellCase{"NegativeZero", 2, 7, '.', "0"}, CellCase{"ImplicitAddress", 3, 1, '.', "7"},
+        CellCase{"ImplicitSecondCell", 3, 2, '.', "без адреса"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorkbookFixture, FixturesOfOtherProgramsReadAsTheirValues) {
@@ -106,11 +104,13 @@ TEST_F(WorkbookFixture, FixturesOfOtherProgramsReadAsTheirValues) {
         int column;
         const char* text;
     };
-    const Expect expected[] = {{1, "текст"}, {2, "20"}, {3, "0,25"}, {4, "-101,9"},
-                               {5, "10000000000"}, {6, "0,3"}};
-    for (const QString& file : {QStringLiteral("workbook.xlsx"), QStringLiteral("lo/workbook.xlsx")}) {
+    const Expect expected[] = {{1, "текст"},  {2, "20"},          {3, "0,25"},
+                               {4, "-101,9"}, {5, "10000000000"}, {6, "0,3"}};
+    for (const QString& file :
+         {QStringLiteral("workbook.xlsx"), QStringLiteral("lo/workbook.xlsx")}) {
         if (!QFileInfo::exists(folder + QLatin1Char('/') + file)) {
-            ADD_FAILURE() << "fixture missing (is openpyxl or LibreOffice absent?): " << file.toStdString();
+            ADD_FAILURE() << "fixture missing (is openpyxl or LibreOffice absent?): "
+                          << file.toStdString();
             continue;
         }
         SCOPED_TRACE(file.toStdString());
@@ -127,7 +127,9 @@ TEST_F(WorkbookFixture, FixturesOfOtherProgramsReadAsTheirValues) {
     EXPECT_EQ(book->Sheet(3).CellText(3, 3), QStringLiteral("7"));
     // LibreOffice computed the formula's value when it saved.
     if (QFileInfo::exists(folder + QStringLiteral("/lo/workbook.xlsx"))) {
-        EXPECT_EQ(Workbook::Open(folder + QStringLiteral("/lo/workbook.xlsx"))->Sheet(1).CellText(1, 7, QLatin1Char(',')),
+        EXPECT_EQ(Workbook::Open(folder + QStringLiteral("/lo/workbook.xlsx"))
+                      ->Sheet(1)
+                      .CellText(1, 7, QLatin1Char(',')),
                   QStringLiteral("0,3"));
     }
 }
@@ -164,44 +166,60 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WriteTest,
     ::testing::Values(
         WriteCase{"IntoEmptySheet", "<sheetData/>", 6, 24, "Код",
-                  "<row r=\"6\"><c r=\"X6\" t=\"inlineStr\"><is><t xml:space=\"preserve\">Код</t></is></c></row>"},
+                  "<row r=\"6\"><c r=\"X6\" t=\"inlineStr\"><is><t "
+                  "xml:space=\"preserve\">Код</t></is></c></row>"},
         WriteCase{"BetweenCellsKeepingStyle",
-                  "<sheetData><row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"C2\" s=\"0\"><v>3</v></c></row></sheetData>",
+                  "<sheetData><row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"C2\" "
+                  "s=\"0\"><v>3</v></c></row></sheetData>",
                   2, 2, "b",
-                  "<c r=\"A2\"><v>1</v></c><c r=\"B2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">b</t></is></c><c r=\"C2\" s=\"0\">"},
-        WriteCase{"OverNumberWithStyle",
-                  "<sheetData><row r=\"1\"><c r=\"A1\" s=\"0\"><v>5</v></c></row></sheetData>", 1, 1, "x",
-                  "<c r=\"A1\" s=\"0\" t=\"inlineStr\"><is><t xml:space=\"preserve\">x</t></is></c>"},
-        WriteCase{"RowBetweenRows",
-                  "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"9\"><c r=\"A9\"><v>9</v></c></row></sheetData>",
-                  5, 1, "five",
-                  "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><t xml:space=\"preserve\">five</t></is></c></row><row r=\"9\">"},
+                  "<c r=\"A2\"><v>1</v></c><c r=\"B2\" t=\"inlineStr\"><is><t "
+                  "xml:space=\"preserve\">b</t></is></c><c r=\"C2\" s=\"0\">"},
+        WriteCase{
+            "OverNumberWithStyle",
+            "<sheetData><row r=\"1\"><c r=\"A1\" s=\"0\"><v>5</v></c></row></sheetData>", 1, 1, "x",
+            "<c r=\"A1\" s=\"0\" t=\"inlineStr\"><is><t xml:space=\"preserve\">x</t></is></c>"},
+        WriteCase{
+            "RowBetweenRows",
+            "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"9\"><c "
+            "r=\"A9\"><v>9</v></c></row></sheetData>",
+            5, 1, "five",
+            "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"5\"><c r=\"A5\" "
+            "t=\"inlineStr\"><is><t xml:space=\"preserve\">five</t></is></c></row><row r=\"9\">"},
         WriteCase{"RowsWithoutNumbersGetThem",
-                  "<sheetData><row><c><v>1</v></c></row><row><c><v>2</v></c></row></sheetData>", 2, 2, "y",
-                  "<row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"B2\" t=\"inlineStr\">"},
-        WriteCase{"EmptyTextEmptiesTheCell",
-                  "<sheetData><row r=\"1\"><c r=\"A1\" s=\"0\" t=\"s\"><v>0</v></c></row></sheetData>", 1, 1, "",
-                  "<c r=\"A1\" s=\"0\"/>"},
+                  "<sheetData><row><c><v>1</v></c></row><row><c><v>2</v></c></row></sheetData>", 2,
+                  2, "y", "<row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"B2\" t=\"inlineStr\">"},
+        WriteCase{
+            "EmptyTextEmptiesTheCell",
+            "<sheetData><row r=\"1\"><c r=\"A1\" s=\"0\" t=\"s\"><v>0</v></c></row></sheetData>", 1,
+            1, "", "<c r=\"A1\" s=\"0\"/>"},
         WriteCase{"EdgeBlanksAndLines", "<sheetData/>", 1, 1, "  a\nb  ",
                   "<t xml:space=\"preserve\">  a\nb  </t>"},
-        WriteCase{"ControlCharactersEscaped", "<sheetData/>", 1, 1, "a\x01" "b\r",
+        WriteCase{"ControlCharactersEscaped", "<sheetData/>", 1, 1,
+                  "a\x01"
+                  "b\r",
                   "<t xml:space=\"preserve\">a_x0001_b_x000D_</t>"},
         WriteCase{"LiteralEscapeKept", "<sheetData/>", 1, 1, "_x0041_",
                   "<t xml:space=\"preserve\">_x005F_x0041_</t>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorkbookFixture, OverwrittenFormulaDropsTheCalculationChain) {
-    Parts parts = WorkbookParts(
-        {"<sheetData><row r=\"1\"><c r=\"A1\"><f>1+1</f><v>2</v></c><c r=\"B1\"><v>1</v></c></row></sheetData>"});
-    parts.push_back({"xl/calcChain.xml",
-                     "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><c r=\"A1\" i=\"1\"/></calcChain>"});
+    Parts parts = WorkbookParts({"<sheetData><row r=\"1\"><c r=\"A1\"><f>1+1</f><v>2</v></c><c "
+                                 "r=\"B1\"><v>1</v></c></row></sheetData>"});
+    parts.push_back(
+        {"xl/calcChain.xml",
+         "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><c "
+         "r=\"A1\" i=\"1\"/></calcChain>"});
     for (auto& [name, data] : parts) {
         if (name == "xl/_rels/workbook.xml.rels")
             data.insert(data.find("</Relationships>"),
-                        "<Relationship Id=\"rIdC\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/>");
+                        "<Relationship Id=\"rIdC\" "
+                        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                        "relationships/calcChain\" Target=\"calcChain.xml\"/>");
         if (name == "[Content_Types].xml")
             data.insert(data.find("</Types>"),
-                        "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>");
+                        "<Override PartName=\"/xl/calcChain.xml\" "
+                        "ContentType=\"application/"
+                        "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>");
     }
     const QString path = Write(parts);
     {
@@ -215,8 +233,9 @@ TEST_F(WorkbookFixture, OverwrittenFormulaDropsTheCalculationChain) {
     auto package = office::Package::Open(path);
     EXPECT_FALSE(package->HasPart("xl/calcChain.xml"));
     EXPECT_EQ(package->ContentType("xl/calcChain.xml"), "application/xml");
-    EXPECT_EQ(package->RelatedPart("xl/workbook.xml",
-                                   "http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain"),
+    EXPECT_EQ(package->RelatedPart(
+                  "xl/workbook.xml",
+                  "http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain"),
               "");
     EXPECT_EQ(Workbook::Open(path)->Sheet(1).CellText(1, 1), QStringLiteral("text"));
 }
@@ -250,13 +269,17 @@ TEST_P(MarkTest, RedBoldWithNoteThenBackToBlack) {
     QJsonObject dump = DumpXlsx(path, &why);
     if (dump.isEmpty())
         GTEST_SKIP() << "openpyxl absent: " << why.toStdString();
-    ASSERT_FALSE(dump.contains(QStringLiteral("error"))) << dump[QStringLiteral("error")].toString().toStdString();
+    ASSERT_FALSE(dump.contains(QStringLiteral("error")))
+        << dump[QStringLiteral("error")].toString().toStdString();
     const QString ref = QChar('A' + c.column - 1) + QString::number(c.row);
-    QJsonObject font = SheetOf(dump, QStringLiteral("Данные"))[QStringLiteral("fonts")].toObject()[ref].toObject();
+    QJsonObject font =
+        SheetOf(dump, QStringLiteral("Данные"))[QStringLiteral("fonts")].toObject()[ref].toObject();
     EXPECT_EQ(font[QStringLiteral("color")].toString(), QStringLiteral("FFFF0000"));
     EXPECT_TRUE(font[QStringLiteral("bold")].toBool());
     EXPECT_EQ(font[QStringLiteral("italic")].toBool(), c.italicKept);
-    EXPECT_EQ(SheetOf(dump, QStringLiteral("Данные"))[QStringLiteral("comments")].toObject()[ref].toString(),
+    EXPECT_EQ(SheetOf(dump, QStringLiteral("Данные"))[QStringLiteral("comments")]
+                  .toObject()[ref]
+                  .toString(),
               QStringLiteral("Не указано значение параметра"));
 
     {
@@ -268,10 +291,13 @@ TEST_P(MarkTest, RedBoldWithNoteThenBackToBlack) {
         book->Save();
     }
     dump = DumpXlsx(path);
-    font = SheetOf(dump, QStringLiteral("Данные"))[QStringLiteral("fonts")].toObject()[ref].toObject();
+    font =
+        SheetOf(dump, QStringLiteral("Данные"))[QStringLiteral("fonts")].toObject()[ref].toObject();
     EXPECT_EQ(font[QStringLiteral("color")].toString(), QStringLiteral("FF000000"));
     EXPECT_FALSE(font[QStringLiteral("bold")].toBool());
-    EXPECT_FALSE(SheetOf(dump, QStringLiteral("Данные"))[QStringLiteral("comments")].toObject().contains(ref));
+    EXPECT_FALSE(
+        SheetOf(dump, QStringLiteral("Данные"))[QStringLiteral("comments")].toObject().contains(
+            ref));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, MarkTest,
@@ -299,20 +325,28 @@ TEST_F(WorkbookFixture, EditsKeepEverythingUntouchedAndLibreOfficeSeesHiddenNote
         book->Save();
     }
     const QJsonObject after = DumpXlsx(path);
-    ASSERT_FALSE(after.contains(QStringLiteral("error"))) << after[QStringLiteral("error")].toString().toStdString();
+    ASSERT_FALSE(after.contains(QStringLiteral("error")))
+        << after[QStringLiteral("error")].toString().toStdString();
     // Untouched sheets, cells, styles, merges, formulas and the chart sheet stay as they were.
     for (const QString& title : {QStringLiteral("Скрытый"), QStringLiteral("Последний")})
         EXPECT_EQ(SheetOf(before, title), SheetOf(after, title)) << title.toStdString();
     EXPECT_EQ(before[QStringLiteral("chartsheets")], after[QStringLiteral("chartsheets")]);
-    QJsonObject b = SheetOf(before, QStringLiteral("Данные")), a = SheetOf(after, QStringLiteral("Данные"));
+    QJsonObject b = SheetOf(before, QStringLiteral("Данные")),
+                a = SheetOf(after, QStringLiteral("Данные"));
     EXPECT_EQ(b[QStringLiteral("merges")], a[QStringLiteral("merges")]);
     EXPECT_EQ(b[QStringLiteral("fills")], a[QStringLiteral("fills")]);
     for (const QString& ref : b[QStringLiteral("cells")].toObject().keys()) {
-        EXPECT_EQ(b[QStringLiteral("cells")].toObject()[ref], a[QStringLiteral("cells")].toObject()[ref]) << ref.toStdString();
-        EXPECT_EQ(b[QStringLiteral("fonts")].toObject()[ref], a[QStringLiteral("fonts")].toObject()[ref]) << ref.toStdString();
+        EXPECT_EQ(b[QStringLiteral("cells")].toObject()[ref],
+                  a[QStringLiteral("cells")].toObject()[ref])
+            << ref.toStdString();
+        EXPECT_EQ(b[QStringLiteral("fonts")].toObject()[ref],
+                  a[QStringLiteral("fonts")].toObject()[ref])
+            << ref.toStdString();
     }
-    EXPECT_EQ(a[QStringLiteral("cells")].toObject()[QStringLiteral("X7")].toString(), QStringLiteral("код 7"));
-    EXPECT_EQ(a[QStringLiteral("comments")].toObject()[QStringLiteral("X9")].toString(), QStringLiteral("пояснение 9"));
+    EXPECT_EQ(a[QStringLiteral("cells")].toObject()[QStringLiteral("X7")].toString(),
+              QStringLiteral("код 7"));
+    EXPECT_EQ(a[QStringLiteral("comments")].toObject()[QStringLiteral("X9")].toString(),
+              QStringLiteral("пояснение 9"));
     EXPECT_EQ(a[QStringLiteral("comments")].toObject()[QStringLiteral("A2")].toString(),
               QStringLiteral("заметка пользователя"));
 
@@ -334,7 +368,9 @@ TEST_F(WorkbookFixture, EditsKeepEverythingUntouchedAndLibreOfficeSeesHiddenNote
 }
 
 TEST_F(WorkbookFixture, MarkingAgainAddsNoStylesAndTheLastNoteTakesItsParts) {
-    const QString path = Write(WorkbookParts({"<sheetData/><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/><tableParts count=\"0\"/>"}));
+    const QString path = Write(WorkbookParts(
+        {"<sheetData/><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+         "header=\"0.3\" footer=\"0.3\"/><tableParts count=\"0\"/>"}));
     const QByteArray pristine = Checksum(path);
     auto markAll = [&](bool mark) {
         const auto book = Workbook::Open(path);
@@ -354,7 +390,8 @@ TEST_F(WorkbookFixture, MarkingAgainAddsNoStylesAndTheLastNoteTakesItsParts) {
         const std::string styles = office::xml::Serialize(package->Xml("xl/styles.xml"));
         auto count = [&](const std::string& what) {
             size_t n = 0;
-            for (size_t at = styles.find(what); at != std::string::npos; at = styles.find(what, at + 1))
+            for (size_t at = styles.find(what); at != std::string::npos;
+                 at = styles.find(what, at + 1))
                 ++n;
             return n;
         };
@@ -378,12 +415,15 @@ TEST_F(WorkbookFixture, MarkingAgainAddsNoStylesAndTheLastNoteTakesItsParts) {
     }
     const std::string sheet = office::xml::Serialize(package->Xml("xl/worksheets/sheet1.xml"));
     EXPECT_EQ(sheet.find("legacyDrawing"), std::string::npos);
-    EXPECT_EQ(office::xml::Serialize(package->Xml("[Content_Types].xml")).find("vml"), std::string::npos);
+    EXPECT_EQ(office::xml::Serialize(package->Xml("[Content_Types].xml")).find("vml"),
+              std::string::npos);
     EXPECT_NE(pristine, Checksum(path)); // fonts and cells stay, black and regular
 }
 
 TEST_F(WorkbookFixture, LegacyDrawingTakesItsSchemaPlace) {
-    const QString path = Write(WorkbookParts({"<sheetData/><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/><drawing r:id=\"rIdX\"/><tableParts count=\"0\"/>"}));
+    const QString path = Write(WorkbookParts(
+        {"<sheetData/><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+         "header=\"0.3\" footer=\"0.3\"/><drawing r:id=\"rIdX\"/><tableParts count=\"0\"/>"}));
     {
         const auto book = Workbook::Open(path);
         book->Sheet(1).AddComment(1, 1, QStringLiteral("n"));
@@ -430,7 +470,8 @@ TEST_F(WorkbookFixture, SaveKeepsPermissionsAndUnchangedEntriesBytes) {
         book->Sheet(1).SetCellText(1, 2, QStringLiteral("again"));
         book->Save();
     }
-    EXPECT_EQ(QFile(path).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
+    EXPECT_EQ(QFile(path).permissions() &
+                  (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     const auto book = Workbook::Open(path);
     EXPECT_EQ(book->Sheet(1).CellText(1, 1), QStringLiteral("changed"));
