@@ -233,7 +233,8 @@ struct Workbook::Impl {
         package->FailPart(p, reason);
     }
     QString SharedString(const char* index);
-    void LoadStyles();
+    // False when the workbook has no styles and `create` does not ask for the minimal set.
+    bool LoadStyles(bool create);
     int FindOrAdd(pugi::xml_node container, std::vector<pugi::xml_node>& list,
                   std::unordered_map<std::string, int>& keys, pugi::xml_node candidate);
     void DropCalcChain();
@@ -269,7 +270,8 @@ struct Worksheet::Impl {
     pugi::xml_node Find(int row, int column);
     pugi::xml_node Ensure(int row, int column);
     void CheckAddress(int row, int column) const;
-    pugi::xml_node FontOf(pugi::xml_node cell, pugi::xml_node& xf);
+    // The cell's format and font; for an edit, a workbook without them gets the defaults first.
+    pugi::xml_node FontOf(pugi::xml_node cell, pugi::xml_node& xf, bool forEdit);
     void EditFont(int row, int column, const std::function<void(pugi::xml_node)>& edit);
     void LoadNotes();
     void RemoveNote(int row, int column);
@@ -307,11 +309,13 @@ QString Workbook::Impl::SharedString(const char* index) {
     return StringItemText(strings[size_t(i)]);
 }
 
-void Workbook::Impl::LoadStyles() {
+bool Workbook::Impl::LoadStyles(bool create) {
     if (stylesLoaded)
-        return;
-    stylesLoaded = true;
+        return true;
     stylesPart = package->RelatedPart(part, kRelStyles);
+    if (stylesPart.empty() && !create)
+        return false;
+    stylesLoaded = true;
     if (stylesPart.empty()) {
         // A workbook without styles gets the minimal set every reader expects.
         stylesPart = package->UnusedPartName("xl/styles", ".xml");
@@ -362,6 +366,7 @@ void Workbook::Impl::LoadStyles() {
     };
     index(fonts, "font", fontList, fontKeys);
     index(cellXfs, "xf", xfList, xfKeys);
+    return true;
 }
 
 // The index of an entry equal to the candidate, which has just been appended to the container as
@@ -657,9 +662,10 @@ void Worksheet::SetCellText(int row, int column, const QString& text) {
 
 // ---------------------------------------------------------------------------------------------
 
-pugi::xml_node Worksheet::Impl::FontOf(pugi::xml_node cell, pugi::xml_node& xf) {
-    book->LoadStyles();
+pugi::xml_node Worksheet::Impl::FontOf(pugi::xml_node cell, pugi::xml_node& xf, bool forEdit) {
     Workbook::Impl& b = *book;
+    if (!b.LoadStyles(forEdit) || (!forEdit && (b.xfList.empty() || b.fontList.empty())))
+        return {};
     if (b.xfList.empty()) {
         pugi::xml_node x = b.cellXfs.append_child(xml::Name(b.cellXfs, kMain, "xf").c_str());
         x.append_attribute("numFmtId") = 0;
@@ -682,7 +688,7 @@ void Worksheet::Impl::EditFont(int row, int column,
                                const std::function<void(pugi::xml_node)>& edit) {
     pugi::xml_node cell = Ensure(row, column);
     pugi::xml_node xf;
-    pugi::xml_node font = FontOf(cell, xf);
+    pugi::xml_node font = FontOf(cell, xf, true);
     Workbook::Impl& b = *book;
     // Edited as copies in place, so that new names find the part's own prefixes.
     pugi::xml_node f = b.fonts.append_copy(font);
@@ -728,7 +734,7 @@ void Worksheet::SetFontBold(int row, int column, bool bold) {
 
 bool Worksheet::FontBold(int row, int column) {
     pugi::xml_node xf;
-    pugi::xml_node b = xml::Child(impl_->FontOf(impl_->Find(row, column), xf), kMain, "b");
+    pugi::xml_node b = xml::Child(impl_->FontOf(impl_->Find(row, column), xf, false), kMain, "b");
     if (!b)
         return false;
     const char* val = b.attribute("val").value();
@@ -737,7 +743,8 @@ bool Worksheet::FontBold(int row, int column) {
 
 long long Worksheet::FontColor(int row, int column) {
     pugi::xml_node xf;
-    pugi::xml_node c = xml::Child(impl_->FontOf(impl_->Find(row, column), xf), kMain, "color");
+    pugi::xml_node c =
+        xml::Child(impl_->FontOf(impl_->Find(row, column), xf, false), kMain, "color");
     const char* rgb = c.attribute("rgb").value();
     if (std::strlen(rgb) != 8)
         return -1;

@@ -420,6 +420,48 @@ TEST_F(WorkbookFixture, MarkingAgainAddsNoStylesAndTheLastNoteTakesItsParts) {
     EXPECT_NE(pristine, Checksum(path)); // fonts and cells stay, black and regular
 }
 
+TEST_F(WorkbookFixture, WorkbookWithoutStylesGetsTheMinimalSetWhenMarked) {
+    Parts parts;
+    for (auto& [name, data] :
+         WorkbookParts({"<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"})) {
+        if (name == "xl/styles.xml")
+            continue;
+        if (name == "xl/_rels/workbook.xml.rels")
+            data.erase(data.find("<Relationship Id=\"rIdS\""),
+                       data.find("</Relationships>") - data.find("<Relationship Id=\"rIdS\""));
+        if (name == "[Content_Types].xml")
+            data.erase(data.find("<Override PartName=\"/xl/styles.xml\""),
+                       data.find("/>", data.find("<Override PartName=\"/xl/styles.xml\"")) + 2 -
+                           data.find("<Override PartName=\"/xl/styles.xml\""));
+        parts.push_back({name, data});
+    }
+    const QString path = Write(parts);
+    const QByteArray sum = Checksum(path);
+    {
+        const auto book = Workbook::Open(path);
+        EXPECT_FALSE(book->Sheet(1).FontBold(1, 1)); // a read adds nothing
+        book->Save();
+    }
+    EXPECT_EQ(Checksum(path), sum);
+    {
+        const auto book = Workbook::Open(path);
+        book->Sheet(1).SetFontColor(1, 1, 255);
+        book->Sheet(1).SetFontBold(1, 1, true);
+        book->Save();
+    }
+    QString why;
+    const QJsonObject dump = DumpXlsx(path, &why);
+    if (dump.isEmpty())
+        GTEST_SKIP() << "openpyxl absent: " << why.toStdString();
+    const QJsonObject font = dump[QStringLiteral("sheets")]
+                                 .toArray()[0]
+                                 .toObject()[QStringLiteral("fonts")]
+                                 .toObject()[QStringLiteral("A1")]
+                                 .toObject();
+    EXPECT_EQ(font[QStringLiteral("color")].toString(), QStringLiteral("FFFF0000"));
+    EXPECT_TRUE(font[QStringLiteral("bold")].toBool());
+}
+
 TEST_F(WorkbookFixture, LegacyDrawingTakesItsSchemaPlace) {
     const QString path = Write(WorkbookParts(
         {"<sheetData/><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
