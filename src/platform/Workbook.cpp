@@ -227,6 +227,9 @@ struct Workbook::Impl {
     std::vector<pugi::xml_node> fontList, xfList;
     std::unordered_map<std::string, int> fontKeys, xfKeys;
     pugi::xml_document scratch;
+    // Format index and font edit -> the resulting format index: a mark repeated on many cells
+    // of one format costs a lookup.
+    std::map<std::pair<unsigned, std::uint64_t>, int> editedFormats;
     bool calcChainDropped = false;
 
     [[noreturn]] void FailPart(const std::string& p, const QString& reason) const {
@@ -272,7 +275,9 @@ struct Worksheet::Impl {
     void CheckAddress(int row, int column) const;
     // The cell's format and font; for an edit, a workbook without them gets the defaults first.
     pugi::xml_node FontOf(pugi::xml_node cell, pugi::xml_node& xf, bool forEdit);
-    void EditFont(int row, int column, const std::function<void(pugi::xml_node)>& edit);
+    // `change` names the edit (what and to which value) so that its result per format is kept.
+    void EditFont(int row, int column, std::uint64_t change,
+                  const std::function<void(pugi::xml_node)>& edit);
     void LoadNotes();
     void RemoveNote(int row, int column);
     void DropUnusedNoteParts();
@@ -684,12 +689,25 @@ pugi::xml_node Worksheet::Impl::FontOf(pugi::xml_node cell, pugi::xml_node& xf, 
     return b.fontList[fontId < b.fontList.size() ? fontId : 0];
 }
 
-void Worksheet::Impl::EditFont(int row, int column,
+void Worksheet::Impl::EditFont(int row, int column, std::uint64_t change,
                                const std::function<void(pugi::xml_node)>& edit) {
     pugi::xml_node cell = Ensure(row, column);
     pugi::xml_node xf;
     pugi::xml_node font = FontOf(cell, xf, true);
     Workbook::Impl& b = *book;
+    const unsigned format = cell.attribute("s").as_uint();
+    auto setFormat = [&](int xfId) {
+        if (xfId == 0)
+            cell.remove_attribute("s");
+        else
+            (cell.attribute("s") ? cell.attribute("s") : cell.append_attribute("s"))
+                .set_value(xfId);
+        b.package->Touch(part);
+    };
+    if (format < b.xfList.size())
+        if (const auto known = b.editedFormats.find({format, change});
+            known != b.editedFormats.end())
+            return setFormat(known->second);
     // Edited as copies in place, so that new names find the part's own prefixes.
     pugi::xml_node f = b.fonts.append_copy(font);
     edit(f);
@@ -700,11 +718,9 @@ void Worksheet::Impl::EditFont(int row, int column,
     (x.attribute("applyFont") ? x.attribute("applyFont") : x.append_attribute("applyFont"))
         .set_value(1);
     const int xfId = b.FindOrAdd(b.cellXfs, b.xfList, b.xfKeys, x);
-    if (xfId == 0)
-        cell.remove_attribute("s");
-    else
-        (cell.attribute("s") ? cell.attribute("s") : cell.append_attribute("s")).set_value(xfId);
-    b.package->Touch(part);
+    if (format < b.xfList.size())
+        b.editedFormats[{format, change}] = xfId;
+    setFormat(xfId);
 }
 
 void Worksheet::SetFontColor(int row, int column, unsigned color) {
@@ -715,7 +731,7 @@ void Worksheet::SetFontColor(int row, int column, unsigned color) {
                                 .arg(b, 2, 16, QLatin1Char('0'))
                                 .toUpper()
                                 .toLatin1();
-    impl_->EditFont(row, column, [&](pugi::xml_node font) {
+    impl_->EditFont(row, column, (std::uint64_t(1) << 32) | color, [&](pugi::xml_node font) {
         pugi::xml_node c = xml::OrderedChild(font, kMain, "color", kFontOrder);
         while (c.first_attribute())
             c.remove_attribute(c.first_attribute());
@@ -724,12 +740,13 @@ void Worksheet::SetFontColor(int row, int column, unsigned color) {
 }
 
 void Worksheet::SetFontBold(int row, int column, bool bold) {
-    impl_->EditFont(row, column, [&](pugi::xml_node font) {
-        for (pugi::xml_node b; (b = xml::Child(font, kMain, "b"));)
-            font.remove_child(b);
-        if (bold)
-            xml::OrderedChild(font, kMain, "b", kFontOrder);
-    });
+    impl_->EditFont(row, column, (std::uint64_t(2) << 32) | (bold ? 1u : 0u),
+                    [&](pugi::xml_node font) {
+                        for (pugi::xml_node b; (b = xml::Child(font, kMain, "b"));)
+                            font.remove_child(b);
+                        if (bold)
+                            xml::OrderedChild(font, kMain, "b", kFontOrder);
+                    });
 }
 
 bool Worksheet::FontBold(int row, int column) {
