@@ -1,0 +1,282 @@
+#include "OfficeTestSupport.h"
+#include "platform/Document.h"
+#include "platform/OfficePackage.h"
+#include "platform/Workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <zip.h>
+
+using namespace office_test;
+using office::EOfficeError;
+
+namespace {
+
+// Lowers the package caps for one test.
+class Caps {
+public:
+    explicit Caps(office::PackageLimits limits) : previous_(office::SetLimits(limits)) {}
+    ~Caps() { office::SetLimits(previous_); }
+
+private:
+    office::PackageLimits previous_;
+};
+
+std::string Error(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EOfficeError& e) {
+        return e.Message().toStdString();
+    }
+    return "<no error>";
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    out.reserve(s.size() * size_t(n));
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+enum class Reader { Workbook, Document };
+
+struct BadCase {
+    const char* name;
+    Reader reader;
+    std::function<void(const QString& path)> make;
+    const char* reason; // part of the message
+    std::function<void(const QString& path)> use = {};
+};
+
+void Bytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+const std::string kSheet =
+    "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row></sheetData>";
+
+class BadInputTest : public ::testing::TestWithParam<BadCase> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(BadInputTest, ClearErrorNamingFileAndReasonAndNothingChanged) {
+    const BadCase& c = GetParam();
+    const QString path = dir.path() + QStringLiteral("/input.bin");
+    c.make(path);
+    const QByteArray sum = Checksum(path);
+    Caps caps({1 << 20, 3 << 19, 50});
+    const std::string error = Error([&] {
+        if (c.reader == Reader::Workbook) {
+            auto book = office::Workbook::Open(path);
+            if (c.use)
+                c.use(path);
+            else
+                book->Sheet(1).CellText(1, 1);
+        } else {
+            auto doc = office::Document::Open(path);
+            doc->TableCount();
+            if (c.use)
+                c.use(path);
+        }
+    });
+    EXPECT_NE(error.find("input.bin"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(Checksum(path), sum);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInputTest,
+    ::testing::Values(
+        BadCase{"Missing", Reader::Workbook, [](const QString&) {}, "файл не найден"},
+        BadCase{"NotAZip", Reader::Workbook, [](const QString& p) { Bytes(p, "Позиция;Контур\n"); },
+                "не ZIP-архив"},
+        BadCase{"OldBinaryOrEncrypted", Reader::Workbook,
+                [](const QString& p) {
+                    Bytes(p, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                                 QByteArray(600, '\0'));
+                },
+                "старого двоичного формата"},
+        BadCase{"ZipWithoutParts", Reader::Workbook,
+                [](const QString& p) {
+                    WriteZip(p, {{"readme.txt", "x"}});
+                },
+                "нет описания типов"},
+        BadCase{
+            "NoMainPart", Reader::Document,
+            [](const QString& p) {
+                WriteZip(
+                    p,
+                    {{"[Content_Types].xml",
+                      "<Types "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"}});
+            },
+            "нет главной части"},
+        BadCase{"DocumentAsWorkbook", Reader::Workbook,
+                [](const QString& p) { WriteZip(p, DocumentParts("")); },
+                "не является книгой Excel"},
+        BadCase{"WorkbookAsDocument", Reader::Document,
+                [](const QString& p) { WriteZip(p, WorkbookParts({"<sheetData/>"})); },
+                "не является документом Word"},
+        BadCase{"SheetBeyondCount", Reader::Workbook,
+                [](const QString& p) { WriteZip(p, WorkbookParts({"<sheetData/>"})); },
+                "нет листа с номером 2",
+                [](const QString& p) { office::Workbook::Open(p)->Sheet(2); }},
+        BadCase{"SharedStringOutOfRange", Reader::Workbook,
+                [](const QString& p) { WriteZip(p, WorkbookParts({kSheet}, "<si><t>a</t></si>")); },
+                "нет общей строки с номером 5"},
+        BadCase{"MalformedSheetNamesThePart", Reader::Workbook,
+                [](const QString& p) { WriteZip(p, WorkbookParts({"<sheetData><row>"})); },
+                "xl/worksheets/sheet1.xml"},
+        BadCase{"MalformedDocument", Reader::Document,
+                [](const QString& p) { WriteZip(p, DocumentParts("<w:tbl><w:tr></w:tbl>")); },
+                "word/document.xml"},
+        BadCase{"PartTooLargeWhenInflated", Reader::Workbook,
+                [](const QString& p) {
+                    WriteZip(p, WorkbookParts(
+                                    {"<sheetData/>" + Repeat("<!-- padding padding -->", 60000)}));
+                },
+                "слишком велика после распаковки"},
+        BadCase{"PackageTooLargeInTotal", Reader::Workbook,
+                [](const QString& p) {
+                    const std::string pad = Repeat("<!-- padding padding -->", 30000);
+                    WriteZip(p, WorkbookParts({"<sheetData/>" + pad, "<sheetData/>" + pad,
+                                               "<sheetData/>" + pad}));
+                },
+                "слишком велика после распаковки",
+                [](const QString& p) {
+                    auto book = office::Workbook::Open(p);
+                    for (int i = 1; i <= 3; ++i)
+                        book->Sheet(i).CellText(1, 1);
+                }},
+        BadCase{"TooManyEntries", Reader::Workbook,
+                [](const QString& p) {
+                    Parts parts = WorkbookParts({"<sheetData/>"});
+                    for (int i = 0; i < 60; ++i)
+                        parts.push_back({"extra/" + std::to_string(i) + ".bin", "x"});
+                    WriteZip(p, parts);
+                },
+                "слишком много элементов"},
+        BadCase{"DuplicateEntries", Reader::Workbook,
+                [](const QString& p) {
+                    Parts parts = WorkbookParts({"<sheetData/>"});
+                    parts.push_back({"XL/Workbook.xml", "<x/>"});
+                    WriteZip(p, parts);
+                },
+                "повторяется"},
+        BadCase{"RelationshipLeavingThePackage", Reader::Workbook,
+                [](const QString& p) {
+                    Parts parts = WorkbookParts({"<sheetData/>"});
+                    for (auto& [name, data] : parts)
+                        if (name == "xl/_rels/workbook.xml.rels")
+                            data.replace(data.find("worksheets/sheet1.xml"), 21,
+                                         "../../../etc/passwd");
+                    WriteZip(p, parts);
+                },
+                "за пределы файла"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OfficeBadInput, EncryptedEntryIsRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/secret.xlsx");
+    Parts parts = WorkbookParts({"<sheetData/>"});
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto& [name, data] : parts) {
+        const zip_int64_t i =
+            zip_file_add(z, name.c_str(), zip_source_buffer(z, data.data(), data.size(), 0), 0);
+        if (name == "xl/workbook.xml" &&
+            zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_AES_256, "pw") != 0) {
+            zip_discard(z);
+            GTEST_SKIP() << "this libzip cannot encrypt";
+        }
+    }
+    ASSERT_EQ(zip_close(z), 0);
+    EXPECT_NE(Error([&] { office::Workbook::Open(path); }).find("зашифрован"), std::string::npos);
+}
+
+TEST(OfficeBadInput, DtdIsNeverExpandedAndDeepNestingIsWalkedWithoutRecursion) {
+    QTemporaryDir dir;
+    const QString book = dir.path() + QStringLiteral("/dtd.xlsx");
+    std::string sheet = kSheet;
+    Parts parts = WorkbookParts({"<sheetData><row r=\"1\"><c r=\"A1\" "
+                                 "t=\"inlineStr\"><is><t>&lol9;</t></is></c></row></sheetData>"});
+    for (auto& [name, data] : parts)
+        if (name == "xl/worksheets/sheet1.xml") {
+            std::string dtd = "<!DOCTYPE worksheet [<!ENTITY lol \"lol\">";
+            for (int i = 1; i <= 9; ++i)
+                dtd += "<!ENTITY lol" + std::to_string(i) + " \"" +
+                       Repeat("&lol" + (i > 1 ? std::to_string(i - 1) : std::string()) + ";", 10) +
+                       "\">";
+            data.insert(data.find("<worksheet"), dtd + "]>");
+        }
+    WriteZip(book, parts);
+    const QString text = office::Workbook::Open(book)->Sheet(1).CellText(1, 1);
+    EXPECT_LT(text.size(), 100);
+
+    // A table inside 100000 nested content controls and a deeply nested unknown element.
+    const int depth = 100000;
+    std::string body =
+        Repeat("<w:sdt><w:sdtContent>", depth) +
+        "<w:tbl><w:tblGrid><w:gridCol/></w:tblGrid><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>" +
+        Repeat("</w:sdtContent></w:sdt>", depth) + Repeat("<w:x>", depth) + Repeat("</w:x>", depth);
+    const QString docPath = dir.path() + QStringLiteral("/deep.docx");
+    WriteZip(docPath, DocumentParts(body));
+    auto doc = office::Document::Open(docPath);
+    EXPECT_EQ(doc->TableCount(), 1);
+    doc->SetCellText(1, 1, 1, QStringLiteral("глубоко"));
+    doc->Save();
+    EXPECT_EQ(office::Document::Open(docPath)->CellText(1, 1, 1), QStringLiteral("глубоко"));
+}
+
+TEST(OfficeBadInput, FailedSaveLeavesTheFileByteIdentical) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/book.xlsx");
+    // Large enough that writing it runs into the cap below midway.
+    std::string rows = "<sheetData>";
+    for (int r = 1; r <= 3000; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" +
+                std::to_string(r * 7919 % 100003) + "</v></c></row>";
+    WriteZip(path, WorkbookParts({rows + "</sheetData>"}));
+    const QByteArray sum = Checksum(path);
+    auto book = office::Workbook::Open(path);
+    for (int r = 1; r <= 3000; ++r)
+        book->Sheet(1).SetCellText(r, 2, QStringLiteral("значение %1 %2").arg(r).arg(r * 31337));
+
+    // The disk is "full": writing beyond 4 KiB fails.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::string error = Error([&] { book->Save(); });
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(error.find("не удаётся записать"), std::string::npos) << error;
+    EXPECT_EQ(Checksum(path), sum);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    // A folder that cannot be written to (not for root, which may write anywhere).
+    if (geteuid() != 0) {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_NE(Error([&] { book->Save(); }).find("не удаётся записать"), std::string::npos);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(Checksum(path), sum);
+    }
+    // The changes are still there and go in once writing works again.
+    book->Save();
+    EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(3000, 2),
+              QStringLiteral("значение 3000 94011000"));
+}
+
+} // namespace

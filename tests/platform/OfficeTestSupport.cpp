@@ -1,0 +1,207 @@
+#include "OfficeTestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <stdexcept>
+#include <zip.h>
+
+namespace office_test {
+
+void WriteZip(const QString& path, const Parts& parts) {
+    QFile::remove(path);
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z)
+        throw std::runtime_error("cannot create zip");
+    for (const auto& [name, data] : parts) {
+        zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
+        if (zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) < 0)
+            throw std::runtime_error("cannot add " + name);
+    }
+    if (zip_close(z) != 0)
+        throw std::runtime_error("cannot write zip");
+}
+
+QByteArray Checksum(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+namespace {
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const std::string kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+} // namespace
+
+Parts WorkbookParts(const std::vector<std::string>& sheets, const std::string& sharedStrings,
+                    const std::string& styles) {
+    std::string types =
+        kDecl +
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/styles.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+    std::string book =
+        kDecl +
+        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
+    std::string rels = kDecl + "<Relationships xmlns=\"" + kRelsNs + "\">";
+    Parts parts;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        types += "<Override PartName=\"/xl/worksheets/sheet" + n +
+                 ".xml\" "
+                 "ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        book += "<sheet name=\"Лист" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + kRel +
+                "worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+        parts.push_back(
+            {"xl/worksheets/sheet" + n + ".xml",
+             kDecl +
+                 "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                 "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                 "relationships\">" +
+                 sheets[i] + "</worksheet>"});
+    }
+    rels += "<Relationship Id=\"rIdS\" Type=\"" + kRel + "styles\" Target=\"styles.xml\"/>";
+    if (!sharedStrings.empty()) {
+        types += "<Override PartName=\"/xl/sharedStrings.xml\" "
+                 "ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+        rels += "<Relationship Id=\"rIdT\" Type=\"" + kRel +
+                "sharedStrings\" Target=\"sharedStrings.xml\"/>";
+        parts.push_back(
+            {"xl/sharedStrings.xml",
+             kDecl + "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                 sharedStrings + "</sst>"});
+    }
+    parts.push_back(
+        {"xl/styles.xml",
+         styles.empty()
+             ? kDecl +
+                   "<styleSheet "
+                   "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                   "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+                   "<fills count=\"2\"><fill><patternFill "
+                   "patternType=\"none\"/></fill><fill><patternFill "
+                   "patternType=\"gray125\"/></fill></fills>"
+                   "<borders count=\"1\"><border/></borders>"
+                   "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+                   "borderId=\"0\"/></cellStyleXfs>"
+                   "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+                   "borderId=\"0\" xfId=\"0\"/></cellXfs>"
+                   "</styleSheet>"
+             : styles});
+    types += "</Types>";
+    book += "</sheets></workbook>";
+    rels += "</Relationships>";
+    parts.insert(parts.begin(), {"xl/_rels/workbook.xml.rels", rels});
+    parts.insert(parts.begin(), {"xl/workbook.xml", book});
+    parts.insert(
+        parts.begin(),
+        {"_rels/.rels", kDecl + "<Relationships xmlns=\"" + kRelsNs +
+                            "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+                            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"});
+    parts.insert(parts.begin(), {"[Content_Types].xml", types});
+    return parts;
+}
+
+Parts DocumentParts(const std::string& body) {
+    return {
+        {"[Content_Types].xml",
+         kDecl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                 "<Default Extension=\"rels\" "
+                 "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                 "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                 "<Override PartName=\"/word/document.xml\" "
+                 "ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+                 "</Types>"},
+        {"_rels/.rels", kDecl + "<Relationships xmlns=\"" + kRelsNs +
+                            "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+                            "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+        {"word/document.xml",
+         kDecl + "<w:document " + kW + "><w:body>" + body +
+             "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>"},
+    };
+}
+
+QString FixtureFolder() {
+    const QString folder = QStringLiteral(DRAVONEL_OFFICE_FIXTURES);
+    if (!QFileInfo::exists(folder + QStringLiteral("/workbook.xlsx"))) {
+        QProcess p;
+        p.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral(DRAVONEL_TEST_TOOLS) + QStringLiteral("/make_office_fixtures.sh"),
+                 folder});
+        p.waitForFinished(300000);
+    }
+    return folder;
+}
+
+namespace {
+QJsonObject Dump(const char* command, const QString& path, QString* why) {
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3"))) {
+        if (why)
+            *why = QStringLiteral("/usr/bin/python3 is absent");
+        return {};
+    }
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(DRAVONEL_TEST_TOOLS) + QStringLiteral("/office_check.py"),
+             QString::fromLatin1(command), path});
+    p.waitForFinished(120000);
+    const QByteArray out = p.readAllStandardOutput();
+    const QByteArray err = p.readAllStandardError();
+    if (p.exitCode() != 0) {
+        if (why)
+            *why = QString::fromUtf8(err);
+        // A missing reader module is a skip; a reader that fails on our file is a failure.
+        if (err.contains("ModuleNotFoundError"))
+            return {};
+        return QJsonObject{{QStringLiteral("error"), QString::fromUtf8(err)}};
+    }
+    return QJsonDocument::fromJson(out).object();
+}
+} // namespace
+
+QJsonObject DumpXlsx(const QString& path, QString* why) {
+    return Dump("dump-xlsx", path, why);
+}
+QJsonObject DumpDocx(const QString& path, QString* why) {
+    return Dump("dump-docx", path, why);
+}
+
+bool Soffice(const QString& file, const QString& format, const QString& outFolder, QString* why) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        *why = QStringLiteral("LibreOffice (soffice) is absent");
+        return false;
+    }
+    QTemporaryDir profile(QDir::tempPath() + QStringLiteral("/dravonel-lo-XXXXXX"));
+    QProcess p;
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile.path(),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
+                      QStringLiteral("--outdir"), outFolder, file});
+    p.waitForFinished(300000);
+    if (p.exitCode() != 0) {
+        *why = QString::fromUtf8(p.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace office_test

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Helpers of the workbook and document tests: packages written part by part, the independent
+// readers (openpyxl, python-docx, LibreOffice) and file checksums.
+namespace office_test {
+
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+// Writes a zip of the parts in order (deflated).
+void WriteZip(const QString& path, const Parts& parts);
+QByteArray Checksum(const QString& path);
+
+// A minimal workbook: the given sheets' XML (inside <worksheet>), optional shared strings
+// (inside <sst>) and styles (whole part, or a default set).
+Parts WorkbookParts(const std::vector<std::string>& sheets, const std::string& sharedStrings = "",
+                    const std::string& styles = "");
+// A minimal document whose body holds `body` (before the section properties).
+Parts DocumentParts(const std::string& body);
+
+inline const char* kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+
+// The fixtures made by tests/tools/make_office_fixtures.sh (made here when missing).
+QString FixtureFolder();
+
+// The readers, run through /usr/bin/python3; an empty object (and a reason) when absent.
+QJsonObject DumpXlsx(const QString& path, QString* why = nullptr);
+QJsonObject DumpDocx(const QString& path, QString* why = nullptr);
+// LibreOffice converts a file into `format` in `outFolder` with a private profile; false (and a
+// reason) when LibreOffice is absent or fails.
+bool Soffice(const QString& file, const QString& format, const QString& outFolder, QString* why);
+
+} // namespace office_test
