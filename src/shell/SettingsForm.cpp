@@ -94,6 +94,7 @@ QLabel* Heading(const QString& text, QWidget* parent) {
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
+    label->setWordWrap(true);
     return label;
 }
 
@@ -923,8 +924,10 @@ bool TSettingsFrm::eventFilter(QObject* watched, QEvent* event) {
         CheckFloatEdit(edit);
     } else if (event->type() == QEvent::FocusOut && (mount || edit)) {
         // The message box takes the focus and the check gives it back: no second check then,
-        // nor when the list of the mounting lengths opens.
-        if (!Checking && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // nor when the list of the mounting lengths opens, nor for a control that still has the
+        // focus (the editable list passes its focus events on once more).
+        if (!Checking && !widget->hasFocus() &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             Checking = true;
             CheckLeftControl(widget);
             Checking = false;

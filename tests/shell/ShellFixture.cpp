@@ -53,6 +53,7 @@ void ShellFixture::UseCatalogueSql(const QString& sql) {
 
 void ShellFixture::UseCatalogueFile(const QString& file) {
     settings_->SetBasePath(file);
+    settings_->Save();
     MakeCatalogueObjects();
 }
 
