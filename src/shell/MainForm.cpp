@@ -19,6 +19,8 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QSet>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
@@ -33,8 +35,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <map>
-#include <set>
 #include <vector>
 
 using namespace platform;
@@ -60,13 +60,6 @@ void ApplyHint(QWidget* widget, const QString& hint) {
     widget->setToolTip(bar < 0 ? hint : hint.left(bar));
     widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
-
-// Producer and series texts compare as the producer list compares them.
-struct ListOrder {
-    bool operator()(const QString& a, const QString& b) const {
-        return StringList::CompareText(a, b) < 0;
-    }
-};
 
 // Tree images: 0 a root or producer, 1 the same selected, 2 to 5 the series of the four
 // quantities.
@@ -140,6 +133,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         StatusBar->addWidget(StatusPanels[i]);
     }
 
+    ImageList1[0] = NodeIcon(style(), -1);
+    for (int q = 0; q < QuantityCount; ++q)
+        ImageList1[std::size_t(q) + 1] = NodeIcon(style(), q);
     BuildMenus();
     BuildToolBar();
     UpdateCommandStates();
@@ -748,23 +744,28 @@ void TForm1::MTileCascadeClick() { MdiArea->cascadeSubWindows(); }
 
 namespace {
 
+// Producer and series names are matched as the producer list tells names apart: letter case
+// aside. One folded key per name makes every lookup a hash lookup.
+QString NameKey(const QString& name) { return name.toCaseFolded(); }
+using ProducerNodes = QHash<QString, QTreeWidgetItem*>;
+
 template <class Record, class Base>
-void PlaceSeries(Base* base, const std::map<QString, QTreeWidgetItem*, ListOrder>& producers,
-                 const QIcon& icon) {
+void PlaceSeries(Base* base, const ProducerNodes& producers, const QIcon& icon) {
     if (!base)
         return;
     std::vector<Record> records;
     base->GetTreeRecords(records);
-    std::set<QString, ListOrder> placed;
+    QSet<QString> placed;
     for (const Record& r : records) {
-        if (placed.count(r.Series))
+        QString series = NameKey(r.Series);
+        if (placed.contains(series))
             continue;
         // A record whose producer has no node has nowhere to go.
-        const auto producer = producers.find(r.Producer);
-        if (producer == producers.end())
+        QTreeWidgetItem* producer = producers.value(NameKey(r.Producer));
+        if (!producer)
             continue;
-        placed.insert(r.Series);
-        auto* node = new QTreeWidgetItem(producer->second, {r.Series});
+        placed.insert(std::move(series));
+        auto* node = new QTreeWidgetItem(producer, {r.Series});
         SetNodeIcon(node, icon);
     }
 }
@@ -772,22 +773,24 @@ void PlaceSeries(Base* base, const std::map<QString, QTreeWidgetItem*, ListOrder
 } // namespace
 
 void TForm1::FillCatalogueTree() {
-    TreeView->setUpdatesEnabled(false);
-    struct Resume {
-        QTreeWidget* tree;
-        ~Resume() { tree->setUpdatesEnabled(true); }
-    } resume{TreeView};
     TreeView->clear();
-
-    const QIcon nodeIcon = NodeIcon(style(), -1);
+    // The nodes are made apart from the view and handed to it at the end, also when a read
+    // fails: what was added until then stays.
     std::array<QTreeWidgetItem*, QuantityCount> roots{};
+    struct Attach {
+        QTreeWidget* tree;
+        std::array<QTreeWidgetItem*, QuantityCount>& roots;
+        ~Attach() {
+            tree->addTopLevelItems(QList<QTreeWidgetItem*>(roots.begin(), roots.end()));
+        }
+    } attach{TreeView, roots};
+    const QIcon& nodeIcon = ImageList1[0];
     for (int q = 0; q < QuantityCount; ++q) {
-        roots[q] = new QTreeWidgetItem(TreeView, {QuantityRootText(Quantity(q))});
+        roots[q] = new QTreeWidgetItem({QuantityRootText(Quantity(q))});
         SetNodeIcon(roots[q], nodeIcon);
     }
 
     // Producers, each quantity from its own catalogue, sorted and each name once.
-    using ProducerNodes = std::map<QString, QTreeWidgetItem*, ListOrder>;
     std::array<ProducerNodes, QuantityCount> producers;
     StringList list(true);
     auto addProducers = [&](int q, auto* base) {
@@ -798,7 +801,7 @@ void TForm1::FillCatalogueTree() {
         for (const QString& name : list) {
             auto* node = new QTreeWidgetItem(roots[q], {name});
             SetNodeIcon(node, nodeIcon);
-            producers[q].emplace(name, node);
+            producers[q].insert(NameKey(name), node);
         }
     };
     addProducers(0, TemperatureBase);
@@ -807,10 +810,10 @@ void TForm1::FillCatalogueTree() {
     addProducers(3, FlowBase);
 
     // Series, once per quantity, under the producer of the first record naming them.
-    PlaceSeries<TTreeRecord>(TemperatureBase, producers[0], NodeIcon(style(), 0));
-    PlaceSeries<PTreeRecord>(PressureBase, producers[1], NodeIcon(style(), 1));
-    PlaceSeries<LTreeRecord>(LevelBase, producers[2], NodeIcon(style(), 2));
-    PlaceSeries<FTreeRecord>(FlowBase, producers[3], NodeIcon(style(), 3));
+    PlaceSeries<TTreeRecord>(TemperatureBase, producers[0], ImageList1[1]);
+    PlaceSeries<PTreeRecord>(PressureBase, producers[1], ImageList1[2]);
+    PlaceSeries<LTreeRecord>(LevelBase, producers[2], ImageList1[3]);
+    PlaceSeries<FTreeRecord>(FlowBase, producers[3], ImageList1[4]);
 }
 
 QStringList TForm1::NodeTexts() const {

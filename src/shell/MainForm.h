@@ -2,6 +2,7 @@
 
 #include "shell/CatalogueTree.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -142,6 +143,8 @@ private:
     void RunHelp(int topic);
 
     std::array<QLabel*, 3> StatusPanels{};
+    // Tree images: roots and producers (selected: open), then the series of each quantity.
+    std::array<QIcon, 5> ImageList1;
     QActionGroup* WindowEntries;
     std::array<std::function<void()>, 3> Commands;
     std::array<std::function<QWidget*()>, 5> ChildFactories;
