@@ -406,17 +406,11 @@ TEST_F(MainWindow, ViewTogglesResizeAndHelp) {
     EXPECT_EQ(form->StatusPanel(0)->width(), 240);
     EXPECT_EQ(form->StatusPanel(1)->width(), 180);
 
-    QDir().mkpath(platform::HelpFolder());
-    QFile index(platform::HelpFolder() + "/index.html");
-    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-    index.close();
-    QList<int> topics;
-    platform::HelpViewer previous =
-        platform::SetHelpViewer([&topics](const QString&, int topic) { topics << topic; });
-    for (const char* item : {"MInfoHelp", "MInfoIndex", "MInfoSearch"})
-        Item(*form, item)->trigger();
-    platform::SetHelpViewer(std::move(previous));
-    EXPECT_EQ(topics, QList<int>({25, 26, 27}));
+    EXPECT_EQ(HelpTopicsAskedBy([&form] {
+                  for (const char* item : {"MInfoHelp", "MInfoIndex", "MInfoSearch"})
+                      Item(*form, item)->trigger();
+              }),
+              QList<int>({25, 26, 27}));
 }
 
 namespace {

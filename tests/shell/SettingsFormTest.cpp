@@ -158,20 +158,14 @@ TEST_F(SettingsDialog, TabsHelpKeysAndBrowsing) {
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_FALSE(dialog->findChild<QCheckBox*>("CheckBox1")->isVisibleTo(dialog));
 
-    QDir().mkpath(platform::HelpFolder());
-    QFile index(platform::HelpFolder() + "/index.html");
-    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-    index.close();
-    QList<int> topics;
-    platform::HelpViewer previous =
-        platform::SetHelpViewer([&topics](const QString&, int topic) { topics << topic; });
-    dialog->Button7->click();
     QAction* help = dialog->findChild<QAction*>("AHelp");
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
-    help->trigger();
-    platform::SetHelpViewer(std::move(previous));
-    EXPECT_EQ(topics, QList<int>({22, 22}));
+    EXPECT_EQ(HelpTopicsAskedBy([&] {
+                  dialog->Button7->click();
+                  help->trigger();
+              }),
+              QList<int>({22, 22}));
 
     // A comma, a minus sign or a letter is not typed into a numeric field.
     QLineEdit* cable = Edit(5);

@@ -6,7 +6,9 @@
 #include "catalogue/ServiceBase.h"
 #include "catalogue/TemperatureBase.h"
 #include "platform/Registry.h"
+#include "platform/System.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -70,6 +72,19 @@ QStringList ShellFixture::StoredValues() const {
         values << key + QLatin1Char('=') + stored.value(key).toString();
     values.sort();
     return values;
+}
+
+QList<int> HelpTopicsAskedBy(const std::function<void()>& action) {
+    QDir().mkpath(platform::HelpFolder());
+    QFile index(platform::HelpFolder() + QStringLiteral("/index.html"));
+    EXPECT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+    QList<int> topics;
+    platform::HelpViewer previous =
+        platform::SetHelpViewer([&topics](const QString&, int topic) { topics << topic; });
+    action();
+    platform::SetHelpViewer(std::move(previous));
+    return topics;
 }
 
 QString EmptyCatalogueSql() {

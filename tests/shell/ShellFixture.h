@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -40,6 +41,9 @@ private:
     std::unique_ptr<CRSettings> settings_;
     CRSettings* previous_ = nullptr;
 };
+
+// The help topics that `action` asks for, with a help folder in the application's folder.
+QList<int> HelpTopicsAskedBy(const std::function<void()>& action);
 
 // Catalogue SQL with the tables the tree and the value lists read, and no rows.
 QString EmptyCatalogueSql();
