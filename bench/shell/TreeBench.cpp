@@ -47,7 +47,9 @@ struct Catalogue {
     }
 };
 
-int Nodes(const TForm1& form) { return int(form.NodeTexts().size()); }
+int Nodes(const TForm1& form) {
+    return int(form.NodeTexts().size());
+}
 
 void TreeFill(benchmark::State& state) {
     Catalogue catalogue(int(state.range(0)));
@@ -104,9 +106,9 @@ void SqliteFloor(benchmark::State& state) {
             sqlite3_reset(s);
             while (sqlite3_step(s) == SQLITE_ROW) {
                 for (int c = 0; c < sqlite3_column_count(s); ++c) {
-                    QString text = QString::fromUtf8(
-                        reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                        sqlite3_column_bytes(s, c));
+                    QString text =
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                          sqlite3_column_bytes(s, c));
                     benchmark::DoNotOptimize(text);
                 }
                 ++rows;

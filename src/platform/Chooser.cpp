@@ -57,6 +57,8 @@ ChooserRecorder::ChooserRecorder() {
     });
 }
 
-ChooserRecorder::~ChooserRecorder() { SetChooser(std::move(previous_)); }
+ChooserRecorder::~ChooserRecorder() {
+    SetChooser(std::move(previous_));
+}
 
 } // namespace platform

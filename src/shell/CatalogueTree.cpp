@@ -16,10 +16,14 @@ int FindNodeIndex(const QStringList& nodes, const QString& text) {
 
 QString QuantityRootText(Quantity q) {
     switch (q) {
-    case Quantity::Temperature: return QStringLiteral("Температура");
-    case Quantity::Pressure: return QStringLiteral("Давление");
-    case Quantity::Level: return QStringLiteral("Уровень");
-    case Quantity::Flow: return QStringLiteral("Расход");
+    case Quantity::Temperature:
+        return QStringLiteral("Температура");
+    case Quantity::Pressure:
+        return QStringLiteral("Давление");
+    case Quantity::Level:
+        return QStringLiteral("Уровень");
+    case Quantity::Flow:
+        return QStringLiteral("Расход");
     }
     return {};
 }

@@ -20,13 +20,13 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QSet>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -52,7 +52,9 @@ namespace {
 
 const char* const kGroupIndex = "GroupIndex";
 
-int GroupOf(const QAction* item) { return item->property(kGroupIndex).toInt(); }
+int GroupOf(const QAction* item) {
+    return item->property(kGroupIndex).toInt();
+}
 
 // A hint holds a tooltip and a status text either side of "|"; without the bar it is both.
 void ApplyHint(QWidget* widget, const QString& hint) {
@@ -75,7 +77,9 @@ QIcon NodeIcon(QStyle* style, int series) {
     return style->standardIcon(kinds[series]);
 }
 
-void SetNodeIcon(QTreeWidgetItem* item, const QIcon& icon) { item->setIcon(0, icon); }
+void SetNodeIcon(QTreeWidgetItem* item, const QIcon& icon) {
+    item->setIcon(0, icon);
+}
 
 } // namespace
 
@@ -216,10 +220,14 @@ void TForm1::BuildMenus() {
         std::vector<QWidget*> widgets;
     };
     const Toggle toggles[] = {
-        {"MTreeView", "Указатель базы", "Отображение или скрытие указателя базы",
+        {"MTreeView",
+         "Указатель базы",
+         "Отображение или скрытие указателя базы",
          {TreeView, Panel1}},
         {"MToolBar", "Панель инструментов", "Отображение или скрытие панели инструментов", {}},
-        {"MStatusBar", "Строка состояния", "Отображение или скрытие строки состояния",
+        {"MStatusBar",
+         "Строка состояния",
+         "Отображение или скрытие строки состояния",
          {StatusBar}}};
     for (const Toggle& t : toggles) {
         QAction* a = item(view, t.name, QString::fromUtf8(t.caption), QString::fromUtf8(t.hint));
@@ -348,8 +356,8 @@ void TForm1::BuildToolBar() {
          QStyle::SP_FileDialogContentsView, true},
         {2, "MPDialog", "Диалоговый поиск средства измерения давления",
          QStyle::SP_FileDialogDetailedView, false},
-        {3, "MLDialog", "Диалоговый поиск средства измерения уровня",
-         QStyle::SP_FileDialogListView, false},
+        {3, "MLDialog", "Диалоговый поиск средства измерения уровня", QStyle::SP_FileDialogListView,
+         false},
         {5, "MFDialog", "Диалоговый поиск средства измерения расхода",
          QStyle::SP_FileDialogInfoView, false},
         {6, "MAuto", "Пакетный поиск|Выбор средств измерения на основе исходных данных таблицы",
@@ -485,8 +493,12 @@ void TForm1::TestOleServers() {
     }
 }
 
-void TForm1::MCreateIDClick() { CreateFromTemplate(true); }
-void TForm1::MCreateESClick() { CreateFromTemplate(false); }
+void TForm1::MCreateIDClick() {
+    CreateFromTemplate(true);
+}
+void TForm1::MCreateESClick() {
+    CreateFromTemplate(false);
+}
 
 void TForm1::CreateFromTemplate(bool workbook) {
     const QString templatePath = OfficeFilePath(workbook ? RSettings->GetInputTemplatePath()
@@ -555,7 +567,9 @@ void TForm1::MSettingsClick() {
 
 // --- Child windows and the Window menu --------------------------------------------------------
 
-void TForm1::MGroupTClick() { OpenChildWindow(0, WindowKindTitle(0)); }
+void TForm1::MGroupTClick() {
+    OpenChildWindow(0, WindowKindTitle(0));
+}
 
 void TForm1::MOrderInfoClick() {
     OpenChildWindow(4, WindowKindTitle(4));
@@ -610,12 +624,11 @@ void TForm1::ChildWindowClosed(int kind) {
 }
 
 void TForm1::AddWindowMenuItem(const QString& title) {
-    auto* entry = new QAction(QString::number(ListedWindowCount + 1) + QLatin1Char(' ') + title,
-                              WindowMenu);
+    auto* entry =
+        new QAction(QString::number(ListedWindowCount + 1) + QLatin1Char(' ') + title, WindowMenu);
     const QList<QAction*> items = WindowMenu->actions();
-    WindowMenu->insertAction(WindowMenuInsertPos < items.size() ? items[WindowMenuInsertPos]
-                                                                : nullptr,
-                             entry);
+    WindowMenu->insertAction(
+        WindowMenuInsertPos < items.size() ? items[WindowMenuInsertPos] : nullptr, entry);
     SetGroupIndex(entry, 201);
     entry->setStatusTip(title);
     entry->setCheckable(true);
@@ -659,7 +672,9 @@ void TForm1::RemoveWindowMenuItem(int& kind) {
     --ListedWindowCount;
 }
 
-void TForm1::UncheckOrderInfo() { Item("MOrderInfo")->setChecked(false); }
+void TForm1::UncheckOrderInfo() {
+    Item("MOrderInfo")->setChecked(false);
+}
 
 void TForm1::WindowItemClick(QAction* entry) {
     const QString caption = entry->text();
@@ -736,9 +751,15 @@ void TileChildren(QMdiArea* area, bool stacked) {
 
 } // namespace
 
-void TForm1::MTileHorizontalClick() { TileChildren(MdiArea, true); }
-void TForm1::MTileVerticalClick() { TileChildren(MdiArea, false); }
-void TForm1::MTileCascadeClick() { MdiArea->cascadeSubWindows(); }
+void TForm1::MTileHorizontalClick() {
+    TileChildren(MdiArea, true);
+}
+void TForm1::MTileVerticalClick() {
+    TileChildren(MdiArea, false);
+}
+void TForm1::MTileCascadeClick() {
+    MdiArea->cascadeSubWindows();
+}
 
 // --- The catalogue tree -----------------------------------------------------------------------
 
@@ -746,7 +767,9 @@ namespace {
 
 // Producer and series names are matched as the producer list tells names apart: letter case
 // aside. One folded key per name makes every lookup a hash lookup.
-QString NameKey(const QString& name) { return name.toCaseFolded(); }
+QString NameKey(const QString& name) {
+    return name.toCaseFolded();
+}
 using ProducerNodes = QHash<QString, QTreeWidgetItem*>;
 
 template <class Record, class Base>
@@ -780,9 +803,7 @@ void TForm1::FillCatalogueTree() {
     struct Attach {
         QTreeWidget* tree;
         std::array<QTreeWidgetItem*, QuantityCount>& roots;
-        ~Attach() {
-            tree->addTopLevelItems(QList<QTreeWidgetItem*>(roots.begin(), roots.end()));
-        }
+        ~Attach() { tree->addTopLevelItems(QList<QTreeWidgetItem*>(roots.begin(), roots.end())); }
     } attach{TreeView, roots};
     const QIcon& nodeIcon = ImageList1[0];
     for (int q = 0; q < QuantityCount; ++q) {
@@ -856,8 +877,12 @@ void TForm1::FormShow() {
     TreeView->setUpdatesEnabled(true);
 }
 
-void TForm1::MExpandAllClick() { TreeView->expandAll(); }
-void TForm1::MCollapseAllClick() { TreeView->collapseAll(); }
+void TForm1::MExpandAllClick() {
+    TreeView->expandAll();
+}
+void TForm1::MCollapseAllClick() {
+    TreeView->collapseAll();
+}
 
 void TForm1::TreeViewClick() {
     const QTreeWidgetItem* selected = TreeView->currentItem();

@@ -79,7 +79,6 @@ signals:
     void TemperatureBranchClicked(const QString& text);
 
 public:
-
     // Status panels 0 (hint), 1 (current catalogue), 2 (series count).
     QLabel* StatusPanel(int index) const { return StatusPanels[index]; }
     void SetStatusText(int panel, const QString& text);

@@ -39,33 +39,37 @@ TSettingsFrm* SettingsFrm = nullptr;
 
 namespace {
 
-const QStringList kSurfaces = {"соединительный выступ", "выступ", "впадина", "шип", "паз",
-                               "под линзовую прокладку", "под овальную прокладку"};
+const QStringList kSurfaces = {
+    "соединительный выступ", "выступ", "впадина", "шип", "паз", "под линзовую прокладку",
+    "под овальную прокладку"};
 const QStringList kPNs = {"1",  "2,5", "6",   "10",  "16",  "25",  "40", "63",
                           "64", "100", "160", "200", "250", "320", "400"};
-const QStringList kPressureSignals = {"4-20 мА",
-                                      "4-20 мА + HART",
-                                      "4-20 мА активный",
-                                      "4-20 мА активный + HART",
-                                      "RS-485",
-                                      "Релейный СК",
-                                      "Релейный индуктивный",
-                                      "Релейный токовый"};
+const QStringList kPressureSignals = {
+    "4-20 мА", "4-20 мА + HART", "4-20 мА активный",     "4-20 мА активный + HART",
+    "RS-485",  "Релейный СК",    "Релейный индуктивный", "Релейный токовый"};
 const QStringList kMountTypes = {"боковой", "верхний", "донный", "камерный", "на трубопроводе"};
 
 QStringList FlowThreads() {
     QStringList items;
     for (const char* thread :
-         {"1 1/2 NPT", "1 1/4 NPT", "1 3/4 NPT", "1 NPT", "1/2 NPT", "1/4 NPT", "2 1/2 NPT",
-          "2 1/4 NPT", "2 NPT", "3/4 NPT", "3/8 NPT", "G 1 1/2", "G 1 1/4", "G 1 3/4", "G 1",
-          "G 1/2", "G 1/4", "G 2 1/2", "G 2 1/4", "G 3/4", "G 3/8"}) {
+         {"1 1/2 NPT", "1 1/4 NPT", "1 3/4 NPT", "1 NPT",   "1/2 NPT", "1/4 NPT", "2 1/2 NPT",
+          "2 1/4 NPT", "2 NPT",     "3/4 NPT",   "3/8 NPT", "G 1 1/2", "G 1 1/4", "G 1 3/4",
+          "G 1",       "G 1/2",     "G 1/4",     "G 2 1/2", "G 2 1/4", "G 3/4",   "G 3/8"}) {
         items << QString::fromUtf8(thread) + QStringLiteral(" внутренняя")
               << QString::fromUtf8(thread) + QStringLiteral(" наружная");
     }
-    items << "G 2 внутренняя" << "M 12x1,5 наружная" << "M 18x1,5 наружная"
-          << "M 20x1,5 наружная" << "M 24x1,5 наружная" << "M 27x2 наружная" << "M 33x2 наружная"
-          << "M 8x1 наружная" << "Rp 2 1/2 внутренняя" << "Rp 2 внутренняя"
-          << "Rp 3/4 внутренняя" << "М 25х1,5 наружная";
+    items << "G 2 внутренняя"
+          << "M 12x1,5 наружная"
+          << "M 18x1,5 наружная"
+          << "M 20x1,5 наружная"
+          << "M 24x1,5 наружная"
+          << "M 27x2 наружная"
+          << "M 33x2 наружная"
+          << "M 8x1 наружная"
+          << "Rp 2 1/2 внутренняя"
+          << "Rp 2 внутренняя"
+          << "Rp 3/4 внутренняя"
+          << "М 25х1,5 наружная";
     return items;
 }
 
@@ -78,7 +82,9 @@ std::int32_t TextToInt(const QString& text) {
     return value;
 }
 
-float TextToFloat(const QString& text) { return static_cast<float>(StrToFloat(text)); }
+float TextToFloat(const QString& text) {
+    return static_cast<float>(StrToFloat(text));
+}
 
 // The level accuracy is entered as a real number and kept whole, cut toward zero.
 std::int32_t TextToTruncatedInt(const QString& text) {
@@ -272,9 +278,11 @@ QCheckBox* TSettingsFrm::Box(int number) const {
 
 namespace {
 
-// A radio group: the captions of its items in `columns` columns, the first chosen.
+// A radio group: the captions of its items in `columns` columns, the first chosen. The word an
+// item shows and stores is its caption without a remark in brackets.
 QGroupBox* MakeChoice(QWidget* parent, const char* name, const QString& title,
-                      const QStringList& captions, int columns, QButtonGroup*& buttons) {
+                      const QStringList& captions, int columns, QButtonGroup*& buttons,
+                      QStringList& words) {
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(QString::fromLatin1(name));
     auto* grid = new QGridLayout(box);
@@ -284,6 +292,7 @@ QGroupBox* MakeChoice(QWidget* parent, const char* name, const QString& title,
         auto* radio = new QRadioButton(captions[i], box);
         radio->setObjectName(QString::fromLatin1(name) + QStringLiteral("Item%1").arg(i));
         buttons->addButton(radio, i);
+        words << captions[i].section(QStringLiteral(" ("), 0, 0);
         grid->addWidget(radio, i % rows, i / rows);
     }
     buttons->button(0)->setChecked(true);
@@ -298,8 +307,9 @@ void TSettingsFrm::BuildTemperatureTab() {
            QStringLiteral("Настройки общих требований к средствам измерения "));
     QWidget* w = p.page;
     p.SearchBoxes("CheckBox6", "CheckBox1");
-    p.Labelled(MakeList(w, "ComboBox20", {"интегральный", "удаленный полевой", "удаленный щитовой"}),
-               QStringLiteral("Тип термодатчика"));
+    p.Labelled(
+        MakeList(w, "ComboBox20", {"интегральный", "удаленный полевой", "удаленный щитовой"}),
+        QStringLiteral("Тип термодатчика"));
     p.Labelled(MakeList(w, "ComboBox17", {"с клеммной головкой", "с удлинительным кабелем"}),
                QStringLiteral("Тип выводной части"));
     p.Labelled(MakeList(w, "ComboBox21", {"прямая", "угловая", "прямая или угловая"}),
@@ -308,42 +318,40 @@ void TSettingsFrm::BuildTemperatureTab() {
                         {"100П (385)", "100П (3910)", "100М (428)", "50П (385)", "50П (3910)",
                          "50М (428)", "ХК", "ХА"}),
                QStringLiteral("Тип НСХ"));
-    p.Labelled(MakeList(w, "ComboBox18",
-                        {"естественный", "4-20 мА пассивный", "4-20 мА пассивный + HART",
-                         "RS-485"}),
-               QStringLiteral("Тип аналогового вых. сигнала"));
+    p.Labelled(
+        MakeList(w, "ComboBox18",
+                 {"естественный", "4-20 мА пассивный", "4-20 мА пассивный + HART", "RS-485"}),
+        QStringLiteral("Тип аналогового вых. сигнала"));
     p.Labelled(MakeList(w, "ComboBox24", {"релейный СК", "индуктивный релейный"}),
                QStringLiteral("Тип дискретного вых. сигнала"));
     p.Labelled(MakeList(w, "ComboBox23", {"двухпроводная", "трехпроводная", "четырехпроводная"}),
                QStringLiteral("Проводность сх. подключения"));
     p.Labelled(MakeList(w, "ComboBox25",
-                        {"60", "80", "100", "120", "160", "200", "250", "320", "400", "500",
-                         "630", "800", "1000", "1250", "1600", "2000", "2500", "3150"},
+                        {"60", "80", "100", "120", "160", "200", "250", "320", "400", "500", "630",
+                         "800", "1000", "1250", "1600", "2000", "2500", "3150"},
                         true),
                QStringLiteral("Монтажная длина, мм"));
     p.Labelled(MakeField(w, "Edit5"), QStringLiteral("Длина сигнального кабеля, мм"));
     p.Box("CheckBox7", QStringLiteral("Комплектация защитной гильзой"), p.left);
 
-    p.right->addWidget(MakeChoice(w, "RadioGroup5", QStringLiteral("Тип присоединения"),
-                                  {"фланцевое", "резьбовое", "вставное", "прижимное", "приварное",
-                                   "панельное"},
-                                  2, Choices[5].buttons));
-    Choices[5].words = {"фланцевое", "резьбовое", "вставное", "прижимное", "приварное",
-                        "панельное"};
-    p.right->addWidget(MakeGroup(w, "GroupBox7", QStringLiteral("Фланцевое присоединение"),
-                                 {{QStringLiteral("Уплотнение"), MakeList(w, "ComboBox12", kSurfaces)},
-                                  {QStringLiteral("PN"), MakeList(w, "ComboBox14", kPNs)},
-                                  {QStringLiteral("DN "),
-                                   MakeList(w, "ComboBox15", {"20", "25", "40", "50"})}}));
+    p.right->addWidget(
+        MakeChoice(w, "RadioGroup5", QStringLiteral("Тип присоединения"),
+                   {"фланцевое", "резьбовое", "вставное", "прижимное", "приварное", "панельное"}, 2,
+                   Choices[5].buttons, Choices[5].words));
+    p.right->addWidget(
+        MakeGroup(w, "GroupBox7", QStringLiteral("Фланцевое присоединение"),
+                  {{QStringLiteral("Уплотнение"), MakeList(w, "ComboBox12", kSurfaces)},
+                   {QStringLiteral("PN"), MakeList(w, "ComboBox14", kPNs)},
+                   {QStringLiteral("DN "), MakeList(w, "ComboBox15", {"20", "25", "40", "50"})}}));
     p.right->addWidget(MakeGroup(
         w, "GroupBox10", QStringLiteral("Резьбовое присоединение"),
         {{QStringLiteral("Тип резьбы:"),
           MakeList(w, "ComboBox19",
-                   {"1 1/2-NPT наружная", "1/2-NPT наружная", "1-NPT наружная",
-                    "3/4-NPT наружная", "G 3/4 наружная", "G1 1/2 наружная", "G1 наружная",
-                    "G1/2 наружная", "M12x1,5 наружная", "M16x1,5 наружная", "M18x1,5 наружная",
-                    "M20x1,5 наружная", "M24x1,5 наружная", "M27x2 наружная", "M33x2 наружная",
-                    "M8x1 наружная", "R1 наружная", "R1/2 наружная", "R3/4 наружная"})}}));
+                   {"1 1/2-NPT наружная", "1/2-NPT наружная", "1-NPT наружная", "3/4-NPT наружная",
+                    "G 3/4 наружная", "G1 1/2 наружная", "G1 наружная", "G1/2 наружная",
+                    "M12x1,5 наружная", "M16x1,5 наружная", "M18x1,5 наружная", "M20x1,5 наружная",
+                    "M24x1,5 наружная", "M27x2 наружная", "M33x2 наружная", "M8x1 наружная",
+                    "R1 наружная", "R1/2 наружная", "R3/4 наружная"})}}));
     p.right->addWidget(MakeGroup(w, "GroupBox8", QStringLiteral("Напряжение питания"),
                                  {{QStringLiteral("Uпит. доп. источника "),
                                    MakeList(w, "ComboBox16", {"без доп. ИП", "=24В", "~220В"})}}));
@@ -362,24 +370,24 @@ void TSettingsFrm::BuildPressureTab() {
                QStringLiteral("Тип дискретного вых. сигнала"));
     p.Labelled(MakeField(w, "Edit6"), QStringLiteral("Длина капилляра мембраны, м"));
     p.right->addWidget(MakeChoice(w, "RadioGroup3", QStringLiteral("Тип присоединения датчика"),
-                                  {"фланцевое", "резьбовое"}, 1, Choices[3].buttons));
-    Choices[3].words = {"фланцевое", "резьбовое"};
+                                  {"фланцевое", "резьбовое"}, 1, Choices[3].buttons,
+                                  Choices[3].words));
     p.right->addWidget(MakeChoice(w, "RadioGroup4", QStringLiteral("Тип присоединения мембраны"),
-                                  {"фланцевое", "бесфланцевое (pancake)"}, 1, Choices[4].buttons));
-    Choices[4].words = {"фланцевое", "бесфланцевое"};
-    p.right->addWidget(MakeGroup(
-        w, "GroupBox5", QStringLiteral("Фланцевое присоединение"),
-        {{QStringLiteral("Уплотнение"), MakeList(w, "ComboBox8", kSurfaces)},
-         {QStringLiteral("PN"), MakeList(w, "ComboBox9", kPNs)},
-         {QStringLiteral("DN"),
-          MakeList(w, "ComboBox10", {"25", "40", "50", "80", "100", "150", "200"})}}));
-    p.right->addWidget(MakeGroup(
-        w, "GroupBox6", QStringLiteral("Резьбовое присоединение"),
-        {{QStringLiteral("Тип резьбы:"),
-          MakeList(w, "ComboBox11",
-                   {"1 1/2-NPT", "1/2-NPT", "1-NPT", "3/4-NPT", "G 1", "G 1 1/2", "G 1/2",
-                    "G 3/4", "R 1", "R 1/2", "R 3/4", "М12х1,5", "М16х1,5", "М18х1,5", "М20х1,5",
-                    "М24х1,5", "М27х2", "М33х2", "М8х1"})}}));
+                                  {"фланцевое", "бесфланцевое (pancake)"}, 1, Choices[4].buttons,
+                                  Choices[4].words));
+    p.right->addWidget(
+        MakeGroup(w, "GroupBox5", QStringLiteral("Фланцевое присоединение"),
+                  {{QStringLiteral("Уплотнение"), MakeList(w, "ComboBox8", kSurfaces)},
+                   {QStringLiteral("PN"), MakeList(w, "ComboBox9", kPNs)},
+                   {QStringLiteral("DN"),
+                    MakeList(w, "ComboBox10", {"25", "40", "50", "80", "100", "150", "200"})}}));
+    p.right->addWidget(
+        MakeGroup(w, "GroupBox6", QStringLiteral("Резьбовое присоединение"),
+                  {{QStringLiteral("Тип резьбы:"),
+                    MakeList(w, "ComboBox11",
+                             {"1 1/2-NPT", "1/2-NPT", "1-NPT", "3/4-NPT", "G 1", "G 1 1/2", "G 1/2",
+                              "G 3/4", "R 1", "R 1/2", "R 3/4", "М12х1,5", "М16х1,5", "М18х1,5",
+                              "М20х1,5", "М24х1,5", "М27х2", "М33х2", "М8х1"})}}));
     p.right->addStretch(1);
 }
 
@@ -403,18 +411,17 @@ void TSettingsFrm::BuildLevelTab() {
     row->addWidget(MakeField(lengths, "Edit4"));
     row->addWidget(MakeList(lengths, "ComboBox7", kMountTypes));
     p.left->insertWidget(p.left->count() - 1, lengths);
-    p.left->insertWidget(p.left->count() - 1,
-                         MakeGroup(w, "GroupBox3", QStringLiteral("Напряжение питания"),
-                                   {{QStringLiteral("Uпит. доп. источника "),
-                                     MakeList(w, "ComboBox5",
-                                              {"без доп. ИП", "=24В", "=36В", "~110В",
-                                               "~220В"})}}));
+    p.left->insertWidget(
+        p.left->count() - 1,
+        MakeGroup(w, "GroupBox3", QStringLiteral("Напряжение питания"),
+                  {{QStringLiteral("Uпит. доп. источника "),
+                    MakeList(w, "ComboBox5", {"без доп. ИП", "=24В", "=36В", "~110В", "~220В"})}}));
     p.right->addWidget(MakeChoice(w, "RadioGroup1", QStringLiteral("Тип присоединения датчика"),
-                                  {"фланцевое", "резьбовое"}, 1, Choices[1].buttons));
-    Choices[1].words = {"фланцевое", "резьбовое"};
+                                  {"фланцевое", "резьбовое"}, 1, Choices[1].buttons,
+                                  Choices[1].words));
     p.right->addWidget(MakeChoice(w, "RadioGroup2", QStringLiteral("Тип присоединения мембраны"),
-                                  {"фланцевое", "бесфланцевое (pancake)"}, 1, Choices[2].buttons));
-    Choices[2].words = {"фланцевое", "бесфланцевое"};
+                                  {"фланцевое", "бесфланцевое (pancake)"}, 1, Choices[2].buttons,
+                                  Choices[2].words));
     p.right->addWidget(MakeGroup(
         w, "GroupBox1", QStringLiteral("Фланцевое присоединение"),
         {{QStringLiteral("Уплотнение"), MakeList(w, "ComboBox1", kSurfaces)},
@@ -425,12 +432,12 @@ void TSettingsFrm::BuildLevelTab() {
         w, "GroupBox2", QStringLiteral("Резьбовое присоединение"),
         {{QStringLiteral("Тип резьбы:"),
           MakeList(w, "ComboBox4",
-                   {"1 1/2 NPT", "1 1/4 NPT", "1 3/4 NPT", "1 NPT",    "1/2 NPT", "1/4 NPT",
-                    "2 1/2 NPT", "2 1/4 NPT", "2 NPT",     "3/4 NPT",  "3/8 NPT", "G 1",
-                    "G 1 1/2",   "G 1 1/4",   "G 1 3/4",   "G 1/2",    "G 1/4",   "G 2",
-                    "G 2 1/2",   "G 2 1/4",   "G 3/4",     "G 3/8",    "M12x1,5", "M18x1,5",
-                    "M20x1,5",   "M24x1,5",   "M27x1,5",   "M27x2",    "M33x2",   "M48x2",
-                    "M8x1",      "Rp 2",      "Rp 2 1/2",  "Rp 3/4",   "М25х1,5"})}}));
+                   {"1 1/2 NPT", "1 1/4 NPT", "1 3/4 NPT", "1 NPT",   "1/2 NPT", "1/4 NPT",
+                    "2 1/2 NPT", "2 1/4 NPT", "2 NPT",     "3/4 NPT", "3/8 NPT", "G 1",
+                    "G 1 1/2",   "G 1 1/4",   "G 1 3/4",   "G 1/2",   "G 1/4",   "G 2",
+                    "G 2 1/2",   "G 2 1/4",   "G 3/4",     "G 3/8",   "M12x1,5", "M18x1,5",
+                    "M20x1,5",   "M24x1,5",   "M27x1,5",   "M27x2",   "M33x2",   "M48x2",
+                    "M8x1",      "Rp 2",      "Rp 2 1/2",  "Rp 3/4",  "М25х1,5"})}}));
     p.right->addStretch(1);
 }
 
@@ -443,36 +450,34 @@ void TSettingsFrm::BuildFlowTab() {
                         {"интегрированный", "разнесенный полевой", "разнесенный щитовой"}),
                QStringLiteral("Тип расходомера"));
     p.Labelled(MakeList(w, "ComboBox32",
-                        {"4-20 мА", "4-20 мА + HART", "4-20 мА активный",
-                         "4-20 мА активный + HART", "RS-485"}),
+                        {"4-20 мА", "4-20 мА + HART", "4-20 мА активный", "4-20 мА активный + HART",
+                         "RS-485"}),
                QStringLiteral("Тип аналогового вых. сигнала"));
-    p.Labelled(MakeList(w, "ComboBox33", {"Релейный СК", "Релейный индуктивный", "Релейный токовый"}),
-               QStringLiteral("Тип дискретного вых. сигнала"));
+    p.Labelled(
+        MakeList(w, "ComboBox33", {"Релейный СК", "Релейный индуктивный", "Релейный токовый"}),
+        QStringLiteral("Тип дискретного вых. сигнала"));
     p.Labelled(MakeField(w, "Edit10"), QStringLiteral("Длина сигнального кабеля, мм"));
-    p.right->addWidget(MakeChoice(w, "RadioGroup6", QStringLiteral("Тип присоединения"),
-                                  {"фланцевое", "бесфланцевое", "резьбовое", "врезное", "накладное",
-                                   "приварное"},
-                                  2, Choices[6].buttons));
-    Choices[6].words = {"фланцевое", "бесфланцевое", "резьбовое", "врезное", "накладное",
-                        "приварное"};
+    p.right->addWidget(
+        MakeChoice(w, "RadioGroup6", QStringLiteral("Тип присоединения"),
+                   {"фланцевое", "бесфланцевое", "резьбовое", "врезное", "накладное", "приварное"},
+                   2, Choices[6].buttons, Choices[6].words));
+    p.right->addWidget(
+        MakeGroup(w, "GroupBox9", QStringLiteral("Фланцевое присоединение"),
+                  {{QStringLiteral("Уплотнение"), MakeList(w, "ComboBox27", kSurfaces)},
+                   {QStringLiteral("PN"), MakeList(w, "ComboBox28", kPNs)},
+                   {QStringLiteral("DN "),
+                    MakeList(w, "ComboBox29",
+                             {"2,5", "4",    "6",    "10",   "15",   "20",   "25",   "32",  "40",
+                              "50",  "65",   "80",   "100",  "125",  "150",  "175",  "200", "225",
+                              "250", "300",  "350",  "400",  "450",  "500",  "600",  "700", "800",
+                              "900", "1000", "1200", "1400", "1600", "1800", "2000", ""})}}));
+    p.right->addWidget(
+        MakeGroup(w, "GroupBox11", QStringLiteral("Резьбовое присоединение"),
+                  {{QStringLiteral("Тип резьбы:"), MakeList(w, "ComboBox30", FlowThreads())}}));
     p.right->addWidget(MakeGroup(
-        w, "GroupBox9", QStringLiteral("Фланцевое присоединение"),
-        {{QStringLiteral("Уплотнение"), MakeList(w, "ComboBox27", kSurfaces)},
-         {QStringLiteral("PN"), MakeList(w, "ComboBox28", kPNs)},
-         {QStringLiteral("DN "),
-          MakeList(w, "ComboBox29",
-                   {"2,5", "4",   "6",   "10",  "15",  "20",  "25",   "32",   "40",   "50",
-                    "65",  "80",  "100", "125", "150", "175", "200",  "225",  "250",  "300",
-                    "350", "400", "450", "500", "600", "700", "800",  "900",  "1000", "1200",
-                    "1400", "1600", "1800", "2000", ""})}}));
-    p.right->addWidget(MakeGroup(w, "GroupBox11", QStringLiteral("Резьбовое присоединение"),
-                                 {{QStringLiteral("Тип резьбы:"),
-                                   MakeList(w, "ComboBox30", FlowThreads())}}));
-    p.right->addWidget(MakeGroup(w, "GroupBox12", QStringLiteral("Напряжение питания"),
-                                 {{QStringLiteral("Uпит. доп. источника "),
-                                   MakeList(w, "ComboBox31",
-                                            {"без доп. ИП", "=24 В", "=36 В", "~110 В",
-                                             "~220 В"})}}));
+        w, "GroupBox12", QStringLiteral("Напряжение питания"),
+        {{QStringLiteral("Uпит. доп. источника "),
+          MakeList(w, "ComboBox31", {"без доп. ИП", "=24 В", "=36 В", "~110 В", "~220 В"})}}));
     p.right->addStretch(1);
     SortItems(Combo(30));
 }
@@ -488,11 +493,11 @@ void TSettingsFrm::BuildFilesTab() {
         const char* button;
         void (TSettingsFrm::*browse)();
     };
-    const Row rows[] = {{"Edit7", "База данных КИПиА:", "Button3", &TSettingsFrm::Button3Click},
-                        {"Edit11", "Каталог рисунков базы:", "Button6", &TSettingsFrm::Button6Click},
-                        {"Edit8", "Шаблон исходных данных:", "Button4", &TSettingsFrm::Button4Click},
-                        {"Edit9", "Шаблон заказной спецификации:", "Button5",
-                         &TSettingsFrm::Button5Click}};
+    const Row rows[] = {
+        {"Edit7", "База данных КИПиА:", "Button3", &TSettingsFrm::Button3Click},
+        {"Edit11", "Каталог рисунков базы:", "Button6", &TSettingsFrm::Button6Click},
+        {"Edit8", "Шаблон исходных данных:", "Button4", &TSettingsFrm::Button4Click},
+        {"Edit9", "Шаблон заказной спецификации:", "Button5", &TSettingsFrm::Button5Click}};
     int row = 0;
     for (const Row& r : rows) {
         grid->addWidget(new QLabel(QString::fromUtf8(r.label), page), row++, 0, 1, 2);
@@ -675,11 +680,10 @@ void TSettingsFrm::ShowBlocks() {
     Edit(11)->setText(RSettings->GetPicturesPath());
 
     // Models held in memory keep their kind's cache flag on.
-    const std::pair<int, bool> cached[] = {
-        {1, TemperatureBase && TemperatureBase->IsBuffered()},
-        {2, PressureBase && PressureBase->IsBuffered()},
-        {3, LevelBase && LevelBase->IsBuffered()},
-        {8, FlowBase && FlowBase->IsBuffered()}};
+    const std::pair<int, bool> cached[] = {{1, TemperatureBase && TemperatureBase->IsBuffered()},
+                                           {2, PressureBase && PressureBase->IsBuffered()},
+                                           {3, LevelBase && LevelBase->IsBuffered()},
+                                           {8, FlowBase && FlowBase->IsBuffered()}};
     for (const auto& [box, buffered] : cached) {
         if (buffered) {
             Box(box)->setEnabled(false);
@@ -790,7 +794,9 @@ void TSettingsFrm::Button1Click() {
     done(1);
 }
 
-void TSettingsFrm::Button2Click() { reject(); }
+void TSettingsFrm::Button2Click() {
+    reject();
+}
 
 void TSettingsFrm::reject() {
     ModalResult = 2;
@@ -923,11 +929,12 @@ bool TSettingsFrm::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyRelease && edit) {
         CheckFloatEdit(edit);
     } else if (event->type() == QEvent::FocusOut && (mount || edit)) {
-        // The message box takes the focus and the check gives it back: no second check then,
-        // nor when the list of the mounting lengths opens, nor for a control that still has the
-        // focus (the editable list passes its focus events on once more).
-        if (!Checking && !widget->hasFocus() &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // Only moving to another control of the dialog leaves a field: not the message box
+        // taking the focus (the check gives it back), another window, the list of the mounting
+        // lengths opening, nor the editable list passing its focus event on once more.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!Checking && isVisible() && !widget->hasFocus() && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason) {
             Checking = true;
             CheckLeftControl(widget);
             Checking = false;

@@ -15,8 +15,8 @@
 using platform::Exception;
 
 QString NewFileName(const QString& chosen, TemplateKind kind) {
-    const QString newer = kind == TemplateKind::Workbook ? QStringLiteral(".xlsx")
-                                                         : QStringLiteral(".docx");
+    const QString newer =
+        kind == TemplateKind::Workbook ? QStringLiteral(".xlsx") : QStringLiteral(".docx");
     const QString older = newer.left(4);
     if (chosen.endsWith(newer))
         return chosen;
@@ -90,8 +90,8 @@ void CreateFromTemplate(const QString& templatePath, const QString& target) {
 
     // The copy is made beside the target and renamed over it only when complete.
     const QFileInfo targetInfo(target);
-    QTemporaryFile part(targetInfo.absolutePath() + QStringLiteral("/.") +
-                        targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile part(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
+                        QStringLiteral(".XXXXXX"));
     if (!part.open())
         RaiseFileError(target, part.errorString());
     const QByteArray partName = QFile::encodeName(part.fileName());

@@ -1,9 +1,9 @@
+#include "shell/MainForm.h"
 #include "ShellFixture.h"
 #include "platform/Chooser.h"
 #include "platform/Messages.h"
 #include "platform/System.h"
 #include "shell/CatalogueTree.h"
-#include "shell/MainForm.h"
 #include "shell/TemplateFiles.h"
 
 #include <QApplication>
@@ -104,9 +104,9 @@ const char* kTreeSql =
     "INSERT INTO \"FlowProducers\" VALUES ('Р1', '');"
     "INSERT INTO \"FlowModels\" VALUES ('F1', 'FS', 'р1');";
 
-const QStringList kTreeNodes = {"Температура", "альфа", "S-а",   "Гамма", "Бета",     "S-общая",
-                                "S-x",         "Гамма", "G-1",   "Давление", "П1",    "PS",
-                                "Уровень",     "У1",    "LS",    "Расход", "Р1",      "FS"};
+const QStringList kTreeNodes = {"Температура", "альфа", "S-а", "Гамма",    "Бета", "S-общая",
+                                "S-x",         "Гамма", "G-1", "Давление", "П1",   "PS",
+                                "Уровень",     "У1",    "LS",  "Расход",   "Р1",   "FS"};
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -135,7 +135,8 @@ TEST_F(MainWindow, MenuItemsCaptionsHintsAndGroups) {
         bool enabled;
     };
     const Row rows[] = {
-        {"MCreateID", "Таблицу исходных данных...", "Создание новой таблицы исходных данных", 0, true},
+        {"MCreateID", "Таблицу исходных данных...", "Создание новой таблицы исходных данных", 0,
+         true},
         {"MCreateES", "Спецификацию...", "Создание новой спецификации", 0, true},
         {"N5", "", "", 2, true},
         {"MExit", "В&ыход", "Завершение работы с приложением", 4, true},
@@ -151,8 +152,10 @@ TEST_F(MainWindow, MenuItemsCaptionsHintsAndGroups) {
         {"MPDialog", "Давление...", "Диалоговый поиск средства измерения давления", 0, false},
         {"MLDialog", "Уровень...", "Диалоговый поиск средства измерения уровня", 0, false},
         {"MFDialog", "Расход...", "Диалоговый поиск средства измерения расхода", 0, false},
-        {"MAuto", "Пакетный поиск...", "Выбор средств измерения на основе исходных данных таблицы", 0, false},
-        {"MDataBuf", "Буферизация данных...", "Размещение данных в ОЗУ для повышения скорости поиска", 0, false},
+        {"MAuto", "Пакетный поиск...", "Выбор средств измерения на основе исходных данных таблицы",
+         0, false},
+        {"MDataBuf", "Буферизация данных...",
+         "Размещение данных в ОЗУ для повышения скорости поиска", 0, false},
         {"MBaseOpen", "База данных...", "Открытие базы данных средств измерения", 0, true},
         {"MSettings", "Параметры...", "Конфигурация приложения", 0, true},
         {"MTileHorizontal", "Сверху вниз", "Упорядочивание окон по вертикали", 200, true},
@@ -163,7 +166,8 @@ TEST_F(MainWindow, MenuItemsCaptionsHintsAndGroups) {
         {"MInfoIndex", "Указатель", "Вывод предметного указателя справочной системы", 200, true},
         {"MInfoSearch", "Поиск", "Вывод поисковой страницы справочной системы", 200, true},
         {"N7", "", "", 200, true},
-        {"MAbout", "О программе...", "Вывод сведений о программе, ее версии и авторских правах", 200, true},
+        {"MAbout", "О программе...", "Вывод сведений о программе, ее версии и авторских правах",
+         200, true},
     };
     for (const Row& r : rows) {
         QAction* a = Item(*form, r.name);
@@ -193,17 +197,25 @@ TEST_F(MainWindow, MenuItemsCaptionsHintsAndGroups) {
         if (b->objectName().startsWith("SpeedButton"))
             buttons << b->objectName() + "|" + b->toolTip() + "|" + b->statusTip();
     }
-    EXPECT_EQ(buttons,
-              QStringList({"SpeedButton1|Новая таблица исходных данных|Создание новой таблицы исходных данных",
-                           "SpeedButton10|Новая спецификация|Создание новой спецификации",
-                           "SpeedButton4|Диалоговый поиск средства измерения температуры|Диалоговый поиск средства измерения температуры",
-                           "SpeedButton2|Диалоговый поиск средства измерения давления|Диалоговый поиск средства измерения давления",
-                           "SpeedButton3|Диалоговый поиск средства измерения уровня|Диалоговый поиск средства измерения уровня",
-                           "SpeedButton5|Диалоговый поиск средства измерения расхода|Диалоговый поиск средства измерения расхода",
-                           "SpeedButton6|Пакетный поиск|Выбор средств измерения на основе исходных данных таблицы",
-                           "SpeedButton8|Буферизация данных|Размещение данных в ОЗУ для повышения скорости поиска",
-                           "SpeedButton9|Дополнительные параметры поиска|Дополнительные параметры поиска",
-                           "SpeedButton7|База данных|Открытие базы данных средств измерения"}));
+    EXPECT_EQ(
+        buttons,
+        QStringList(
+            {"SpeedButton1|Новая таблица исходных данных|Создание новой таблицы исходных данных",
+             "SpeedButton10|Новая спецификация|Создание новой спецификации",
+             "SpeedButton4|Диалоговый поиск средства измерения температуры|Диалоговый поиск "
+             "средства измерения температуры",
+             "SpeedButton2|Диалоговый поиск средства измерения давления|Диалоговый поиск средства "
+             "измерения давления",
+             "SpeedButton3|Диалоговый поиск средства измерения уровня|Диалоговый поиск средства "
+             "измерения уровня",
+             "SpeedButton5|Диалоговый поиск средства измерения расхода|Диалоговый поиск средства "
+             "измерения расхода",
+             "SpeedButton6|Пакетный поиск|Выбор средств измерения на основе исходных данных "
+             "таблицы",
+             "SpeedButton8|Буферизация данных|Размещение данных в ОЗУ для повышения скорости "
+             "поиска",
+             "SpeedButton9|Дополнительные параметры поиска|Дополнительные параметры поиска",
+             "SpeedButton7|База данных|Открытие базы данных средств измерения"}));
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join("\n").toStdString();
 
     // A hint reaches status panel 0 in its long form.
@@ -278,23 +290,63 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TreeClick,
     ::testing::Values(
         ClickCase{"FirstClickOnTemperatureRoot", 0, 0, 0, 0, {}, false, "", 0, 0},
-        ClickCase{"TemperatureSeries", 2, 0, 0, 0, {Quantity::Temperature}, true,
-                  "Текущий каталог: Температура", 2, 2},
+        ClickCase{"TemperatureSeries",
+                  2,
+                  0,
+                  0,
+                  0,
+                  {Quantity::Temperature},
+                  true,
+                  "Текущий каталог: Температура",
+                  2,
+                  2},
         ClickCase{"SameNodeAgain", 2, 2, 2, 1, {}, false, "", 2, 2},
-        ClickCase{"TemperatureRootAfterAnother", 0, 2, 2, 1, {Quantity::Temperature}, false, "",
-                  0, 0},
+        ClickCase{
+            "TemperatureRootAfterAnother", 0, 2, 2, 1, {Quantity::Temperature}, false, "", 0, 0},
         ClickCase{"LastClickedWithNoChild", 2, 2, 5, 0, {}, false, "", 2, 5},
-        ClickCase{"LastClickedWithAChild", 2, 2, 5, 1, {Quantity::Temperature}, true,
-                  "Текущий каталог: Температура", 2, 2},
+        ClickCase{"LastClickedWithAChild",
+                  2,
+                  2,
+                  5,
+                  1,
+                  {Quantity::Temperature},
+                  true,
+                  "Текущий каталог: Температура",
+                  2,
+                  2},
         ClickCase{"PressureRoot", 9, 2, 2, 0, {Quantity::Pressure}, false, "", 9, 9},
-        ClickCase{"PressureProducer", 10, 9, 9, 0, {Quantity::Pressure}, false,
-                  "Текущий каталог: Давление", 10, 10},
-        ClickCase{"LevelSeries", 14, 9, 9, 0, {Quantity::Level}, false,
-                  "Текущий каталог: Уровень", 14, 14},
-        ClickCase{"FlowRootRunsFlowTwice", 15, 2, 2, 0, {Quantity::Flow, Quantity::Flow}, false,
-                  "Текущий каталог: Расход", 15, 15},
-        ClickCase{"FlowSeries", 17, 2, 2, 0, {Quantity::Flow}, false, "Текущий каталог: Расход",
-                  17, 17},
+        ClickCase{"PressureProducer",
+                  10,
+                  9,
+                  9,
+                  0,
+                  {Quantity::Pressure},
+                  false,
+                  "Текущий каталог: Давление",
+                  10,
+                  10},
+        ClickCase{"LevelSeries",
+                  14,
+                  9,
+                  9,
+                  0,
+                  {Quantity::Level},
+                  false,
+                  "Текущий каталог: Уровень",
+                  14,
+                  14},
+        ClickCase{"FlowRootRunsFlowTwice",
+                  15,
+                  2,
+                  2,
+                  0,
+                  {Quantity::Flow, Quantity::Flow},
+                  false,
+                  "Текущий каталог: Расход",
+                  15,
+                  15},
+        ClickCase{
+            "FlowSeries", 17, 2, 2, 0, {Quantity::Flow}, false, "Текущий каталог: Расход", 17, 17},
         // The first "Гамма" of the temperature range is the series: the producer is not handled.
         ClickCase{"ProducerNamedLikeAnEarlierSeries", 7, 2, 2, 0, {}, false, "", 7, 7}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -489,16 +541,16 @@ TEST_P(NewFileNameRule, AddsOrCompletesTheExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NewFileNameRule,
-    ::testing::Values(NameCase{"UpperCaseOld", TemplateKind::Workbook, "/d/a.XLS", "/d/a.XLS.xlsx"},
-                      NameCase{"NoExtension", TemplateKind::Workbook, "/dir/a", "/dir/a.xlsx"},
-                      NameCase{"OldExtension", TemplateKind::Workbook, "/d/a.xls", "/d/a.xlsx"},
-                      NameCase{"NewExtension", TemplateKind::Workbook, "/d/a.xlsx", "/d/a.xlsx"},
-                      NameCase{"ShortName", TemplateKind::Workbook, "abc", "abc"},
-                      NameCase{"DocumentOld", TemplateKind::Document, "/d/s.doc", "/d/s.docx"},
-                      NameCase{"DocumentUpper", TemplateKind::Document, "/d/s.DOC", "/d/s.DOC.docx"},
-                      NameCase{"DocumentNew", TemplateKind::Document, "/d/s.docx", "/d/s.docx"},
-                      NameCase{"WorkbookNameForDocument", TemplateKind::Document, "/d/s.xlsx",
-                               "/d/s.xlsx.docx"}),
+    ::testing::Values(
+        NameCase{"UpperCaseOld", TemplateKind::Workbook, "/d/a.XLS", "/d/a.XLS.xlsx"},
+        NameCase{"NoExtension", TemplateKind::Workbook, "/dir/a", "/dir/a.xlsx"},
+        NameCase{"OldExtension", TemplateKind::Workbook, "/d/a.xls", "/d/a.xlsx"},
+        NameCase{"NewExtension", TemplateKind::Workbook, "/d/a.xlsx", "/d/a.xlsx"},
+        NameCase{"ShortName", TemplateKind::Workbook, "abc", "abc"},
+        NameCase{"DocumentOld", TemplateKind::Document, "/d/s.doc", "/d/s.docx"},
+        NameCase{"DocumentUpper", TemplateKind::Document, "/d/s.DOC", "/d/s.DOC.docx"},
+        NameCase{"DocumentNew", TemplateKind::Document, "/d/s.docx", "/d/s.docx"},
+        NameCase{"WorkbookNameForDocument", TemplateKind::Document, "/d/s.xlsx", "/d/s.xlsx.docx"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -600,7 +652,8 @@ TEST_F(TemplateCommands, DamagedTemplateUnwritableTargetAndMissingServerWriteNot
     ASSERT_EQ(messages.Messages().size(), 3u) << messages.Texts().join("\n").toStdString();
     EXPECT_EQ(messages.Messages()[0].caption, platform::ApplicationTitle());
     EXPECT_TRUE(messages.Messages()[0].text.contains(fixture.Folder() + "/Templates/spec.dotx"));
-    EXPECT_TRUE(messages.Messages()[1].text.contains(fixture.Folder() + "/no-such-folder/book.xlsx"));
+    EXPECT_TRUE(
+        messages.Messages()[1].text.contains(fixture.Folder() + "/no-such-folder/book.xlsx"));
     EXPECT_EQ(messages.Messages()[2].caption, "Ошибка запуска OLE-сервера");
     EXPECT_EQ(messages.Messages()[2].text, "Не найдено приложение MS EXCEL!" + QString(33, ' ') +
                                                "Выполнение команды прервано!");
@@ -667,26 +720,27 @@ TEST_P(BadCatalogue, TreeFillShowsTheDataAccessErrorOnceAndTheWindowWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCatalogue,
-    ::testing::Values(
-        BadCatalogueCase{"Missing",
-                         [](ShellFixture& f) { f.UseCatalogueFile(f.Folder() + "/none.mdb"); },
-                         "Producers", 4},
-        BadCatalogueCase{"NotSqlite",
-                         [](ShellFixture& f) {
-                             QFile file(f.CatalogueFile());
-                             file.open(QIODevice::WriteOnly);
-                             file.write(QByteArray(4096, 'x'));
-                             file.close();
-                             f.UseCatalogueFile(f.CatalogueFile());
-                         },
-                         "Producers", 4},
-        // Every producer is placed before the series read fails.
-        BadCatalogueCase{"LackingATable",
-                         [](ShellFixture& f) {
-                             f.UseCatalogueSql(EmptyCatalogueSql() + kTreeSql +
-                                               "DROP TABLE \"TemperatureSensors\";");
-                         },
-                         "TemperatureSensors", 10}),
+    ::testing::Values(BadCatalogueCase{"Missing",
+                                       [](ShellFixture& f) {
+                                           f.UseCatalogueFile(f.Folder() + "/none.mdb");
+                                       },
+                                       "Producers", 4},
+                      BadCatalogueCase{"NotSqlite",
+                                       [](ShellFixture& f) {
+                                           QFile file(f.CatalogueFile());
+                                           file.open(QIODevice::WriteOnly);
+                                           file.write(QByteArray(4096, 'x'));
+                                           file.close();
+                                           f.UseCatalogueFile(f.CatalogueFile());
+                                       },
+                                       "Producers", 4},
+                      // Every producer is placed before the series read fails.
+                      BadCatalogueCase{"LackingATable",
+                                       [](ShellFixture& f) {
+                                           f.UseCatalogueSql(EmptyCatalogueSql() + kTreeSql +
+                                                             "DROP TABLE \"TemperatureSensors\";");
+                                       },
+                                       "TemperatureSensors", 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainWindowScreenshot, SampleCatalogueTree) {

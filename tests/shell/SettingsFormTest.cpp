@@ -1,11 +1,12 @@
+#include "shell/SettingsForm.h"
 #include "ShellFixture.h"
 #include "platform/Chooser.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
-#include "shell/SettingsForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -44,7 +45,9 @@ private:
     QChar previous_;
 };
 
-std::string Lines(const QStringList& lines) { return lines.join("\n").toStdString(); }
+std::string Lines(const QStringList& lines) {
+    return lines.join("\n").toStdString();
+}
 
 struct Blocks {
     stTSettings t;
@@ -335,8 +338,12 @@ TEST_F(SettingsDialog, CataloguePnItemIsChosenNotAddedAgain) {
 
 TEST_F(SettingsDialog, LevelFieldsAreStoredAsTheDialogMakesThem) {
     Separator separator('.');
-    Store([](Blocks& b) { b.l.lminpowervoltage = 30; });
+    Store([](Blocks& b) {
+        b.l.lminpowervoltage = 30;
+        b.l.lpermcontype = "бесфланцевое";
+    });
     Open();
+    EXPECT_TRUE(dialog->findChild<QAbstractButton*>("RadioGroup2Item1")->isChecked());
     Edit(3)->setText("12.7");
     Leave(Edit(3));
     Combo(7)->setCurrentIndex(2); // "донный"
@@ -355,6 +362,7 @@ TEST_F(SettingsDialog, LevelFieldsAreStoredAsTheDialogMakesThem) {
     EXPECT_EQ(b.l.lminpowervoltage, 24.0f);
     EXPECT_EQ(b.l.lsensorlengthg, 150);
     EXPECT_EQ(b.l.lmount_type, "донный");
+    EXPECT_EQ(b.l.lpermcontype, "бесфланцевое");
     Open();
     EXPECT_EQ(Edit(3)->text(), "12");
     EXPECT_EQ(Edit(1)->text(), "1.000");

@@ -122,11 +122,11 @@ void WritePackage(const QString& file, const QByteArray& mainType) {
     ASSERT_NE(zip, nullptr);
     static const QByteArray part = "<w:document/>";
     const QByteArray types =
-        "<?xml version=\"1.0\"?><Types><Override PartName=\"/main.xml\" ContentType=\"" +
-        mainType + "\"/></Types>";
-    for (const auto& [name, data] : {std::pair<const char*, const QByteArray*>{
-                                          "[Content_Types].xml", &types},
-                                      {"main.xml", &part}}) {
+        "<?xml version=\"1.0\"?><Types><Override PartName=\"/main.xml\" ContentType=\"" + mainType +
+        "\"/></Types>";
+    for (const auto& [name, data] :
+         {std::pair<const char*, const QByteArray*>{"[Content_Types].xml", &types},
+          {"main.xml", &part}}) {
         zip_source_t* source = zip_source_buffer(zip, data->constData(), data->size(), 0);
         ASSERT_GE(zip_file_add(zip, name, source, 0), 0);
     }

@@ -11,7 +11,9 @@
 #include <vector>
 
 // Test failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << text.toStdString();
+}
 
 // A private settings store, loaded as on a first run, with the process-wide catalogue objects
 // made over a catalogue of the test's own; everything is put back when it ends.
