@@ -141,8 +141,13 @@ TEST_F(SettingsDialog, ATextThatDoesNotConvertStopsTheConfirmation) {
     Open();
     Edit(5)->clear();
     dialog->Button1->click();
-    ASSERT_EQ(messages.Messages().size(), 1u);
+    // A level accuracy beyond a whole number of 32 bits is no number either.
+    Edit(5)->setText("1000");
+    Edit(3)->setText("1e20");
+    dialog->Button1->click();
+    ASSERT_EQ(messages.Messages().size(), 2u);
     EXPECT_EQ(messages.Messages()[0].caption, platform::ApplicationTitle());
+    EXPECT_TRUE(messages.Messages()[1].text.contains("1e20"));
     EXPECT_EQ(dialog->ModalResult, 0);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Lines(fixture.StoredValues()), before);
