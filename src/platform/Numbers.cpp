@@ -116,3 +116,16 @@ QString CheckFloatText(const QString& text) {
         return text.left(text.size() - 1);
     }
 }
+
+QString FloatToShortStr(float value) {
+    if (!std::isfinite(value))
+        return FloatToStr(value);
+    // The fewest significant digits that give the same float back; that decimal, as a double,
+    // has no further digits for FloatToStr to show.
+    for (int digits = 1; digits < 9; ++digits) {
+        const double shortest = QLocale::c().toString(double(value), 'g', digits).toDouble();
+        if (static_cast<float>(shortest) == value)
+            return FloatToStr(shortest);
+    }
+    return FloatToStr(QLocale::c().toString(double(value), 'g', 9).toDouble());
+}

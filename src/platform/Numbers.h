@@ -24,3 +24,8 @@ void FilterNumericKey(QChar& key);
 // What a numeric field holds after a key release: the text, or the text without its last
 // character when it no longer converts to a number.
 QString CheckFloatText(const QString& text);
+
+// The shortest number text, in FloatToStr's form with the run's separator, that reads back as
+// the same 32-bit value: 1.6f gives "1,6" where FloatToStr of the widened value would give
+// "1,60000002384186" and so match no listed "1,6".
+QString FloatToShortStr(float value);

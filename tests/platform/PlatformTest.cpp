@@ -1,5 +1,6 @@
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
+#include "platform/Numbers.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "platform/Text1251.h"
@@ -239,4 +240,24 @@ TEST(OfficeFiles, AvailabilityIsPresentUnlessATestSaysOtherwise) {
     EXPECT_FALSE(platform::IsServerAvailable(platform::OfficeServer::Workbook));
     EXPECT_TRUE(platform::IsServerAvailable(platform::OfficeServer::Database));
     platform::SetAvailabilityQuery(previous);
+}
+
+// The shortest text that reads back as the same float, in either separator.
+TEST(Numbers, ShortestFloatTextReadsBackAsTheSameValue) {
+    const QChar previous = DecimalSeparator();
+    struct Case {
+        float value;
+        char separator;
+        const char* text;
+    };
+    const Case cases[] = {{1.6f, ',', "1,6"},     {1.6f, '.', "1.6"},   {2.5f, ',', "2,5"},
+                          {40.f, ',', "40"},      {0.1f, '.', "0.1"},   {1000.f, '.', "1000"},
+                          {12345.678f, '.', "12345.678"}, {-0.35f, ',', "-0,35"}, {0.f, '.', "0"}};
+    for (const Case& c : cases) {
+        SetDecimalSeparator(QLatin1Char(c.separator));
+        const QString text = FloatToShortStr(c.value);
+        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(static_cast<float>(StrToFloat(text)), c.value) << c.text;
+    }
+    SetDecimalSeparator(previous);
 }
