@@ -1,0 +1,78 @@
+#include "batch/OfficeInstances.h"
+#include "platform/LockFiles.h"
+#include "platform/OfficePackage.h"
+#include "platform/System.h"
+
+namespace {
+
+void RequireServer(platform::OfficeServer server, const QString& path) {
+    if (!platform::IsServerAvailable(server))
+        office::Fail(path, server == platform::OfficeServer::Workbook
+                               ? QStringLiteral("не найдено приложение MS EXCEL")
+                               : QStringLiteral("не найдено приложение MS WORD"));
+}
+
+// Takes the file object out of the instance first, so the instance is empty whatever follows.
+template <typename File>
+void SaveAndRelease(std::unique_ptr<File>& slot) {
+    std::unique_ptr<File> file = std::move(slot);
+    if (file)
+        file->Save();
+}
+
+template <typename File>
+bool ReleaseForUser(std::unique_ptr<File>& slot) {
+    std::unique_ptr<File> file = std::move(slot);
+    if (!file)
+        return false;
+    const QString path = file->Path();
+    file.reset();
+    return platform::OpenWithDesktop(path);
+}
+
+} // namespace
+
+void OpenExcelWorksheet(ExcelInstance& excel, office::Worksheet*& worksheet, const QString& path,
+                        int sheet) {
+    excel.Workbook.reset();
+    worksheet = nullptr;
+    RequireServer(platform::OfficeServer::Workbook, path);
+    std::unique_ptr<office::Workbook> book = office::Workbook::Open(path);
+    office::Worksheet& ws = book->Sheet(sheet);
+    excel.Workbook = std::move(book);
+    worksheet = &ws;
+}
+
+void OpenWordDocument(WordInstance& word, const QString& path) {
+    word.Document.reset();
+    RequireServer(platform::OfficeServer::Document, path);
+    word.Document = office::Document::Open(path);
+}
+
+void SaveAndQuitExcel(ExcelInstance& excel) { SaveAndRelease(excel.Workbook); }
+void SaveAndQuitWord(WordInstance& word) { SaveAndRelease(word.Document); }
+void QuitExcel(ExcelInstance& excel) { excel.Workbook.reset(); }
+void QuitWord(WordInstance& word) { word.Document.reset(); }
+bool QuitExcelForUser(ExcelInstance& excel) { return ReleaseForUser(excel.Workbook); }
+bool QuitWordForUser(WordInstance& word) { return ReleaseForUser(word.Document); }
+
+int FindFirstEmptySpecRow(WordInstance& word) {
+    if (word.IsEmpty())
+        throw platform::Exception(QStringLiteral("Документ спецификации не открыт"));
+    office::Document& doc = *word.Document;
+    const int rows = doc.RowCount(1);
+    for (int row = 3; row <= rows; ++row)
+        if (doc.IsCellEmpty(1, row, 2))
+            return row;
+    return 0;
+}
+
+bool IsWorkbookOpenInExcel(const QString& path) {
+    return platform::IsServerAvailable(platform::OfficeServer::Workbook) &&
+           office::IsOpenElsewhere(path);
+}
+
+bool IsDocumentOpenInWord(const QString& path) {
+    return platform::IsServerAvailable(platform::OfficeServer::Document) &&
+           office::IsOpenElsewhere(path);
+}

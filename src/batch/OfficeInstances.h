@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Document.h"
+#include "platform/Workbook.h"
+
+#include <QString>
+#include <memory>
+
+// The Excel and Word "instances" of the batch search and the specification writers. Here an
+// instance is the workbook or document it has open: it owns that file object and releases it
+// when it is quit or destroyed, on every path, without saving. An instance that failed to open
+// stays empty and holds nothing.
+
+struct ExcelInstance {
+    std::unique_ptr<office::Workbook> Workbook; // workbook 1 of the instance; empty until opened
+    bool IsEmpty() const { return !Workbook; }
+};
+
+struct WordInstance {
+    std::unique_ptr<office::Document> Document; // the active document; empty until opened
+    bool IsEmpty() const { return !Document; }
+};
+
+// Opens the workbook into `excel` and points `worksheet` at its sheet (counted from 1). Raises
+// EOfficeError when the workbook server is reported missing, the file cannot be opened or the sheet
+// does not exist; `excel` is then left empty and `worksheet` null.
+void OpenExcelWorksheet(ExcelInstance& excel, office::Worksheet*& worksheet, const QString& path,
+                        int sheet);
+// Opens the document into `word`; on failure raises EOfficeError and leaves `word` empty.
+void OpenWordDocument(WordInstance& word, const QString& path);
+
+// Saves the instance's file and releases it; the instance is empty afterwards, also when the save
+// fails (the file then stays as it was and the error goes on to the caller).
+void SaveAndQuitExcel(ExcelInstance& excel);
+void SaveAndQuitWord(WordInstance& word);
+// Releases the file without saving (alerts off, quit): unsaved changes are dropped.
+void QuitExcel(ExcelInstance& excel);
+void QuitWord(WordInstance& word);
+// "Left open, visible for the user": releases the instance without saving and opens the file, as
+// last saved, with the desktop's application. False when nothing opened it.
+bool QuitExcelForUser(ExcelInstance& excel);
+bool QuitWordForUser(WordInstance& word);
+
+// The first row from 3 to the row count of table 1 of the document whose cell in column 2 is
+// empty; 0 when there is none.
+int FindFirstEmptySpecRow(WordInstance& word);
+
+// Whether the file is open in Excel or Word: a lock file of an office program lies beside it.
+// Without the server (the availability query says missing) nothing can hold it: false.
+bool IsWorkbookOpenInExcel(const QString& path);
+bool IsDocumentOpenInWord(const QString& path);

@@ -1,0 +1,708 @@
+#include "platform/OfficePackage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace office {
+
+namespace {
+
+PackageLimits& CurrentLimits() {
+    static PackageLimits limits;
+    return limits;
+}
+
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
+
+std::string Lower(const std::string& s) {
+    std::string r = s;
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return r;
+}
+
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// "a/b/../c" -> "a/c"; empty when the path leaves the package.
+std::string Normalize(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string piece = path.substr(start, end - start);
+        if (piece == "..") {
+            if (parts.empty())
+                return {};
+            parts.pop_back();
+        } else if (!piece.empty() && piece != ".") {
+            parts.push_back(piece);
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (const std::string& p : parts)
+        out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+std::string FolderOf(const std::string& part) {
+    const size_t slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash);
+}
+
+// The target of `part` written relative to the folder of `source`.
+std::string RelativeTarget(const std::string& source, const std::string& part) {
+    std::vector<std::string> from, to;
+    auto split = [](const std::string& s, std::vector<std::string>& out) {
+        size_t start = 0;
+        while (start < s.size()) {
+            size_t end = s.find('/', start);
+            if (end == std::string::npos)
+                end = s.size();
+            out.push_back(s.substr(start, end - start));
+            start = end + 1;
+        }
+    };
+    split(FolderOf(source), from);
+    split(part, to);
+    size_t common = 0;
+    while (common < from.size() && common + 1 < to.size() && from[common] == to[common])
+        ++common;
+    std::string out;
+    for (size_t i = common; i < from.size(); ++i)
+        out += "../";
+    for (size_t i = common; i < to.size(); ++i)
+        out += to[i] + (i + 1 < to.size() ? "/" : "");
+    return out;
+}
+
+} // namespace
+
+void Fail(const QString& path, const QString& reason) {
+    throw EOfficeError(QStringLiteral("Файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+PackageLimits Limits() { return CurrentLimits(); }
+
+PackageLimits SetLimits(const PackageLimits& limits) {
+    PackageLimits previous = CurrentLimits();
+    CurrentLimits() = limits;
+    return previous;
+}
+
+// ---------------------------------------------------------------------------------------------
+namespace xml {
+
+const char* LocalName(const char* qualifiedName) {
+    const char* colon = std::strchr(qualifiedName, ':');
+    return colon ? colon + 1 : qualifiedName;
+}
+
+std::string NamespaceOf(pugi::xml_node node, const char* prefix) {
+    std::string attr = *prefix ? std::string("xmlns:") + prefix : std::string("xmlns");
+    if (attr == "xmlns:xml")
+        return "http://www.w3.org/XML/1998/namespace";
+    for (pugi::xml_node n = node; n; n = n.parent()) {
+        if (n.type() != pugi::node_element)
+            continue;
+        if (pugi::xml_attribute a = n.attribute(attr.c_str()))
+            return a.value();
+    }
+    return {};
+}
+
+namespace {
+bool InNamespace(pugi::xml_node node, const char* qualified, const char* ns) {
+    const char* colon = std::strchr(qualified, ':');
+    if (!colon)
+        return NamespaceOf(node, "") == ns;
+    const std::string prefix(qualified, colon);
+    return NamespaceOf(node, prefix.c_str()) == ns;
+}
+} // namespace
+
+bool Is(pugi::xml_node node, const char* ns, const char* local) {
+    if (node.type() != pugi::node_element)
+        return false;
+    return std::strcmp(LocalName(node.name()), local) == 0 && InNamespace(node, node.name(), ns);
+}
+
+pugi::xml_node Child(pugi::xml_node parent, const char* ns, const char* local) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+        if (Is(c, ns, local))
+            return c;
+    return {};
+}
+
+pugi::xml_attribute Attribute(pugi::xml_node node, const char* ns, const char* local) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        if (std::strcmp(LocalName(name), local) != 0)
+            continue;
+        if (!ns || !*ns) {
+            if (!std::strchr(name, ':'))
+                return a;
+        } else if (std::strchr(name, ':') && InNamespace(node, name, ns)) {
+            return a;
+        }
+    }
+    return {};
+}
+
+std::string Name(pugi::xml_node context, const char* ns, const char* local, bool attribute) {
+    // A prefix declared in scope (the default namespace serves elements only).
+    for (pugi::xml_node n = context; n; n = n.parent()) {
+        if (n.type() != pugi::node_element)
+            continue;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            if (std::strcmp(a.value(), ns) != 0)
+                continue;
+            const char* name = a.name();
+            if (std::strncmp(name, "xmlns:", 6) == 0) {
+                const std::string prefix = name + 6;
+                if (NamespaceOf(context, prefix.c_str()) == ns)
+                    return prefix + ":" + local;
+            } else if (!attribute && std::strcmp(name, "xmlns") == 0 &&
+                       NamespaceOf(context, "") == ns) {
+                return local;
+            }
+        }
+    }
+    pugi::xml_node root = context.root().first_child();
+    while (root && root.type() != pugi::node_element)
+        root = root.next_sibling();
+    const char* base = std::strstr(ns, "relationships") ? "r" : "ns";
+    std::string prefix = base;
+    for (int i = 1; !NamespaceOf(context, prefix.c_str()).empty() ||
+                    root.attribute(("xmlns:" + prefix).c_str());
+         ++i)
+        prefix = base + std::to_string(i);
+    root.append_attribute(("xmlns:" + prefix).c_str()).set_value(ns);
+    return prefix + ":" + local;
+}
+
+pugi::xml_node OrderedChild(pugi::xml_node parent, const char* ns, const char* local,
+                            const std::vector<const char*>& order) {
+    if (pugi::xml_node existing = Child(parent, ns, local))
+        return existing;
+    auto rank = [&](const char* name) -> int {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (std::strcmp(order[i], name) == 0)
+                return int(i);
+        return -1;
+    };
+    const int mine = rank(local);
+    const std::string name = Name(parent, ns, local);
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const int theirs = rank(LocalName(c.name()));
+        if (theirs > mine)
+            return parent.insert_child_before(name.c_str(), c);
+    }
+    return parent.append_child(name.c_str());
+}
+
+std::string Serialize(const pugi::xml_document& doc) {
+    struct Writer : pugi::xml_writer {
+        std::string out;
+        void write(const void* data, size_t size) override {
+            out.append(static_cast<const char*>(data), size);
+        }
+    } writer;
+    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return std::move(writer.out);
+}
+
+} // namespace xml
+
+// ---------------------------------------------------------------------------------------------
+
+Package::Package(const QString& path) : path_(path) {}
+
+Package::~Package() {
+    if (archive_)
+        zip_discard(archive_);
+}
+
+std::unique_ptr<Package> Package::Open(const QString& path) {
+    std::unique_ptr<Package> package(new Package(path));
+    package->Load();
+    return package;
+}
+
+void Package::Load() {
+    const QByteArray native = QFile::encodeName(path_);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        Fail(path_, errno == ENOENT ? QStringLiteral("файл не найден")
+                                    : QStringLiteral("не удаётся прочитать: ") + SystemReason(errno));
+    unsigned char head[8] = {};
+    const ssize_t got = ::read(fd, head, sizeof head);
+    struct stat st {};
+    const bool isDir = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    if (isDir)
+        Fail(path_, QStringLiteral("это папка, а не файл"));
+    static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    if (got == 8 && std::memcmp(head, kCompound, 8) == 0)
+        Fail(path_, QStringLiteral("файл старого двоичного формата (.xls, .doc) или зашифрован; "
+                                   "читаются только книги .xlsx и документы .docx"));
+
+    int error = 0;
+    archive_ = zip_open(native.constData(), ZIP_RDONLY, &error);
+    if (!archive_) {
+        if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS)
+            Fail(path_, QStringLiteral("не является книгой или документом (не ZIP-архив)"));
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, error);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        Fail(path_, QStringLiteral("не удаётся открыть архив: ") + reason);
+    }
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    if (count > CurrentLimits().maxEntries)
+        Fail(path_, QStringLiteral("слишком много элементов в архиве (%1)").arg(count));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t zs;
+        zip_stat_init(&zs);
+        if (zip_stat_index(archive_, zip_uint64_t(i), 0, &zs) != 0 || !zs.name)
+            Fail(path_, QStringLiteral("повреждён архив"));
+        std::string name = zs.name;
+        if ((zs.valid & ZIP_STAT_ENCRYPTION_METHOD) && zs.encryption_method != ZIP_EM_NONE)
+            Fail(path_, QStringLiteral("элемент \"%1\" зашифрован").arg(QString::fromStdString(name)));
+        if (!name.empty() && name.back() == '/')
+            continue; // folder entries carry nothing
+        std::string key = Lower(name);
+        if (!key.empty() && key.front() == '/')
+            key.erase(0, 1);
+        if (!byKey_.emplace(key, entries_.size()).second)
+            Fail(path_,
+                 QStringLiteral("элемент \"%1\" повторяется в архиве").arg(QString::fromStdString(name)));
+        entries_.push_back({i, name});
+    }
+    if (!HasPart("[Content_Types].xml"))
+        Fail(path_, QStringLiteral("не является книгой или документом (нет описания типов частей)"));
+}
+
+std::string Package::Key(const std::string& name) const {
+    std::string key = Lower(name);
+    if (!key.empty() && key.front() == '/')
+        key.erase(0, 1);
+    return key;
+}
+
+bool Package::HasPart(const std::string& name) const {
+    const std::string key = Key(name);
+    if (removed_.count(key))
+        return false;
+    return byKey_.count(key) || parsed_.count(key);
+}
+
+void Package::FailPart(const std::string& part, const QString& reason) const {
+    Fail(path_, QStringLiteral("часть \"%1\": %2").arg(QString::fromStdString(part), reason));
+}
+
+std::string Package::ReadEntry(const std::string& name) {
+    const auto it = byKey_.find(Key(name));
+    if (it == byKey_.end() || removed_.count(Key(name)))
+        FailPart(name, QStringLiteral("отсутствует"));
+    const PackageLimits limits = CurrentLimits();
+    zip_file_t* file = zip_fopen_index(archive_, zip_uint64_t(entries_[it->second].index), 0);
+    if (!file)
+        FailPart(name, QStringLiteral("не читается: ") +
+                           QString::fromUtf8(zip_error_strerror(zip_get_error(archive_))));
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        if (n < 0) {
+            const QString reason = QString::fromUtf8(zip_error_strerror(zip_file_get_error(file)));
+            zip_fclose(file);
+            FailPart(name, QStringLiteral("не читается: ") + reason);
+        }
+        if (n == 0)
+            break;
+        inflated_ += n;
+        if (std::int64_t(data.size()) + n > limits.maxPartBytes || inflated_ > limits.maxTotalBytes) {
+            zip_fclose(file);
+            FailPart(name, QStringLiteral("слишком велика после распаковки (предел %1 байт)")
+                               .arg(std::int64_t(data.size()) + n > limits.maxPartBytes
+                                        ? limits.maxPartBytes
+                                        : limits.maxTotalBytes));
+        }
+        data.append(buffer, size_t(n));
+    }
+    zip_fclose(file);
+    return data;
+}
+
+pugi::xml_document& Package::Xml(const std::string& name) {
+    const std::string key = Key(name);
+    if (auto it = parsed_.find(key); it != parsed_.end() && !removed_.count(key))
+        return *it->second;
+    const std::string data = ReadEntry(name);
+    auto doc = std::make_unique<pugi::xml_document>();
+    // pugixml never expands a DTD and parses without recursion.
+    const pugi::xml_parse_result result = doc->load_buffer(data.data(), data.size(), kParseOptions);
+    if (!result)
+        FailPart(name, QStringLiteral("ошибка XML (%1, позиция %2)")
+                           .arg(QString::fromUtf8(result.description()))
+                           .arg(result.offset));
+    return *(parsed_[key] = std::move(doc));
+}
+
+void Package::Touch(const std::string& name) { changed_[Key(name)] = true; }
+
+pugi::xml_document& Package::CreateXml(const std::string& name, const std::string& contentType) {
+    const std::string key = Key(name);
+    removed_.erase(key);
+    auto doc = std::make_unique<pugi::xml_document>();
+    pugi::xml_node decl = doc->append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    decl.append_attribute("standalone") = "yes";
+    if (!byKey_.count(key))
+        names_[key] = name;
+    changed_[key] = true;
+    pugi::xml_document& result = *(parsed_[key] = std::move(doc));
+    if (!contentType.empty())
+        SetOverride(name, contentType);
+    return result;
+}
+
+void Package::RemovePart(const std::string& name) {
+    const std::string key = Key(name);
+    const std::string rels = RelsName(name);
+    RemoveOverride(name);
+    removed_[key] = true;
+    changed_.erase(key);
+    parsed_.erase(key);
+    if (HasPart(rels))
+        RemovePart(rels);
+}
+
+std::string Package::UnusedPartName(const std::string& prefix, const std::string& suffix) const {
+    for (int i = 1;; ++i) {
+        std::string name = prefix + std::to_string(i) + suffix;
+        if (!HasPart(name))
+            return name;
+    }
+}
+
+std::vector<std::string> Package::PartNames() const {
+    std::vector<std::string> out;
+    for (const Entry& e : entries_)
+        if (!removed_.count(Key(e.name)))
+            out.push_back(e.name);
+    for (const auto& [key, name] : names_)
+        if (!removed_.count(key))
+            out.push_back(name);
+    return out;
+}
+
+std::string Package::RelsName(const std::string& source) {
+    if (source.empty())
+        return "_rels/.rels";
+    const size_t slash = source.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : source.substr(0, slash + 1);
+    const std::string file = slash == std::string::npos ? source : source.substr(slash + 1);
+    return folder + "_rels/" + file + ".rels";
+}
+
+std::vector<Relationship> Package::Relationships(const std::string& source) {
+    std::vector<Relationship> out;
+    const std::string rels = RelsName(source);
+    if (!HasPart(rels))
+        return out;
+    pugi::xml_node root = Xml(rels).document_element();
+    for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling()) {
+        if (!xml::Is(r, ns::kPackageRels, "Relationship"))
+            continue;
+        Relationship rel;
+        rel.id = r.attribute("Id").value();
+        rel.type = r.attribute("Type").value();
+        rel.external = std::strcmp(r.attribute("TargetMode").value(), "External") == 0;
+        if (!rel.external) {
+            const std::string target = r.attribute("Target").value();
+            // Leaving the package makes the target missing.
+            const std::string folder = FolderOf(source);
+            rel.target = target.rfind('/', 0) == 0
+                             ? Normalize(target.substr(1))
+                             : Normalize(folder.empty() ? target : folder + "/" + target);
+        }
+        out.push_back(std::move(rel));
+    }
+    return out;
+}
+
+std::string Package::RelatedPart(const std::string& source, const std::string& type) {
+    for (const Relationship& r : Relationships(source))
+        if (!r.external && r.type == type && !r.target.empty() && HasPart(r.target))
+            return r.target;
+    return {};
+}
+
+std::string Package::AddRelationship(const std::string& source, const std::string& type,
+                                     const std::string& target) {
+    const std::string rels = RelsName(source);
+    pugi::xml_node root;
+    if (HasPart(rels)) {
+        root = Xml(rels).document_element();
+    } else {
+        root = CreateXml(rels, "").append_child("Relationships");
+        root.append_attribute("xmlns") = ns::kPackageRels;
+        SetDefault("rels", "application/vnd.openxmlformats-package.relationships+xml");
+    }
+    std::string id;
+    for (int i = 1;; ++i) {
+        id = "rId" + std::to_string(i);
+        bool used = false;
+        for (pugi::xml_node r = root.first_child(); r && !used; r = r.next_sibling())
+            used = id == r.attribute("Id").value();
+        if (!used)
+            break;
+    }
+    pugi::xml_node r = root.append_child(xml::Name(root, ns::kPackageRels, "Relationship").c_str());
+    r.append_attribute("Id") = id.c_str();
+    r.append_attribute("Type") = type.c_str();
+    r.append_attribute("Target") = RelativeTarget(source, target).c_str();
+    Touch(rels);
+    return id;
+}
+
+void Package::RemoveRelationship(const std::string& source, const std::string& id) {
+    const std::string rels = RelsName(source);
+    if (!HasPart(rels))
+        return;
+    pugi::xml_node root = Xml(rels).document_element();
+    for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling()) {
+        if (id == r.attribute("Id").value()) {
+            root.remove_child(r);
+            Touch(rels);
+            return;
+        }
+    }
+}
+
+std::string Package::MainPart() {
+    for (const Relationship& r : Relationships(""))
+        if (!r.external && (r.type == ns::kRelOfficeDocument || r.type == ns::kRelStrictOfficeDocument) &&
+            !r.target.empty() && HasPart(r.target))
+            return r.target;
+    Fail(path_, QStringLiteral("не является книгой или документом (нет главной части)"));
+}
+
+std::string Package::ContentType(const std::string& part) {
+    pugi::xml_node root = Xml("[Content_Types].xml").document_element();
+    const std::string key = Key(part);
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+        if (xml::Is(n, ns::kContentTypes, "Override") && Key(n.attribute("PartName").value()) == key)
+            return n.attribute("ContentType").value();
+    const size_t dot = key.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : key.substr(dot + 1);
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+        if (xml::Is(n, ns::kContentTypes, "Default") && Lower(n.attribute("Extension").value()) == ext)
+            return n.attribute("ContentType").value();
+    return {};
+}
+
+void Package::SetOverride(const std::string& part, const std::string& contentType) {
+    pugi::xml_node root = Xml("[Content_Types].xml").document_element();
+    const std::string key = Key(part);
+    Touch("[Content_Types].xml");
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
+        if (xml::Is(n, ns::kContentTypes, "Override") && Key(n.attribute("PartName").value()) == key) {
+            n.attribute("ContentType").set_value(contentType.c_str());
+            return;
+        }
+    }
+    pugi::xml_node n = root.append_child(xml::Name(root, ns::kContentTypes, "Override").c_str());
+    n.append_attribute("PartName") = ("/" + part).c_str();
+    n.append_attribute("ContentType") = contentType.c_str();
+}
+
+void Package::RemoveOverride(const std::string& part) {
+    if (!HasPart("[Content_Types].xml"))
+        return;
+    pugi::xml_node root = Xml("[Content_Types].xml").document_element();
+    const std::string key = Key(part);
+    for (pugi::xml_node n = root.first_child(); n;) {
+        pugi::xml_node next = n.next_sibling();
+        if (xml::Is(n, ns::kContentTypes, "Override") && Key(n.attribute("PartName").value()) == key) {
+            root.remove_child(n);
+            Touch("[Content_Types].xml");
+        }
+        n = next;
+    }
+}
+
+void Package::SetDefault(const std::string& extension, const std::string& contentType) {
+    pugi::xml_node root = Xml("[Content_Types].xml").document_element();
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+        if (xml::Is(n, ns::kContentTypes, "Default") &&
+            Lower(n.attribute("Extension").value()) == Lower(extension))
+            return;
+    const std::string name = xml::Name(root, ns::kContentTypes, "Default");
+    pugi::xml_node first = root.first_child();
+    pugi::xml_node n = first ? root.insert_child_before(name.c_str(), first) : root.append_child(name.c_str());
+    n.append_attribute("Extension") = extension.c_str();
+    n.append_attribute("ContentType") = contentType.c_str();
+    Touch("[Content_Types].xml");
+}
+
+void Package::RemoveDefault(const std::string& extension) {
+    pugi::xml_node root = Xml("[Content_Types].xml").document_element();
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
+        if (xml::Is(n, ns::kContentTypes, "Default") &&
+            Lower(n.attribute("Extension").value()) == Lower(extension)) {
+            root.remove_child(n);
+            Touch("[Content_Types].xml");
+            return;
+        }
+    }
+}
+
+bool Package::IsChanged() const { return !changed_.empty() || !removed_.empty(); }
+
+void Package::Save() {
+    if (!IsChanged())
+        return;
+    WriteTo(path_);
+    // The archive just written becomes the one read from; parsed parts stay as they are.
+    zip_discard(archive_);
+    archive_ = nullptr;
+    entries_.clear();
+    byKey_.clear();
+    for (const auto& [key, gone] : removed_)
+        parsed_.erase(key);
+    removed_.clear();
+    changed_.clear();
+    names_.clear();
+    int error = 0;
+    archive_ = zip_open(QFile::encodeName(path_).constData(), ZIP_RDONLY, &error);
+    if (!archive_)
+        Fail(path_, QStringLiteral("не удаётся открыть записанный файл"));
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive_, zip_uint64_t(i), 0);
+        if (name && *name && name[std::strlen(name) - 1] != '/') {
+            byKey_.emplace(Key(name), entries_.size());
+            entries_.push_back({i, name});
+        }
+    }
+}
+
+void Package::SaveAs(const QString& path) { WriteTo(path); }
+
+void Package::WriteTo(const QString& target) {
+    const QFileInfo info(target);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    QByteArray temp = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        Fail(target, QStringLiteral("не удаётся записать: ") + SystemReason(errno));
+    ::close(fd);
+    auto discard = [&](zip_t* out, const QString& reason) {
+        if (out)
+            zip_discard(out);
+        ::unlink(temp.constData());
+        Fail(target, QStringLiteral("не удаётся записать: ") + reason);
+    };
+
+    int error = 0;
+    zip_t* out = zip_open(temp.constData(), ZIP_TRUNCATE, &error);
+    if (!out)
+        discard(nullptr, QStringLiteral("ошибка архива %1").arg(error));
+
+    std::vector<std::string> buffers; // alive until zip_close
+    buffers.reserve(parsed_.size());
+    auto addBuffer = [&](const std::string& name, std::string data) {
+        buffers.push_back(std::move(data));
+        zip_source_t* src = zip_source_buffer(out, buffers.back().data(), buffers.back().size(), 0);
+        const zip_int64_t index = src ? zip_file_add(out, name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (src)
+                zip_source_free(src);
+            discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));
+        }
+        zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+    };
+    auto serialized = [&](const std::string& key) {
+        std::string data;
+        const pugi::xml_document& doc = *parsed_.at(key);
+        if (pugi::xml_node decl = doc.first_child(); decl.type() == pugi::node_declaration) {
+            data = "<?xml";
+            for (pugi::xml_attribute a = decl.first_attribute(); a; a = a.next_attribute())
+                data += std::string(" ") + a.name() + "=\"" + a.value() + "\"";
+            data += "?>\r\n";
+        }
+        return data + xml::Serialize(doc);
+    };
+
+    for (const Entry& e : entries_) {
+        const std::string key = Key(e.name);
+        if (removed_.count(key))
+            continue;
+        if (changed_.count(key) && parsed_.count(key)) {
+            addBuffer(e.name, serialized(key));
+            continue;
+        }
+        zip_stat_t zs;
+        zip_stat_init(&zs);
+        zip_stat_index(archive_, zip_uint64_t(e.index), 0, &zs);
+        zip_source_t* src =
+            zip_source_zip(out, archive_, zip_uint64_t(e.index), ZIP_FL_COMPRESSED, 0, -1);
+        const zip_int64_t index = src ? zip_file_add(out, e.name.c_str(), src, ZIP_FL_ENC_GUESS) : -1;
+        if (index < 0) {
+            if (src)
+                zip_source_free(src);
+            discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));
+        }
+        // Same method as the source, so its compressed bytes are copied unchanged.
+        if (zs.valid & ZIP_STAT_COMP_METHOD)
+            zip_set_file_compression(out, zip_uint64_t(index), zs.comp_method, 0);
+    }
+    for (const auto& [key, name] : names_)
+        if (!removed_.count(key) && parsed_.count(key))
+            addBuffer(name, serialized(key));
+
+    if (zip_close(out) != 0)
+        discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));
+
+    // Flush, keep the permissions of the file replaced, then put it in place.
+    const int wfd = ::open(temp.constData(), O_RDWR | O_CLOEXEC);
+    if (wfd < 0)
+        discard(nullptr, SystemReason(errno));
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(target);
+    mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
+    if (::stat(native.constData(), &st) == 0)
+        mode = st.st_mode & 07777;
+    const bool synced = ::fchmod(wfd, mode) == 0 && ::fsync(wfd) == 0;
+    const int syncError = errno;
+    ::close(wfd);
+    if (!synced)
+        discard(nullptr, SystemReason(syncError));
+    if (::rename(temp.constData(), native.constData()) != 0)
+        discard(nullptr, SystemReason(errno));
+    const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+} // namespace office

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/Exceptions.h"
+
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct zip;
+
+// The zip package under a workbook (.xlsx) or a document (.docx): parts are read on demand,
+// changed parts live in memory until Save, and what the program does not know is kept as it was.
+namespace office {
+
+// Every failure of the workbook and document layer; the text names the file and the reason.
+class EOfficeError : public platform::Exception {
+public:
+    using Exception::Exception;
+};
+
+[[noreturn]] void Fail(const QString& path, const QString& reason);
+
+// Caps on what one package may inflate to, against zip bombs: per part and for the whole package
+// (counted while inflating; the sizes the archive declares are not trusted), and on the number of
+// entries. Tests lower them.
+struct PackageLimits {
+    std::int64_t maxPartBytes = std::int64_t(256) << 20;
+    std::int64_t maxTotalBytes = std::int64_t(1) << 30;
+    std::int64_t maxEntries = 10000;
+};
+PackageLimits Limits();
+PackageLimits SetLimits(const PackageLimits& limits); // returns the previous caps
+
+namespace ns {
+inline constexpr const char* kPackageRels =
+    "http://schemas.openxmlformats.org/package/2006/relationships";
+inline constexpr const char* kContentTypes =
+    "http://schemas.openxmlformats.org/package/2006/content-types";
+inline constexpr const char* kOfficeRels =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr const char* kRelOfficeDocument =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+inline constexpr const char* kRelStrictOfficeDocument =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
+} // namespace ns
+
+// Namespace-aware access to pugixml nodes: pugixml matches literal "prefix:name", so prefixes are
+// resolved here from the declarations in scope. Walks up the ancestors, never recursively.
+namespace xml {
+// The namespace a prefix ("" for the default one) stands for at a node; empty when undeclared.
+std::string NamespaceOf(pugi::xml_node node, const char* prefix);
+const char* LocalName(const char* qualifiedName);
+bool Is(pugi::xml_node node, const char* ns, const char* local);
+pugi::xml_node Child(pugi::xml_node parent, const char* ns, const char* local);
+pugi::xml_attribute Attribute(pugi::xml_node node, const char* ns, const char* local);
+// The qualified name for a new element or attribute of a namespace at a node: the prefix that
+// is in scope there, or a new declaration on the part's root element.
+std::string Name(pugi::xml_node context, const char* ns, const char* local, bool attribute = false);
+// Inserts (or finds) the child `local` of namespace ns at its schema place: before the first
+// existing child whose local name comes later in `order` (a child not in the list stays where it is
+// and is skipped over).
+pugi::xml_node OrderedChild(pugi::xml_node parent, const char* ns, const char* local,
+                            const std::vector<const char*>& order);
+// The content of a part as a string, raw (no indentation added).
+std::string Serialize(const pugi::xml_document& doc);
+} // namespace xml
+
+struct Relationship {
+    std::string id;
+    std::string type;
+    std::string target; // absolute part name without "/"; empty for external or leaving targets
+    bool external = false;
+};
+
+class Package {
+public:
+    // Opens the file read-only; raises EOfficeError (missing, unreadable, not a zip, an old binary
+    // or encrypted Office file, duplicate or encrypted entries, too many entries).
+    static std::unique_ptr<Package> Open(const QString& path);
+    ~Package();
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
+    const QString& Path() const { return path_; }
+
+    // Part names are absolute without the leading "/", e.g. "xl/workbook.xml"; compared without
+    // regard to letter case, as the package format says.
+    bool HasPart(const std::string& name) const;
+    // The parsed part (read and parsed on the first call); a missing or malformed part raises
+    // EOfficeError naming it. The document may be edited; call Touch so that Save writes it.
+    pugi::xml_document& Xml(const std::string& name);
+    void Touch(const std::string& name);
+    // A new, empty part with its content-type override.
+    pugi::xml_document& CreateXml(const std::string& name, const std::string& contentType);
+    // Drops a part with its content-type override and its own relationships part.
+    void RemovePart(const std::string& name);
+    // "prefix" + the lowest number from 1 that gives an unused part name + "suffix".
+    std::string UnusedPartName(const std::string& prefix, const std::string& suffix) const;
+    // Every part's name, in archive order then new parts.
+    std::vector<std::string> PartNames() const;
+
+    // Relationships of a part ("" for the package's own). A missing relationships part is none.
+    std::vector<Relationship> Relationships(const std::string& source);
+    // The first internal target of a type that exists in the package, or "".
+    std::string RelatedPart(const std::string& source, const std::string& type);
+    // Adds a relationship with a relative target; returns its new id.
+    std::string AddRelationship(const std::string& source, const std::string& type,
+                                const std::string& target);
+    void RemoveRelationship(const std::string& source, const std::string& id);
+    // The main part the package's relationships name; raises EOfficeError when there is none.
+    std::string MainPart();
+
+    std::string ContentType(const std::string& part);
+    void SetOverride(const std::string& part, const std::string& contentType);
+    void RemoveOverride(const std::string& part);
+    void SetDefault(const std::string& extension, const std::string& contentType);
+    void RemoveDefault(const std::string& extension);
+
+    bool IsChanged() const;
+    // Writes the changes: a new archive in the file's folder (unchanged entries copied as they
+    // are), flushed to disk, then renamed over the file with its permissions. Nothing changed,
+    // nothing written. On failure the file is untouched and EOfficeError says why.
+    void Save();
+    // The same into another file (replaced atomically when it exists); always written.
+    void SaveAs(const QString& path);
+
+    [[noreturn]] void FailPart(const std::string& part, const QString& reason) const;
+
+private:
+    explicit Package(const QString& path);
+    void Load();
+    std::string ReadEntry(const std::string& name);
+    std::string Key(const std::string& name) const;
+    void WriteTo(const QString& target);
+    static std::string RelsName(const std::string& source);
+
+    struct Entry {
+        std::int64_t index;
+        std::string name; // as stored in the archive
+    };
+    QString path_;
+    ::zip* archive_ = nullptr;
+    std::vector<Entry> entries_;                     // archive order
+    std::unordered_map<std::string, size_t> byKey_;  // lower-case name -> entries_ index
+    std::map<std::string, std::unique_ptr<pugi::xml_document>> parsed_; // by key
+    std::map<std::string, std::string> names_;       // key -> name for new parts
+    std::map<std::string, bool> changed_;            // key -> written by Save
+    std::map<std::string, bool> removed_;            // key
+    std::int64_t inflated_ = 0;
+};
+
+} // namespace office

@@ -1,0 +1,861 @@
+#include "platform/Workbook.h"
+#include "platform/Numbers.h"
+#include "platform/OfficePackage.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+namespace office {
+
+namespace {
+
+constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* kRelWorksheet =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+constexpr const char* kRelSharedStrings =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+constexpr const char* kRelStyles =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+constexpr const char* kRelComments =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
+constexpr const char* kRelVml =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
+constexpr const char* kRelCalcChain =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain";
+constexpr const char* kTypeComments =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
+constexpr const char* kTypeStyles =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+constexpr const char* kTypeVml = "application/vnd.openxmlformats-officedocument.vmlDrawing";
+constexpr const char* kVmlV = "urn:schemas-microsoft-com:vml";
+constexpr const char* kVmlO = "urn:schemas-microsoft-com:office:office";
+constexpr const char* kVmlX = "urn:schemas-microsoft-com:office:excel";
+constexpr const char* kAuthor = "Dravonel";
+
+// Elements of a worksheet that come after legacyDrawing in the schema's sequence.
+const std::vector<const char*> kSheetOrder = {
+    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
+    "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState",
+    "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
+    "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter",
+    "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags",
+    "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects",
+    "controls", "webPublishItems", "tableParts", "extLst", "AlternateContent"};
+const std::vector<const char*> kFontOrder = {"b",      "i",         "strike", "condense", "extend",
+                                             "outline", "shadow",   "u",      "vertAlign", "sz",
+                                             "color",  "name",      "family", "charset",  "scheme"};
+
+std::uint64_t CellKey(int row, int column) { return (std::uint64_t(row) << 16) | unsigned(column); }
+
+QString ColumnLetters(int column) {
+    QString s;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        s.prepend(QChar('A' + (c - 1) % 26));
+    return s;
+}
+
+std::string CellRef(int row, int column) {
+    return (ColumnLetters(column) + QString::number(row)).toStdString();
+}
+
+// "AB12" -> column 28, row 12; false when the text is no reference.
+bool ParseRef(const char* ref, int& row, int& column) {
+    int c = 0, r = 0;
+    const char* p = ref;
+    while (*p == '$')
+        ++p;
+    for (; (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'); ++p) {
+        c = c * 26 + ((*p | 0x20) - 'a' + 1);
+        if (c > 16384)
+            return false;
+    }
+    while (*p == '$')
+        ++p;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        r = r * 10 + (*p - '0');
+        if (r > 1048576)
+            return false;
+    }
+    if (*p)
+        return false;
+    row = r;
+    column = c;
+    return true;
+}
+
+bool IsHex4(const QString& s, qsizetype at) {
+    if (at + 6 >= s.size() || s[at] != QLatin1Char('_') || s[at + 1] != QLatin1Char('x') ||
+        s[at + 6] != QLatin1Char('_'))
+        return false;
+    for (int i = 2; i < 6; ++i) {
+        const char16_t c = s[at + i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))
+            return false;
+    }
+    return true;
+}
+
+// Workbook strings carry characters XML cannot hold as _xHHHH_; a literal "_x0041_" is stored
+// with its "_" escaped, so that it reads back unchanged.
+QString Decode(const char* utf8) {
+    QString s = QString::fromUtf8(utf8);
+    if (!s.contains(QLatin1String("_x")))
+        return s;
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (IsHex4(s, i)) {
+            out += QChar(char16_t(s.mid(i + 2, 4).toUShort(nullptr, 16)));
+            i += 6;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+bool XmlCanHold(char16_t c) {
+    return c == 0x9 || c == 0xA || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
+}
+
+QString Escape(char16_t c) {
+    return QStringLiteral("_x%1_").arg(QString::number(unsigned(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+std::string Encode(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (IsHex4(text, i)) {
+            out += QLatin1String("_x005F_"); // the literal "_" of a text that looks escaped
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (!XmlCanHold(c.unicode()) || c.isSurrogate() || c.unicode() == 0xD) {
+            out += Escape(c.unicode()); // "\r" too: XML readers turn it into "\n"
+        } else {
+            out += c;
+        }
+    }
+    return out.toStdString();
+}
+
+// The text of a string item (plain or rich), phonetic runs left out.
+QString StringItemText(pugi::xml_node item) {
+    std::string text;
+    for (pugi::xml_node n = item.first_child(); n; n = n.next_sibling()) {
+        const char* local = xml::LocalName(n.name());
+        if (std::strcmp(local, "t") == 0)
+            text += n.text().get();
+        else if (std::strcmp(local, "r") == 0)
+            if (pugi::xml_node t = xml::Child(n, kMain, "t"))
+                text += t.text().get();
+    }
+    return Decode(text.c_str());
+}
+
+QString NumberText(const char* value, QChar separator) {
+    bool ok = false;
+    double d = QByteArray(value).trimmed().toDouble(&ok);
+    if (!ok)
+        return QString::fromUtf8(value);
+    if (d == 0)
+        d = 0; // no "-0"
+    QString s = QLocale::c().toString(d, 'g', 15);
+    if (separator != QLatin1Char('.'))
+        s.replace(QLatin1Char('.'), separator);
+    return s;
+}
+
+void SetPlainText(pugi::xml_node parent, const std::string& name, const std::string& text) {
+    pugi::xml_node t = parent.append_child(name.c_str());
+    t.append_attribute("xml:space") = "preserve";
+    t.text().set(text.c_str());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct Workbook::Impl {
+    std::unique_ptr<Package> package;
+    std::string part;
+    std::vector<std::unique_ptr<Worksheet>> sheets;
+
+    bool stringsLoaded = false;
+    std::vector<pugi::xml_node> strings;
+
+    bool stylesLoaded = false;
+    std::string stylesPart;
+    pugi::xml_node fonts, cellXfs;
+    std::vector<pugi::xml_node> fontList, xfList;
+    std::unordered_map<std::string, int> fontKeys, xfKeys;
+    pugi::xml_document scratch;
+    bool calcChainDropped = false;
+
+    [[noreturn]] void FailPart(const std::string& p, const QString& reason) const {
+        package->FailPart(p, reason);
+    }
+    QString SharedString(const char* index);
+    void LoadStyles();
+    int FindOrAdd(pugi::xml_node container, std::vector<pugi::xml_node>& list,
+                  std::unordered_map<std::string, int>& keys, pugi::xml_node candidate);
+    void DropCalcChain();
+};
+
+struct Worksheet::Impl {
+    Workbook::Impl* book = nullptr;
+    std::string part;
+    int position = 0; // among all sheets of the workbook, for drawing ids
+
+    bool indexed = false;
+    pugi::xml_node sheetData;
+    std::map<int, pugi::xml_node> rows;
+    std::unordered_map<std::uint64_t, pugi::xml_node> cells;
+
+    bool notesLoaded = false;
+    std::string commentsPart, vmlPart;
+    std::map<std::string, pugi::xml_node> comments;
+
+    void Index();
+    pugi::xml_node Find(int row, int column);
+    pugi::xml_node Ensure(int row, int column);
+    void CheckAddress(int row, int column) const;
+    pugi::xml_node FontOf(pugi::xml_node cell, pugi::xml_node& xf);
+    void EditFont(int row, int column, const std::function<void(pugi::xml_node)>& edit);
+    void LoadNotes();
+    void RemoveNote(int row, int column);
+    void DropUnusedNoteParts();
+    pugi::xml_node VmlRoot();
+};
+
+QString Workbook::Impl::SharedString(const char* index) {
+    if (!stringsLoaded) {
+        stringsLoaded = true;
+        const std::string sst = package->RelatedPart(part, kRelSharedStrings);
+        if (!sst.empty()) {
+            pugi::xml_node root = package->Xml(sst).document_element();
+            for (pugi::xml_node si = root.first_child(); si; si = si.next_sibling())
+                if (xml::Is(si, kMain, "si"))
+                    strings.push_back(si);
+        }
+    }
+    char* end = nullptr;
+    const long long i = std::strtoll(index, &end, 10);
+    if (end == index || i < 0 || i >= static_cast<long long>(strings.size()))
+        FailPart(package->RelatedPart(part, kRelSharedStrings).empty()
+                     ? part
+                     : package->RelatedPart(part, kRelSharedStrings),
+                 QStringLiteral("нет общей строки с номером %1").arg(QString::fromUtf8(index)));
+    return StringItemText(strings[size_t(i)]);
+}
+
+void Workbook::Impl::LoadStyles() {
+    if (stylesLoaded)
+        return;
+    stylesLoaded = true;
+    stylesPart = package->RelatedPart(part, kRelStyles);
+    if (stylesPart.empty()) {
+        // A workbook without styles gets the minimal set every reader expects.
+        stylesPart = package->UnusedPartName("xl/styles", ".xml");
+        if (stylesPart == "xl/styles1.xml" && !package->HasPart("xl/styles.xml"))
+            stylesPart = "xl/styles.xml";
+        pugi::xml_document& doc = package->CreateXml(stylesPart, kTypeStyles);
+        const char* text =
+            "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+            "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+            "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+            "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+            "</cellStyleXfs><cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+            "borderId=\"0\" xfId=\"0\"/></cellXfs></styleSheet>";
+        pugi::xml_document parsed;
+        parsed.load_string(text);
+        doc.append_copy(parsed.document_element());
+        package->AddRelationship(part, kRelStyles, stylesPart);
+    }
+    pugi::xml_node root = package->Xml(stylesPart).document_element();
+    auto section = [&](const char* name, const std::vector<const char*>& order) {
+        pugi::xml_node n = xml::Child(root, kMain, name);
+        if (!n) {
+            n = xml::OrderedChild(root, kMain, name, order);
+            package->Touch(stylesPart);
+        }
+        return n;
+    };
+    static const std::vector<const char*> kStyleOrder = {
+        "numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs", "cellStyles",
+        "dxfs", "tableStyles", "colors", "extLst"};
+    fonts = section("fonts", kStyleOrder);
+    cellXfs = section("cellXfs", kStyleOrder);
+    auto index = [&](pugi::xml_node container, const char* local, std::vector<pugi::xml_node>& list,
+                     std::unordered_map<std::string, int>& keys) {
+        for (pugi::xml_node n = container.first_child(); n; n = n.next_sibling()) {
+            if (!xml::Is(n, kMain, local))
+                continue;
+            scratch.reset();
+            scratch.append_copy(n);
+            keys.emplace(xml::Serialize(scratch), int(list.size()));
+            list.push_back(n);
+        }
+        scratch.reset();
+    };
+    index(fonts, "font", fontList, fontKeys);
+    index(cellXfs, "xf", xfList, xfKeys);
+}
+
+// The index of an entry equal to the candidate, appended when there is none.
+int Workbook::Impl::FindOrAdd(pugi::xml_node container, std::vector<pugi::xml_node>& list,
+                              std::unordered_map<std::string, int>& keys,
+                              pugi::xml_node candidate) {
+    scratch.reset();
+    scratch.append_copy(candidate);
+    const std::string key = xml::Serialize(scratch);
+    scratch.reset();
+    if (auto it = keys.find(key); it != keys.end())
+        return it->second;
+    pugi::xml_node added = list.empty() ? container.prepend_copy(candidate)
+                                        : container.insert_copy_after(candidate, list.back());
+    const int index = int(list.size());
+    list.push_back(added);
+    keys.emplace(key, index);
+    container.attribute("count") ? container.attribute("count").set_value(int(list.size()))
+                                 : container.append_attribute("count").set_value(int(list.size()));
+    package->Touch(stylesPart);
+    return index;
+}
+
+void Workbook::Impl::DropCalcChain() {
+    if (calcChainDropped)
+        return;
+    calcChainDropped = true;
+    for (const Relationship& r : package->Relationships(part)) {
+        if (r.type != kRelCalcChain)
+            continue;
+        package->RemoveRelationship(part, r.id);
+        if (!r.target.empty() && package->HasPart(r.target))
+            package->RemovePart(r.target);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Workbook::Workbook() : impl_(std::make_unique<Impl>()) {}
+Workbook::~Workbook() = default;
+
+std::unique_ptr<Workbook> Workbook::Open(const QString& path) {
+    std::unique_ptr<Workbook> book(new Workbook());
+    Impl& d = *book->impl_;
+    d.package = Package::Open(path);
+    d.part = d.package->MainPart();
+    pugi::xml_node root = d.package->Xml(d.part).document_element();
+    if (!xml::Is(root, kMain, "workbook"))
+        Fail(path, QStringLiteral("не является книгой Excel"));
+    std::map<std::string, Relationship> rels;
+    for (Relationship& r : d.package->Relationships(d.part))
+        rels.emplace(r.id, std::move(r));
+    int position = 0;
+    for (pugi::xml_node s = xml::Child(xml::Child(root, kMain, "sheets"), kMain, "sheet"); s;
+         s = s.next_sibling()) {
+        if (!xml::Is(s, kMain, "sheet"))
+            continue;
+        ++position;
+        const auto it = rels.find(xml::Attribute(s, ns::kOfficeRels, "id").value());
+        if (it == rels.end() || it->second.type != kRelWorksheet)
+            continue; // chart and dialog sheets are no worksheets
+        auto impl = std::make_unique<Worksheet::Impl>();
+        impl->book = &d;
+        impl->part = it->second.target;
+        impl->position = position;
+        if (impl->part.empty())
+            Fail(path, QStringLiteral("лист \"%1\" указывает за пределы файла")
+                           .arg(QString::fromUtf8(s.attribute("name").value())));
+        d.sheets.push_back(std::unique_ptr<Worksheet>(new Worksheet(std::move(impl))));
+    }
+    return book;
+}
+
+const QString& Workbook::Path() const { return impl_->package->Path(); }
+QString Workbook::Name() const { return QFileInfo(Path()).fileName(); }
+int Workbook::SheetCount() const { return int(impl_->sheets.size()); }
+
+Worksheet& Workbook::Sheet(int n) {
+    if (n < 1 || n > SheetCount())
+        Fail(Path(), QStringLiteral("нет листа с номером %1 (листов: %2)").arg(n).arg(SheetCount()));
+    return *impl_->sheets[size_t(n - 1)];
+}
+
+void Workbook::Save() { impl_->package->Save(); }
+
+// ---------------------------------------------------------------------------------------------
+
+Worksheet::Worksheet(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Worksheet::~Worksheet() = default;
+
+void Worksheet::Impl::CheckAddress(int row, int column) const {
+    if (row < 1 || row > 1048576 || column < 1 || column > 16384)
+        Fail(book->package->Path(),
+             QStringLiteral("нет ячейки (%1, %2) на листе").arg(row).arg(column));
+}
+
+void Worksheet::Impl::Index() {
+    if (indexed)
+        return;
+    pugi::xml_node root = book->package->Xml(part).document_element();
+    if (!xml::Is(root, kMain, "worksheet"))
+        book->FailPart(part, QStringLiteral("не является листом"));
+    sheetData = xml::Child(root, kMain, "sheetData");
+    if (!sheetData) {
+        sheetData = xml::OrderedChild(root, kMain, "sheetData", kSheetOrder);
+        book->package->Touch(part);
+    }
+    int lastRow = 0;
+    for (pugi::xml_node r = sheetData.first_child(); r; r = r.next_sibling()) {
+        if (!xml::Is(r, kMain, "row"))
+            continue;
+        const int number = r.attribute("r") ? r.attribute("r").as_int() : lastRow + 1;
+        lastRow = number;
+        rows[number] = r;
+        int lastColumn = 0;
+        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+            if (!xml::Is(c, kMain, "c"))
+                continue;
+            int row = number, column = lastColumn + 1;
+            if (pugi::xml_attribute ref = c.attribute("r"); ref && !ParseRef(ref.value(), row, column))
+                book->FailPart(part, QStringLiteral("неверный адрес ячейки \"%1\"")
+                                         .arg(QString::fromUtf8(ref.value())));
+            lastColumn = column;
+            cells[CellKey(number, column)] = c;
+        }
+    }
+    indexed = true;
+}
+
+pugi::xml_node Worksheet::Impl::Find(int row, int column) {
+    CheckAddress(row, column);
+    Index();
+    const auto it = cells.find(CellKey(row, column));
+    return it == cells.end() ? pugi::xml_node() : it->second;
+}
+
+pugi::xml_node Worksheet::Impl::Ensure(int row, int column) {
+    if (pugi::xml_node c = Find(row, column))
+        return c;
+    Package& package = *book->package;
+    package.Touch(part);
+    pugi::xml_node r;
+    if (auto it = rows.find(row); it != rows.end()) {
+        r = it->second;
+    } else {
+        // Rows written without numbers would shift: number them all before inserting.
+        for (auto& [number, node] : rows)
+            if (!node.attribute("r"))
+                node.append_attribute("r") = number;
+        const auto next = rows.upper_bound(row);
+        const std::string name = xml::Name(sheetData, kMain, "row");
+        r = next == rows.end() ? sheetData.append_child(name.c_str())
+                               : sheetData.insert_child_before(name.c_str(), next->second);
+        r.append_attribute("r") = row;
+        rows[row] = r;
+    }
+    r.remove_attribute("spans");
+    // Cells of the row in order; those without an address get theirs first.
+    pugi::xml_node before;
+    int lastColumn = 0;
+    for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+        if (!xml::Is(c, kMain, "c"))
+            continue;
+        int rr = row, cc = lastColumn + 1;
+        if (c.attribute("r"))
+            ParseRef(c.attribute("r").value(), rr, cc);
+        else
+            c.prepend_attribute("r") = CellRef(row, cc).c_str();
+        lastColumn = cc;
+        if (cc > column && !before)
+            before = c;
+    }
+    if (!before)
+        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling())
+            if (xml::Is(c, kMain, "extLst"))
+                before = c;
+    const std::string name = xml::Name(r, kMain, "c");
+    pugi::xml_node cell = before ? r.insert_child_before(name.c_str(), before)
+                                 : r.append_child(name.c_str());
+    cell.append_attribute("r") = CellRef(row, column).c_str();
+    // A new cell takes the row's style, as Excel shows it.
+    if (r.attribute("customFormat").as_bool() && r.attribute("s"))
+        cell.append_attribute("s") = r.attribute("s").value();
+    cells[CellKey(row, column)] = cell;
+    return cell;
+}
+
+QString Worksheet::CellText(int row, int column) { return CellText(row, column, DecimalSeparator()); }
+
+QString Worksheet::CellText(int row, int column, QChar decimalSeparator) {
+    pugi::xml_node c = impl_->Find(row, column);
+    if (!c)
+        return {};
+    const char* type = c.attribute("t").value();
+    if (std::strcmp(type, "inlineStr") == 0) {
+        if (pugi::xml_node is = xml::Child(c, kMain, "is"))
+            return StringItemText(is);
+    }
+    pugi::xml_node v = xml::Child(c, kMain, "v");
+    if (!v)
+        return {};
+    const char* value = v.text().get();
+    if (std::strcmp(type, "s") == 0)
+        return impl_->book->SharedString(value);
+    if (std::strcmp(type, "str") == 0 || std::strcmp(type, "inlineStr") == 0)
+        return Decode(value);
+    if (std::strcmp(type, "b") == 0)
+        return std::strcmp(value, "1") == 0 || std::strcmp(value, "true") == 0
+                   ? QStringLiteral("TRUE")
+                   : QStringLiteral("FALSE");
+    if (std::strcmp(type, "e") == 0 || std::strcmp(type, "d") == 0)
+        return QString::fromUtf8(value);
+    if (!*value)
+        return {};
+    return NumberText(value, decimalSeparator);
+}
+
+void Worksheet::SetCellText(int row, int column, const QString& text) {
+    Impl& d = *impl_;
+    pugi::xml_node c = d.Ensure(row, column);
+    bool hadFormula = false;
+    for (pugi::xml_node n = c.first_child(); n;) {
+        pugi::xml_node next = n.next_sibling();
+        const char* local = xml::LocalName(n.name());
+        if (std::strcmp(local, "f") == 0)
+            hadFormula = true;
+        if (std::strcmp(local, "extLst") != 0)
+            c.remove_child(n);
+        n = next;
+    }
+    c.remove_attribute("vm");
+    c.remove_attribute("cm");
+    if (text.isEmpty()) {
+        c.remove_attribute("t");
+    } else {
+        (c.attribute("t") ? c.attribute("t") : c.append_attribute("t")).set_value("inlineStr");
+        const std::string isName = xml::Name(c, kMain, "is");
+        pugi::xml_node is = c.first_child() ? c.insert_child_before(isName.c_str(), c.first_child())
+                                            : c.append_child(isName.c_str());
+        SetPlainText(is, xml::Name(is, kMain, "t"), Encode(text));
+    }
+    d.book->package->Touch(d.part);
+    if (hadFormula)
+        d.book->DropCalcChain(); // it would name a cell that no longer has a formula
+}
+
+// ---------------------------------------------------------------------------------------------
+
+pugi::xml_node Worksheet::Impl::FontOf(pugi::xml_node cell, pugi::xml_node& xf) {
+    book->LoadStyles();
+    Workbook::Impl& b = *book;
+    if (b.xfList.empty()) {
+        pugi::xml_document doc;
+        pugi::xml_node x = doc.append_child(xml::Name(b.cellXfs, kMain, "xf").c_str());
+        x.append_attribute("numFmtId") = 0;
+        x.append_attribute("fontId") = 0;
+        x.append_attribute("fillId") = 0;
+        x.append_attribute("borderId") = 0;
+        b.FindOrAdd(b.cellXfs, b.xfList, b.xfKeys, x);
+    }
+    if (b.fontList.empty()) {
+        pugi::xml_document doc;
+        pugi::xml_node f = doc.append_child(xml::Name(b.fonts, kMain, "font").c_str());
+        b.FindOrAdd(b.fonts, b.fontList, b.fontKeys, f);
+    }
+    const unsigned s = cell ? cell.attribute("s").as_uint() : 0;
+    xf = b.xfList[s < b.xfList.size() ? s : 0];
+    const unsigned fontId = xf.attribute("fontId").as_uint();
+    return b.fontList[fontId < b.fontList.size() ? fontId : 0];
+}
+
+void Worksheet::Impl::EditFont(int row, int column,
+                               const std::function<void(pugi::xml_node)>& edit) {
+    pugi::xml_node cell = Ensure(row, column);
+    pugi::xml_node xf;
+    pugi::xml_node font = FontOf(cell, xf);
+    Workbook::Impl& b = *book;
+    pugi::xml_document fontCopy;
+    pugi::xml_node f = fontCopy.append_copy(font);
+    edit(f);
+    const int fontId = b.FindOrAdd(b.fonts, b.fontList, b.fontKeys, f);
+    pugi::xml_document xfCopy;
+    pugi::xml_node x = xfCopy.append_copy(xf);
+    (x.attribute("fontId") ? x.attribute("fontId") : x.append_attribute("fontId")).set_value(fontId);
+    (x.attribute("applyFont") ? x.attribute("applyFont") : x.append_attribute("applyFont"))
+        .set_value(1);
+    const int xfId = b.FindOrAdd(b.cellXfs, b.xfList, b.xfKeys, x);
+    if (xfId == 0)
+        cell.remove_attribute("s");
+    else
+        (cell.attribute("s") ? cell.attribute("s") : cell.append_attribute("s")).set_value(xfId);
+    b.package->Touch(part);
+}
+
+void Worksheet::SetFontColor(int row, int column, unsigned color) {
+    const unsigned r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
+    const QByteArray argb =
+        QStringLiteral("FF%1%2%3")
+            .arg(r, 2, 16, QLatin1Char('0'))
+            .arg(g, 2, 16, QLatin1Char('0'))
+            .arg(b, 2, 16, QLatin1Char('0'))
+            .toUpper()
+            .toLatin1();
+    impl_->EditFont(row, column, [&](pugi::xml_node font) {
+        pugi::xml_node c = xml::OrderedChild(font, kMain, "color", kFontOrder);
+        while (c.first_attribute())
+            c.remove_attribute(c.first_attribute());
+        c.append_attribute("rgb") = argb.constData();
+    });
+}
+
+void Worksheet::SetFontBold(int row, int column, bool bold) {
+    impl_->EditFont(row, column, [&](pugi::xml_node font) {
+        for (pugi::xml_node b; (b = xml::Child(font, kMain, "b"));)
+            font.remove_child(b);
+        if (bold)
+            xml::OrderedChild(font, kMain, "b", kFontOrder);
+    });
+}
+
+bool Worksheet::FontBold(int row, int column) {
+    pugi::xml_node xf;
+    pugi::xml_node b = xml::Child(impl_->FontOf(impl_->Find(row, column), xf), kMain, "b");
+    if (!b)
+        return false;
+    const char* val = b.attribute("val").value();
+    return !(std::strcmp(val, "0") == 0 || std::strcmp(val, "false") == 0);
+}
+
+long long Worksheet::FontColor(int row, int column) {
+    pugi::xml_node xf;
+    pugi::xml_node c = xml::Child(impl_->FontOf(impl_->Find(row, column), xf), kMain, "color");
+    const char* rgb = c.attribute("rgb").value();
+    if (std::strlen(rgb) != 8)
+        return -1;
+    const unsigned argb = unsigned(std::strtoul(rgb, nullptr, 16));
+    return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void Worksheet::Impl::LoadNotes() {
+    if (notesLoaded)
+        return;
+    Index();
+    Package& package = *book->package;
+    commentsPart = package.RelatedPart(part, kRelComments);
+    vmlPart = package.RelatedPart(part, kRelVml);
+    if (!commentsPart.empty()) {
+        pugi::xml_node list =
+            xml::Child(package.Xml(commentsPart).document_element(), kMain, "commentList");
+        for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling())
+            if (xml::Is(c, kMain, "comment"))
+                comments[c.attribute("ref").value()] = c;
+    }
+    notesLoaded = true;
+}
+
+pugi::xml_node Worksheet::Impl::VmlRoot() { return book->package->Xml(vmlPart).document_element(); }
+
+void Worksheet::Impl::RemoveNote(int row, int column) {
+    LoadNotes();
+    Package& package = *book->package;
+    if (auto it = comments.find(CellRef(row, column)); it != comments.end()) {
+        it->second.parent().remove_child(it->second);
+        comments.erase(it);
+        package.Touch(commentsPart);
+    }
+    if (vmlPart.empty())
+        return;
+    pugi::xml_node root = VmlRoot();
+    for (pugi::xml_node s = root.first_child(); s;) {
+        pugi::xml_node next = s.next_sibling();
+        pugi::xml_node data = xml::Child(s, kVmlX, "ClientData");
+        if (xml::Is(s, kVmlV, "shape") && data &&
+            std::strcmp(data.attribute("ObjectType").value(), "Note") == 0 &&
+            xml::Child(data, kVmlX, "Row").text().as_int(-1) == row - 1 &&
+            xml::Child(data, kVmlX, "Column").text().as_int(-1) == column - 1) {
+            root.remove_child(s);
+            package.Touch(vmlPart);
+        }
+        s = next;
+    }
+}
+
+void Worksheet::Impl::DropUnusedNoteParts() {
+    Package& package = *book->package;
+    auto dropRelated = [&](const char* type, const std::string& target) {
+        for (const Relationship& r : package.Relationships(part)) {
+            if (r.type == type && r.target == target) {
+                package.RemoveRelationship(part, r.id);
+                // The sheet's reference to the drawing goes with it.
+                pugi::xml_node root = package.Xml(part).document_element();
+                for (pugi::xml_node n = root.first_child(); n;) {
+                    pugi::xml_node next = n.next_sibling();
+                    if (xml::Is(n, kMain, "legacyDrawing") &&
+                        r.id == xml::Attribute(n, ns::kOfficeRels, "id").value())
+                        root.remove_child(n);
+                    n = next;
+                }
+                package.Touch(part);
+            }
+        }
+        package.RemovePart(target);
+    };
+    if (!commentsPart.empty() && comments.empty()) {
+        dropRelated(kRelComments, commentsPart);
+        commentsPart.clear();
+    }
+    if (!vmlPart.empty()) {
+        bool shapes = false;
+        for (pugi::xml_node s = VmlRoot().first_child(); s && !shapes; s = s.next_sibling())
+            shapes = xml::Is(s, kVmlV, "shape");
+        if (!shapes) {
+            dropRelated(kRelVml, vmlPart);
+            vmlPart.clear();
+            bool otherVml = false;
+            for (const std::string& name : package.PartNames())
+                otherVml = otherVml || QString::fromStdString(name).endsWith(
+                                           QLatin1String(".vml"), Qt::CaseInsensitive);
+            if (!otherVml)
+                package.RemoveDefault("vml");
+        }
+    }
+}
+
+void Worksheet::ClearComments(int row, int column) {
+    impl_->CheckAddress(row, column);
+    impl_->RemoveNote(row, column);
+    impl_->DropUnusedNoteParts();
+}
+
+QString Worksheet::CommentText(int row, int column) {
+    impl_->CheckAddress(row, column);
+    impl_->LoadNotes();
+    const auto it = impl_->comments.find(CellRef(row, column));
+    return it == impl_->comments.end() ? QString()
+                                       : StringItemText(xml::Child(it->second, kMain, "text"));
+}
+
+void Worksheet::AddComment(int row, int column, const QString& text) {
+    Impl& d = *impl_;
+    d.CheckAddress(row, column);
+    d.RemoveNote(row, column);
+    Package& package = *d.book->package;
+    const std::string ref = CellRef(row, column);
+
+    if (d.commentsPart.empty()) {
+        d.commentsPart = package.UnusedPartName("xl/comments", ".xml");
+        pugi::xml_node root = package.CreateXml(d.commentsPart, kTypeComments).append_child("comments");
+        root.append_attribute("xmlns") = kMain;
+        root.append_child("authors");
+        root.append_child("commentList");
+        package.AddRelationship(d.part, kRelComments, d.commentsPart);
+    }
+    pugi::xml_node root = package.Xml(d.commentsPart).document_element();
+    pugi::xml_node authors = xml::Child(root, kMain, "authors");
+    if (!authors)
+        authors = root.prepend_child(xml::Name(root, kMain, "authors").c_str());
+    int authorId = 0;
+    bool known = false;
+    for (pugi::xml_node a = authors.first_child(); a && !known; a = a.next_sibling()) {
+        if (!xml::Is(a, kMain, "author"))
+            continue;
+        known = std::strcmp(a.text().get(), kAuthor) == 0;
+        authorId += known ? 0 : 1;
+    }
+    if (!known)
+        authors.append_child(xml::Name(authors, kMain, "author").c_str()).text().set(kAuthor);
+    pugi::xml_node list = xml::Child(root, kMain, "commentList");
+    if (!list)
+        list = authors.parent().insert_child_after(xml::Name(root, kMain, "commentList").c_str(),
+                                                   authors);
+    pugi::xml_node comment = list.append_child(xml::Name(list, kMain, "comment").c_str());
+    comment.append_attribute("ref") = ref.c_str();
+    comment.append_attribute("authorId") = authorId;
+    pugi::xml_node body = comment.append_child(xml::Name(list, kMain, "text").c_str());
+    SetPlainText(body, xml::Name(list, kMain, "t"), Encode(text));
+    d.comments[ref] = comment;
+    package.Touch(d.commentsPart);
+
+    if (d.vmlPart.empty()) {
+        d.vmlPart = package.UnusedPartName("xl/drawings/vmlDrawing", ".vml");
+        pugi::xml_document& doc = package.CreateXml(d.vmlPart, "");
+        pugi::xml_node x = doc.append_child("xml");
+        x.append_attribute("xmlns:v") = kVmlV;
+        x.append_attribute("xmlns:o") = kVmlO;
+        x.append_attribute("xmlns:x") = kVmlX;
+        pugi::xml_node layout = x.append_child("o:shapelayout");
+        layout.append_attribute("v:ext") = "edit";
+        pugi::xml_node idmap = layout.append_child("o:idmap");
+        idmap.append_attribute("v:ext") = "edit";
+        idmap.append_attribute("data") = d.position;
+        package.SetDefault("vml", kTypeVml);
+        const std::string id = package.AddRelationship(d.part, kRelVml, d.vmlPart);
+        pugi::xml_node sheet = package.Xml(d.part).document_element();
+        pugi::xml_node legacy = xml::OrderedChild(sheet, kMain, "legacyDrawing", kSheetOrder);
+        legacy.append_attribute(xml::Name(legacy, ns::kOfficeRels, "id", true).c_str()) = id.c_str();
+        package.Touch(d.part);
+    }
+    pugi::xml_node vml = d.VmlRoot();
+    auto prefix = [&](const char* ns) {
+        const std::string name = xml::Name(vml, ns, "_");
+        return name.substr(0, name.size() - 1); // "v:" and the like
+    };
+    const std::string v = prefix(kVmlV), o = prefix(kVmlO), xp = prefix(kVmlX);
+    bool haveType = false;
+    long long maxId = 0;
+    for (pugi::xml_node s = vml.first_child(); s; s = s.next_sibling()) {
+        if (xml::Is(s, kVmlV, "shapetype") && std::strcmp(s.attribute("id").value(), "_x0000_t202") == 0)
+            haveType = true;
+        const char* id = s.attribute("id").value();
+        if (xml::Is(s, kVmlV, "shape") && std::strncmp(id, "_x0000_s", 8) == 0)
+            maxId = std::max(maxId, std::atoll(id + 8));
+    }
+    if (!maxId) {
+        const long long block = std::atoll(
+            xml::Child(xml::Child(vml, kVmlO, "shapelayout"), kVmlO, "idmap").attribute("data").value());
+        maxId = (block > 0 ? block : d.position) * 1024;
+    }
+    if (!haveType) {
+        pugi::xml_document t;
+        const std::string markup =
+            "<" + v + "shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" " + o +
+            "spt=\"202\" path=\"m,l,21600r21600,l21600,xe\"><" + v +
+            "stroke joinstyle=\"miter\"/><" + v + "path gradientshapeok=\"t\" " + o +
+            "connecttype=\"rect\"/></" + v + "shapetype>";
+        t.load_string(markup.c_str());
+        vml.append_copy(t.first_child());
+    }
+    const std::string anchor = std::to_string(column) + ", 15, " + std::to_string(std::max(0, row - 2)) +
+                               ", 10, " + std::to_string(column + 2) + ", 15, " +
+                               std::to_string(row + 2) + ", 4";
+    const std::string markup =
+        "<" + v + "shape id=\"_x0000_s" + std::to_string(maxId + 1) + "\" type=\"#_x0000_t202\" " +
+        "style=\"position:absolute;margin-left:59.25pt;margin-top:1.5pt;width:108pt;height:59.25pt;"
+        "z-index:1;visibility:hidden\" fillcolor=\"#ffffe1\" " + o + "insetmode=\"auto\"><" + v +
+        "fill color2=\"#ffffe1\"/><" + v + "shadow on=\"t\" color=\"black\" obscured=\"t\"/><" + v +
+        "path " + o + "connecttype=\"none\"/><" + v +
+        "textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></" + v +
+        "textbox><" + xp + "ClientData ObjectType=\"Note\"><" + xp + "MoveWithCells/><" + xp +
+        "SizeWithCells/><" + xp + "Anchor>" + anchor + "</" + xp + "Anchor><" + xp +
+        "AutoFill>False</" + xp + "AutoFill><" + xp + "Row>" + std::to_string(row - 1) + "</" + xp +
+        "Row><" + xp + "Column>" + std::to_string(column - 1) + "</" + xp + "Column></" + xp +
+        "ClientData></" + v + "shape>";
+    pugi::xml_document shape;
+    shape.load_string(markup.c_str());
+    vml.append_copy(shape.first_child());
+    package.Touch(d.vmlPart);
+}
+
+} // namespace office
