@@ -316,18 +316,21 @@ void Document::SetCellText(int table, int row, int cell, const QString& text) {
         return true;
     });
     if (firstParagraph) {
-        if (pugi::xml_node p = xml::Child(firstParagraph, kW, "pPr"))
-            pPr = keep.append_copy(p);
+        // Found in the document itself, where the prefixes are declared; then kept as copies.
+        pugi::xml_node livePPr = xml::Child(firstParagraph, kW, "pPr");
         pugi::xml_node run;
         Walk(firstParagraph, [&](pugi::xml_node n) {
             if (!run && xml::Is(n, kW, "r"))
                 run = n;
             return !run && !xml::Is(n, kW, "pPr");
         });
-        if (pugi::xml_node r = xml::Child(run, kW, "rPr"))
-            rPr = keep.append_copy(r);
-        else if (pugi::xml_node mark = xml::Child(pPr, kW, "rPr"))
-            rPr = keep.append_copy(mark);
+        pugi::xml_node liveRPr = xml::Child(run, kW, "rPr");
+        if (!liveRPr)
+            liveRPr = xml::Child(livePPr, kW, "rPr");
+        if (livePPr)
+            pPr = keep.append_copy(livePPr);
+        if (liveRPr)
+            rPr = keep.append_copy(liveRPr);
         if (rPr)
             CleanRunProperties(rPr);
     }
@@ -393,13 +396,10 @@ void Document::SetCellUnderlineOff(int table, int row, int cell) {
     impl_->SetRunProperty(impl_->Cell(table, row, cell), "u", "none");
 }
 
-int Document::AppendRow(int table) {
-    Impl& d = *impl_;
-    std::vector<pugi::xml_node>& rows = d.Rows(table);
-    if (rows.empty())
-        Fail(Path(), QStringLiteral("в таблице %1 нет строк").arg(table));
-    pugi::xml_node last = rows.back();
-    pugi::xml_node row = last.parent().insert_copy_after(last, last);
+namespace {
+
+// Empties a copied row: no repeated-heading or vertical-merge marks; each cell one empty paragraph.
+void EmptyCopiedRow(pugi::xml_node row) {
     if (pugi::xml_node trPr = xml::Child(row, kW, "trPr"))
         while (pugi::xml_node h = xml::Child(trPr, kW, "tblHeader"))
             trPr.remove_child(h);
@@ -408,32 +408,57 @@ int Document::AppendRow(int table) {
             while (pugi::xml_node v = xml::Child(tcPr, kW, "vMerge"))
                 tcPr.remove_child(v);
         // The emptied cell keeps the first paragraph's properties; its mark takes the first run's.
-        pugi::xml_document keep;
-        pugi::xml_node pPr;
         pugi::xml_node p0 = xml::Child(tc, kW, "p");
-        if (pugi::xml_node p = xml::Child(p0, kW, "pPr"))
-            pPr = keep.append_copy(p);
-        if (pugi::xml_node rPr = xml::Child(xml::Child(p0, kW, "r"), kW, "rPr")) {
-            if (!pPr)
-                pPr = keep.append_child(xml::Name(tc, kW, "pPr").c_str());
-            if (pugi::xml_node old = xml::Child(pPr, kW, "rPr"))
-                pPr.remove_child(old);
-            pugi::xml_node mark = xml::OrderedChild(pPr, kW, "rPr", kParagraphOrder);
+        pugi::xml_node pPr = xml::Child(p0, kW, "pPr");
+        pugi::xml_node rPr = xml::Child(xml::Child(p0, kW, "r"), kW, "rPr");
+        pugi::xml_node p = tc.append_child(xml::Name(tc, kW, "p").c_str());
+        if (pPr)
+            p.append_copy(pPr);
+        if (rPr) {
+            pugi::xml_node props = FirstChild(p, "pPr");
+            if (pugi::xml_node old = xml::Child(props, kW, "rPr"))
+                props.remove_child(old);
+            pugi::xml_node mark = xml::OrderedChild(props, kW, "rPr", kParagraphOrder);
             for (pugi::xml_node c = rPr.first_child(); c; c = c.next_sibling())
                 mark.append_copy(c);
             CleanRunProperties(mark);
         }
-        for (pugi::xml_node c = tc.first_child(); c;) {
+        for (pugi::xml_node c = tc.first_child(); c != p;) {
             pugi::xml_node next = c.next_sibling();
             if (!xml::Is(c, kW, "tcPr"))
                 tc.remove_child(c);
             c = next;
         }
-        pugi::xml_node p = tc.append_child(xml::Name(tc, kW, "p").c_str());
-        if (pPr)
-            p.append_copy(pPr);
     }
+}
+
+} // namespace
+
+int Document::AppendRow(int table) {
+    Impl& d = *impl_;
+    std::vector<pugi::xml_node>& rows = d.Rows(table);
+    if (rows.empty())
+        Fail(Path(), QStringLiteral("в таблице %1 нет строк").arg(table));
+    pugi::xml_node last = rows.back();
+    pugi::xml_node row = last.parent().insert_copy_after(last, last);
+    EmptyCopiedRow(row);
     rows.push_back(row);
+    d.Changed();
+    return int(rows.size());
+}
+
+int Document::InsertRow(int table, int row) {
+    Impl& d = *impl_;
+    std::vector<pugi::xml_node>& rows = d.Rows(table);
+    if (row < 1 || row > int(rows.size()))
+        Fail(Path(), QStringLiteral("в таблице %1 нет строки %2 (строк: %3)")
+                         .arg(table)
+                         .arg(row)
+                         .arg(rows.size()));
+    pugi::xml_node at = rows[size_t(row - 1)];
+    pugi::xml_node copy = at.parent().insert_copy_before(at, at);
+    EmptyCopiedRow(copy);
+    rows.insert(rows.begin() + (row - 1), copy);
     d.Changed();
     return int(rows.size());
 }

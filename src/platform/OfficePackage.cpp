@@ -110,10 +110,50 @@ const char* LocalName(const char* qualifiedName) {
     return colon ? colon + 1 : qualifiedName;
 }
 
+namespace {
+// Documents whose namespaces are all declared on the root element: prefixes are resolved there
+// at once instead of by walking up from every node, which deep nesting would make quadratic.
+std::unordered_map<const void*, bool>& FlatDocuments() {
+    static std::unordered_map<const void*, bool> documents;
+    return documents;
+}
+
+pugi::xml_node RootElement(pugi::xml_node node) {
+    pugi::xml_node n = node.root().first_child();
+    while (n && n.type() != pugi::node_element)
+        n = n.next_sibling();
+    return n;
+}
+} // namespace
+
+void Register(pugi::xml_document& doc) {
+    bool flat = true;
+    pugi::xml_node root = RootElement(doc);
+    for (pugi::xml_node n = root.first_child(); n && flat;) {
+        for (pugi::xml_attribute a = n.first_attribute(); a && flat; a = a.next_attribute())
+            flat = std::strncmp(a.name(), "xmlns", 5) != 0;
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != root && !n.next_sibling())
+            n = n.parent();
+        n = (n && n != root) ? n.next_sibling() : pugi::xml_node();
+    }
+    FlatDocuments()[doc.internal_object()] = flat;
+}
+
+void Forget(pugi::xml_document& doc) { FlatDocuments().erase(doc.internal_object()); }
+
 std::string NamespaceOf(pugi::xml_node node, const char* prefix) {
     std::string attr = *prefix ? std::string("xmlns:") + prefix : std::string("xmlns");
     if (attr == "xmlns:xml")
         return "http://www.w3.org/XML/1998/namespace";
+    const auto flat = FlatDocuments().find(node.root().internal_object());
+    if (flat != FlatDocuments().end() && flat->second) {
+        pugi::xml_attribute a = RootElement(node).attribute(attr.c_str());
+        return a ? a.value() : std::string();
+    }
     for (pugi::xml_node n = node; n; n = n.parent()) {
         if (n.type() != pugi::node_element)
             continue;
@@ -180,9 +220,7 @@ std::string Name(pugi::xml_node context, const char* ns, const char* local, bool
             }
         }
     }
-    pugi::xml_node root = context.root().first_child();
-    while (root && root.type() != pugi::node_element)
-        root = root.next_sibling();
+    pugi::xml_node root = RootElement(context);
     const char* base = std::strstr(ns, "relationships") ? "r" : "ns";
     std::string prefix = base;
     for (int i = 1; !NamespaceOf(context, prefix.c_str()).empty() ||
@@ -233,6 +271,8 @@ std::string Serialize(const pugi::xml_document& doc) {
 Package::Package(const QString& path) : path_(path) {}
 
 Package::~Package() {
+    for (auto& [key, doc] : parsed_)
+        xml::Forget(*doc);
     if (archive_)
         zip_discard(archive_);
 }
@@ -361,6 +401,7 @@ pugi::xml_document& Package::Xml(const std::string& name) {
         FailPart(name, QStringLiteral("ошибка XML (%1, позиция %2)")
                            .arg(QString::fromUtf8(result.description()))
                            .arg(result.offset));
+    xml::Register(*doc);
     return *(parsed_[key] = std::move(doc));
 }
 
@@ -377,6 +418,9 @@ pugi::xml_document& Package::CreateXml(const std::string& name, const std::strin
     if (!byKey_.count(key))
         names_[key] = name;
     changed_[key] = true;
+    xml::Register(*doc); // the parts made here declare their namespaces on the root
+    if (auto old = parsed_.find(key); old != parsed_.end())
+        xml::Forget(*old->second);
     pugi::xml_document& result = *(parsed_[key] = std::move(doc));
     if (!contentType.empty())
         SetOverride(name, contentType);
@@ -389,7 +433,10 @@ void Package::RemovePart(const std::string& name) {
     RemoveOverride(name);
     removed_[key] = true;
     changed_.erase(key);
-    parsed_.erase(key);
+    if (auto it = parsed_.find(key); it != parsed_.end()) {
+        xml::Forget(*it->second);
+        parsed_.erase(it);
+    }
     if (HasPart(rels))
         RemovePart(rels);
 }
@@ -587,7 +634,10 @@ void Package::Save() {
     entries_.clear();
     byKey_.clear();
     for (const auto& [key, gone] : removed_)
-        parsed_.erase(key);
+        if (auto it = parsed_.find(key); it != parsed_.end()) {
+            xml::Forget(*it->second);
+            parsed_.erase(it);
+        }
     removed_.clear();
     changed_.clear();
     names_.clear();
@@ -640,17 +690,7 @@ void Package::WriteTo(const QString& target) {
         }
         zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
     };
-    auto serialized = [&](const std::string& key) {
-        std::string data;
-        const pugi::xml_document& doc = *parsed_.at(key);
-        if (pugi::xml_node decl = doc.first_child(); decl.type() == pugi::node_declaration) {
-            data = "<?xml";
-            for (pugi::xml_attribute a = decl.first_attribute(); a; a = a.next_attribute())
-                data += std::string(" ") + a.name() + "=\"" + a.value() + "\"";
-            data += "?>\r\n";
-        }
-        return data + xml::Serialize(doc);
-    };
+    auto serialized = [&](const std::string& key) { return xml::Serialize(*parsed_.at(key)); };
 
     for (const Entry& e : entries_) {
         const std::string key = Key(e.name);

@@ -66,6 +66,10 @@ std::string Name(pugi::xml_node context, const char* ns, const char* local, bool
 // and is skipped over).
 pugi::xml_node OrderedChild(pugi::xml_node parent, const char* ns, const char* local,
                             const std::vector<const char*>& order);
+// Documents registered here resolve prefixes from their root element when no other element
+// declares a namespace; Package registers the parts it holds and forgets them when they go.
+void Register(pugi::xml_document& doc);
+void Forget(pugi::xml_document& doc);
 // The content of a part as a string, raw (no indentation added).
 std::string Serialize(const pugi::xml_document& doc);
 } // namespace xml

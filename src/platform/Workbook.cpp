@@ -309,7 +309,8 @@ void Workbook::Impl::LoadStyles() {
     index(cellXfs, "xf", xfList, xfKeys);
 }
 
-// The index of an entry equal to the candidate, appended when there is none.
+// The index of an entry equal to the candidate, which has just been appended to the container as
+// its last child: dropped again when an equal entry exists, kept as a new entry otherwise.
 int Workbook::Impl::FindOrAdd(pugi::xml_node container, std::vector<pugi::xml_node>& list,
                               std::unordered_map<std::string, int>& keys,
                               pugi::xml_node candidate) {
@@ -317,15 +318,17 @@ int Workbook::Impl::FindOrAdd(pugi::xml_node container, std::vector<pugi::xml_no
     scratch.append_copy(candidate);
     const std::string key = xml::Serialize(scratch);
     scratch.reset();
-    if (auto it = keys.find(key); it != keys.end())
+    if (auto it = keys.find(key); it != keys.end()) {
+        container.remove_child(candidate);
         return it->second;
-    pugi::xml_node added = list.empty() ? container.prepend_copy(candidate)
-                                        : container.insert_copy_after(candidate, list.back());
+    }
+    if (!list.empty())
+        container.insert_move_after(candidate, list.back());
     const int index = int(list.size());
-    list.push_back(added);
+    list.push_back(candidate);
     keys.emplace(key, index);
-    container.attribute("count") ? container.attribute("count").set_value(int(list.size()))
-                                 : container.append_attribute("count").set_value(int(list.size()));
+    (container.attribute("count") ? container.attribute("count") : container.append_attribute("count"))
+        .set_value(int(list.size()));
     package->Touch(stylesPart);
     return index;
 }
@@ -451,6 +454,8 @@ pugi::xml_node Worksheet::Impl::Ensure(int row, int column) {
     pugi::xml_node r;
     if (auto it = rows.find(row); it != rows.end()) {
         r = it->second;
+        if (!r.attribute("r"))
+            r.prepend_attribute("r") = row;
     } else {
         // Rows written without numbers would shift: number them all before inserting.
         for (auto& [number, node] : rows)
@@ -559,8 +564,7 @@ pugi::xml_node Worksheet::Impl::FontOf(pugi::xml_node cell, pugi::xml_node& xf) 
     book->LoadStyles();
     Workbook::Impl& b = *book;
     if (b.xfList.empty()) {
-        pugi::xml_document doc;
-        pugi::xml_node x = doc.append_child(xml::Name(b.cellXfs, kMain, "xf").c_str());
+        pugi::xml_node x = b.cellXfs.append_child(xml::Name(b.cellXfs, kMain, "xf").c_str());
         x.append_attribute("numFmtId") = 0;
         x.append_attribute("fontId") = 0;
         x.append_attribute("fillId") = 0;
@@ -568,8 +572,7 @@ pugi::xml_node Worksheet::Impl::FontOf(pugi::xml_node cell, pugi::xml_node& xf) 
         b.FindOrAdd(b.cellXfs, b.xfList, b.xfKeys, x);
     }
     if (b.fontList.empty()) {
-        pugi::xml_document doc;
-        pugi::xml_node f = doc.append_child(xml::Name(b.fonts, kMain, "font").c_str());
+        pugi::xml_node f = b.fonts.append_child(xml::Name(b.fonts, kMain, "font").c_str());
         b.FindOrAdd(b.fonts, b.fontList, b.fontKeys, f);
     }
     const unsigned s = cell ? cell.attribute("s").as_uint() : 0;
@@ -584,12 +587,11 @@ void Worksheet::Impl::EditFont(int row, int column,
     pugi::xml_node xf;
     pugi::xml_node font = FontOf(cell, xf);
     Workbook::Impl& b = *book;
-    pugi::xml_document fontCopy;
-    pugi::xml_node f = fontCopy.append_copy(font);
+    // Edited as copies in place, so that new names find the part's own prefixes.
+    pugi::xml_node f = b.fonts.append_copy(font);
     edit(f);
     const int fontId = b.FindOrAdd(b.fonts, b.fontList, b.fontKeys, f);
-    pugi::xml_document xfCopy;
-    pugi::xml_node x = xfCopy.append_copy(xf);
+    pugi::xml_node x = b.cellXfs.append_copy(xf);
     (x.attribute("fontId") ? x.attribute("fontId") : x.append_attribute("fontId")).set_value(fontId);
     (x.attribute("applyFont") ? x.attribute("applyFont") : x.append_attribute("applyFont"))
         .set_value(1);
