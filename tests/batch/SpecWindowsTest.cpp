@@ -98,11 +98,13 @@ TEST_F(SpecWindows, SaveDialogControlsAndScreenshot) {
     EXPECT_EQ(form.findChild<QPushButton*>("Button4")->text(), "Обзор...");
     EXPECT_EQ(form.findChild<QPushButton*>("Button1")->text(), "ОК");
     EXPECT_EQ(form.findChild<QPushButton*>("Button2")->text(), "Выход");
-    for (const char* name : {"GroupBox1", "GroupBox2", "Label1", "Label2", "Edit1", "RichEdit1"})
+    for (const char* name : {"GroupBox1", "GroupBox2", "Label1", "Label2", "Edit1", "RichEdit1"}) {
         EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
+    }
     for (const QWidget* w : form.findChildren<QWidget*>()) {
-        if (w->parentWidget() == &form)
+        if (w->parentWidget() == &form) {
             EXPECT_LE(w->geometry().right(), form.width()) << w->objectName().toStdString();
+        }
     }
     SetSpecDocumentName("/home/engineer/projects/plant/instrumentation/documents/specification.docx");
     TForm6 remembered;

@@ -5,7 +5,6 @@
 #include "shell/Global.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,21 +25,12 @@ TForm6::TForm6(QWidget* owner) : QDialog(owner) {
     setFont(QFont(QStringLiteral("Arial"), 8));
     setFixedSize(524, 250);
 
-    CheckBox1 = new QCheckBox(
-        QStringLiteral("Открывать по умолчанию в текущем сеансе работы с приложением"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(8, 8, 508, 17);
-
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 30, 508, 52);
-    Edit2 = new QLineEdit(GroupBox1);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setReadOnly(true);
-    Edit2->setGeometry(8, 18, 400, 23);
-    Button4 = new QPushButton(QStringLiteral("Обзор..."), GroupBox1);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->setGeometry(416, 17, 84, 25);
+    const SpecPathControls path =
+        AddSpecPathControls(this, 508, {"CheckBox1", "GroupBox1", "Edit2", "Button4"});
+    CheckBox1 = path.Check;
+    GroupBox1 = path.Group;
+    Edit2 = path.Edit;
+    Button4 = path.Browse;
 
     GroupBox2 = new QGroupBox(QStringLiteral("Служебные сведения"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
@@ -69,28 +59,10 @@ TForm6::TForm6(QWidget* owner) : QDialog(owner) {
     connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
 
-    const QString remembered = GetSpecDocumentName();
-    if (!remembered.isEmpty()) {
-        SpecPath = remembered;
-        ShowPath();
-        CheckBox1->setChecked(true);
-    }
+    TakeRememberedSpec(path, SpecPath);
 }
 
-void TForm6::ShowPath() {
-    const QMargins margins = Edit2->textMargins();
-    Edit2->setText(MinimizeName(SpecPath, QFontMetrics(font()),
-                                Edit2->width() - margins.left() - margins.right() - 8));
-}
-
-void TForm6::Button4Click() {
-    try {
-        if (BrowseSpecFile(this, SpecPath))
-            ShowPath();
-    } catch (...) {
-        platform::ShowCurrentException();
-    }
-}
+void TForm6::Button4Click() { BrowseAndShowSpec(this, Edit2, SpecPath); }
 
 bool TForm6::CheckLoopPosition(const QString& designation) {
     static const char letters[] = {'T', 'P', 'L', 'F'};
@@ -118,19 +90,8 @@ bool TForm6::CheckLoopPosition(const QString& designation) {
 }
 
 bool TForm6::CheckSpecInputs(const QString& loopPosition, const QString& loopName) {
-    if (!QFileInfo(SpecPath).isFile()) {
-        InputMessage(QStringLiteral("Файл с указанным именем не существует!"));
+    if (!CheckSpecDocument(SpecPath, InputMessage))
         return false;
-    }
-    if (IsDocumentOpenInWord(SpecPath)) {
-        InputMessage(QStringLiteral(
-            "Указанный файл в данный момент используется!\nЗакройте файл и повторите команду!"));
-        return false;
-    }
-    if (!IsSpecificationDocument(SpecPath)) {
-        InputMessage(QStringLiteral("Указанный файл не является файлом спецификации!"));
-        return false;
-    }
     if (loopName.isEmpty()) {
         InputMessage(QStringLiteral("Не указано наименование контура!"));
         return false;

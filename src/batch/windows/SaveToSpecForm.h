@@ -61,7 +61,4 @@ public:
 
 protected:
     void done(int result) override;
-
-private:
-    void ShowPath();
 };

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -67,21 +66,12 @@ TSpecRecordForm::TSpecRecordForm(QWidget* owner) : QDialog(owner) {
     setFont(QFont(QStringLiteral("Arial"), 8));
     setFixedSize(616, 475);
 
-    CheckBox_OpenDefault = new QCheckBox(
-        QStringLiteral("Открывать по умолчанию в текущем сеансе работы с приложением"), this);
-    CheckBox_OpenDefault->setObjectName(QStringLiteral("CheckBox_OpenDefault"));
-    CheckBox_OpenDefault->setGeometry(8, 8, 600, 17);
-
-    GroupBox_Path = new QGroupBox(this);
-    GroupBox_Path->setObjectName(QStringLiteral("GroupBox_Path"));
-    GroupBox_Path->setGeometry(8, 30, 600, 52);
-    Edit_Path = new QLineEdit(GroupBox_Path);
-    Edit_Path->setObjectName(QStringLiteral("Edit_Path"));
-    Edit_Path->setReadOnly(true);
-    Edit_Path->setGeometry(8, 18, 492, 23);
-    Button_Path = new QPushButton(QStringLiteral("Обзор..."), GroupBox_Path);
-    Button_Path->setObjectName(QStringLiteral("Button_Path"));
-    Button_Path->setGeometry(508, 17, 84, 25);
+    const SpecPathControls path = AddSpecPathControls(
+        this, 600, {"CheckBox_OpenDefault", "GroupBox_Path", "Edit_Path", "Button_Path"});
+    CheckBox_OpenDefault = path.Check;
+    GroupBox_Path = path.Group;
+    Edit_Path = path.Edit;
+    Button_Path = path.Browse;
 
     PageControl_Data = new QTabWidget(this);
     PageControl_Data->setObjectName(QStringLiteral("PageControl_Data"));
@@ -150,12 +140,7 @@ TSpecRecordForm::TSpecRecordForm(QWidget* owner) : QDialog(owner) {
                              static_cast<QObject*>(Edit_Weight), static_cast<QObject*>(Memo_Param)})
         watched->installEventFilter(this);
 
-    const QString remembered = GetSpecDocumentName();
-    if (!remembered.isEmpty()) {
-        SpecPath = remembered;
-        ShowPath();
-        CheckBox_OpenDefault->setChecked(true);
-    }
+    TakeRememberedSpec(path, SpecPath);
 }
 
 TSpecRecordForm::TSpecRecordForm(QWidget* owner, const QString& mark, const QString& parameters,
@@ -169,20 +154,7 @@ TSpecRecordForm::TSpecRecordForm(QWidget* owner, const QString& mark, const QStr
         parameters.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char('\n')));
 }
 
-void TSpecRecordForm::ShowPath() {
-    const QMargins margins = Edit_Path->textMargins();
-    Edit_Path->setText(MinimizeName(SpecPath, QFontMetrics(font()),
-                                    Edit_Path->width() - margins.left() - margins.right() - 8));
-}
-
-void TSpecRecordForm::Button_PathClick() {
-    try {
-        if (BrowseSpecFile(this, SpecPath))
-            ShowPath();
-    } catch (...) {
-        platform::ShowCurrentException();
-    }
-}
+void TSpecRecordForm::Button_PathClick() { BrowseAndShowSpec(this, Edit_Path, SpecPath); }
 
 void TSpecRecordForm::FilterNumberKey(QChar& key, bool fraction) {
     const char16_t c = key.unicode();
@@ -234,20 +206,9 @@ bool TSpecRecordForm::CheckSpecFile() {
         FileMessage(QStringLiteral("Не указано имя файла спецификации!"));
         return false;
     }
-    if (!QFileInfo(SpecPath).isFile()) {
-        FileMessage(QStringLiteral("Файл с указанным именем не существует!"));
-        return false;
-    }
-    if (IsDocumentOpenInWord(SpecPath)) {
-        FileMessage(QStringLiteral(
-            "Указанный файл в данный момент используется!\nЗакройте файл и повторите команду!"));
-        return false;
-    }
-    if (!IsSpecificationDocument(SpecPath)) {
-        FileMessage(QStringLiteral("Указанный файл не является файлом спецификации!"));
-        return false;
-    }
-    return true;
+    // The file's presence is tested first, so that a vanished document gets a message rather
+    // than the layer's error.
+    return CheckSpecDocument(SpecPath, FileMessage);
 }
 
 void TSpecRecordForm::FillRecord() {

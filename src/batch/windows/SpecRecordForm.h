@@ -74,7 +74,4 @@ public:
 protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void ShowPath();
 };

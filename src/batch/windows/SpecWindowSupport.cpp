@@ -1,10 +1,16 @@
 #include "batch/windows/SpecWindowSupport.h"
 #include "platform/Messages.h"
+#include "shell/Global.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QStringList>
 
@@ -64,6 +70,66 @@ bool BrowseSpecFile(QWidget* parent, QString& path) {
         return false;
     path = chosen;
     return OpenOrCreateSpecFile(path, RSettings ? RSettings->GetSpecTemplatePath() : QString());
+}
+
+SpecPathControls AddSpecPathControls(QWidget* dialog, int width,
+                                     const std::array<const char*, 4>& names) {
+    SpecPathControls c;
+    c.Check = new QCheckBox(
+        QStringLiteral("Открывать по умолчанию в текущем сеансе работы с приложением"), dialog);
+    c.Check->setGeometry(8, 8, width, 17);
+    c.Group = new QGroupBox(dialog);
+    c.Group->setGeometry(8, 30, width, 52);
+    c.Edit = new QLineEdit(c.Group);
+    c.Edit->setReadOnly(true);
+    c.Edit->setGeometry(8, 18, width - 108, 23);
+    c.Browse = new QPushButton(QStringLiteral("Обзор..."), c.Group);
+    c.Browse->setGeometry(width - 92, 17, 84, 25);
+    const std::array<QWidget*, 4> widgets{c.Check, c.Group, c.Edit, c.Browse};
+    for (size_t i = 0; i < widgets.size(); ++i)
+        widgets[i]->setObjectName(QString::fromLatin1(names[i]));
+    return c;
+}
+
+void ShowSpecPath(QLineEdit* edit, const QString& path) {
+    const QMargins margins = edit->textMargins();
+    edit->setText(MinimizeName(path, QFontMetrics(edit->font()),
+                               edit->width() - margins.left() - margins.right() - 8));
+}
+
+void TakeRememberedSpec(const SpecPathControls& controls, QString& path) {
+    const QString remembered = GetSpecDocumentName();
+    if (remembered.isEmpty())
+        return;
+    path = remembered;
+    ShowSpecPath(controls.Edit, path);
+    controls.Check->setChecked(true);
+}
+
+void BrowseAndShowSpec(QWidget* dialog, QLineEdit* edit, QString& path) {
+    try {
+        if (BrowseSpecFile(dialog, path))
+            ShowSpecPath(edit, path);
+    } catch (...) {
+        platform::ShowCurrentException();
+    }
+}
+
+bool CheckSpecDocument(const QString& path, const std::function<void(const QString&)>& report) {
+    if (!QFileInfo(path).isFile()) {
+        report(QStringLiteral("Файл с указанным именем не существует!"));
+        return false;
+    }
+    if (IsDocumentOpenInWord(path)) {
+        report(QStringLiteral(
+            "Указанный файл в данный момент используется!\nЗакройте файл и повторите команду!"));
+        return false;
+    }
+    if (!IsSpecificationDocument(path)) {
+        report(QStringLiteral("Указанный файл не является файлом спецификации!"));
+        return false;
+    }
+    return true;
 }
 
 HourglassCursor::HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -3,9 +3,14 @@
 #include "batch/SpecDocument.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 
+class QCheckBox;
 class QFontMetrics;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // What the specification dialogs share: the file chooser, the shortened path, the hourglass and
@@ -26,6 +31,27 @@ QString MinimizeName(const QString& path, const QFontMetrics& metrics, int width
 // Browsing for the specification: chooser, then OpenOrCreateSpecFile with the template path of
 // the settings. `path` takes the chosen name; true when the file is there (path possibly extended).
 bool BrowseSpecFile(QWidget* parent, QString& path);
+
+// The top of both dialogs: the "open by default" box over a group with the read-only, shortened
+// path and the browse button, across `width` pixels. Object names in the order of the members.
+struct SpecPathControls {
+    QCheckBox* Check;
+    QGroupBox* Group;
+    QLineEdit* Edit;
+    QPushButton* Browse;
+};
+SpecPathControls AddSpecPathControls(QWidget* dialog, int width,
+                                     const std::array<const char*, 4>& names);
+// Shows the path in the edit, shortened to its width.
+void ShowSpecPath(QLineEdit* edit, const QString& path);
+// The document remembered for the run, when there is one, becomes `path`, shown, box ticked.
+void TakeRememberedSpec(const SpecPathControls& controls, QString& path);
+// Browse; the edit shows the result only when the file is there. Errors go to the standard display.
+void BrowseAndShowSpec(QWidget* dialog, QLineEdit* edit, QString& path);
+
+// The checks of a document to write into, each failure reported by `report` with its message:
+// a file is at the path, it is not open in the word processor, it is a specification.
+bool CheckSpecDocument(const QString& path, const std::function<void(const QString&)>& report);
 
 // The hourglass for its lifetime.
 class HourglassCursor {
