@@ -88,6 +88,22 @@ void LayerAlone(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(Writer)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayerAlone)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+// Each size side by side, the same number of runs each.
+BENCHMARK(Writer)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerAlone)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Writer)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerAlone)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    // One large writing first, so that neither side pays for growing the process's heap: that
+    // cost, not the work, otherwise decides whichever runs first.
+    {
+        QTemporaryDir dir;
+        SpecWriteDisplay silent;
+        WriteSpecRecords(Fresh(dir), Records(10000), silent);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
