@@ -88,9 +88,10 @@ void LayerAlone(benchmark::State& state) {
 
 } // namespace
 
-// Each size side by side, the same number of runs each.
-BENCHMARK(Writer)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayerAlone)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Each size side by side; more runs of the small one, so that its first run (which meets a heap
+// the large warming-up run left trimmed) weighs little.
+BENCHMARK(Writer)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerAlone)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(Writer)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayerAlone)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
