@@ -462,13 +462,10 @@ void Document::SetCellUnderlineOff(int table, int row, int cell) {
     impl_->SetRunProperty(impl_->Cell(table, row, cell), "u", "none");
 }
 
-int Document::AppendRow(int table) {
-    Impl& d = *impl_;
-    std::vector<pugi::xml_node>& rows = d.Rows(table);
-    if (rows.empty())
-        Fail(Path(), QStringLiteral("в таблице %1 нет строк").arg(table));
-    pugi::xml_node last = rows.back();
-    pugi::xml_node row = last.parent().insert_copy_after(last, last);
+namespace {
+
+// Empties a copied row: no repeated-heading or vertical-merge marks; each cell one empty paragraph.
+void EmptyCopiedRow(pugi::xml_node row) {
     if (pugi::xml_node trPr = xml::Child(row, kW, "trPr"))
         while (pugi::xml_node h = xml::Child(trPr, kW, "tblHeader"))
             trPr.remove_child(h);
@@ -499,7 +496,35 @@ int Document::AppendRow(int table) {
             c = next;
         }
     }
+}
+
+} // namespace
+
+int Document::AppendRow(int table) {
+    Impl& d = *impl_;
+    std::vector<pugi::xml_node>& rows = d.Rows(table);
+    if (rows.empty())
+        Fail(Path(), QStringLiteral("в таблице %1 нет строк").arg(table));
+    pugi::xml_node last = rows.back();
+    pugi::xml_node row = last.parent().insert_copy_after(last, last);
+    EmptyCopiedRow(row);
     rows.push_back(row);
+    d.Changed();
+    return int(rows.size());
+}
+
+int Document::InsertRow(int table, int row) {
+    Impl& d = *impl_;
+    std::vector<pugi::xml_node>& rows = d.Rows(table);
+    if (row < 1 || row > int(rows.size()))
+        Fail(Path(), QStringLiteral("в таблице %1 нет строки %2 (строк: %3)")
+                         .arg(table)
+                         .arg(row)
+                         .arg(rows.size()));
+    pugi::xml_node at = rows[size_t(row - 1)];
+    pugi::xml_node copy = at.parent().insert_copy_before(at, at);
+    EmptyCopiedRow(copy);
+    rows.insert(rows.begin() + (row - 1), copy);
     d.Changed();
     return int(rows.size());
 }

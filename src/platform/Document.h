@@ -53,6 +53,9 @@ public:
     // Appends an emptied copy of the table's last row (no repeated-heading or vertical-merge
     // marks); returns the new row count.
     int AppendRow(int table);
+    // Inserts an emptied copy of row `row` above it, so that row and those below move down one;
+    // returns the new row count.
+    int InsertRow(int table, int row);
 
     // Stores the changes in place; nothing changed, nothing written; a failed save leaves the
     // file as it was and raises EOfficeError.
