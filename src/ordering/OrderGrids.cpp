@@ -1,6 +1,7 @@
 #include "ordering/OrderGrids.h"
 
 #include <QCollator>
+#include <QFont>
 #include <QLocale>
 #include <algorithm>
 
@@ -18,6 +19,17 @@ QStandardItem* PositionItem(std::int32_t position) {
     item->setData(position, PositionRole);
     item->setTextAlignment(Qt::AlignCenter);
     item->setEditable(false);
+    return item;
+}
+
+// A group's heading, as the grouped grid heads a group: the column and the group's value.
+QStandardItem* HeadingItem(std::int32_t position) {
+    auto* item = new QStandardItem(QStringLiteral("Позиция: %1").arg(position));
+    item->setData(position, PositionRole);
+    item->setEditable(false);
+    QFont font;
+    font.setBold(true);
+    item->setFont(font);
     return item;
 }
 
@@ -46,7 +58,7 @@ void FillGrouped(QStandardItemModel& model, std::vector<Row> rows, SortText sort
     QStandardItem* heading = nullptr;
     for (const Row& row : rows) {
         if (!heading || heading->data(PositionRole).toInt() != row.Position) {
-            heading = PositionItem(row.Position);
+            heading = HeadingItem(row.Position);
             root->appendRow(heading);
         }
         QList<QStandardItem*> items{PositionItem(row.Position)};
