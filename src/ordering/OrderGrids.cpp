@@ -14,6 +14,38 @@ void SetHeader(QStandardItemModel& model, const QStringList& captions) {
     model.setHorizontalHeaderLabels(captions);
 }
 
+const QStringList& OptionCaptions() {
+    static const QStringList captions{QStringLiteral("Позиция"), QStringLiteral("Опция"),
+                                      QStringLiteral("Комментарий")};
+    return captions;
+}
+
+const QStringList& ParameterCaptions() {
+    static const QStringList captions{QStringLiteral("Позиция"),
+                                      QStringLiteral("Технические характеристики")};
+    return captions;
+}
+
+const QStringList& CriteriaCaptions() {
+    static const QStringList captions = [] {
+        QStringList list;
+        for (int i = 1; i <= CriteriaColumnCount / 2; ++i)
+            list << QStringLiteral("Критерий %1").arg(i) << QStringLiteral("Значение %1").arg(i);
+        return list;
+    }();
+    return captions;
+}
+
+// Empties the rows; the header is kept when it is the right one already, as it is on every
+// refill of a grid.
+void Empty(QStandardItemModel& model, const QStringList& captions) {
+    model.setRowCount(0);
+    const int last = static_cast<int>(captions.size()) - 1;
+    if (model.columnCount() != captions.size() ||
+        model.headerData(last, Qt::Horizontal).toString() != captions.last())
+        SetHeader(model, captions);
+}
+
 QStandardItem* PositionItem(std::int32_t position) {
     auto* item = new QStandardItem(QString::number(position));
     item->setData(position, PositionRole);
@@ -24,12 +56,15 @@ QStandardItem* PositionItem(std::int32_t position) {
 
 // A group's heading, as the grouped grid heads a group: the column and the group's value.
 QStandardItem* HeadingItem(std::int32_t position) {
+    static const QFont bold = [] {
+        QFont font;
+        font.setBold(true);
+        return font;
+    }();
     auto* item = new QStandardItem(QStringLiteral("Позиция: %1").arg(position));
     item->setData(position, PositionRole);
     item->setEditable(false);
-    QFont font;
-    font.setBold(true);
-    item->setFont(font);
+    item->setFont(bold);
     return item;
 }
 
@@ -48,7 +83,7 @@ void FillGrouped(QStandardItemModel& model, std::vector<Row> rows, SortText sort
                  Cells cells) {
     // The catalogue's texts are Russian: they sort as a Russian user's grid sorts them, whatever
     // the locale of the run.
-    QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
+    static const QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
         if (a.Position != b.Position)
             return a.Position < b.Position;
@@ -70,24 +105,19 @@ void FillGrouped(QStandardItemModel& model, std::vector<Row> rows, SortText sort
 } // namespace
 
 void SetOptionsHeader(QStandardItemModel& model) {
-    SetHeader(model, {QStringLiteral("Позиция"), QStringLiteral("Опция"),
-                      QStringLiteral("Комментарий")});
+    SetHeader(model, OptionCaptions());
 }
 
 void SetParametersHeader(QStandardItemModel& model) {
-    SetHeader(model, {QStringLiteral("Позиция"), QStringLiteral("Технические характеристики")});
+    SetHeader(model, ParameterCaptions());
 }
 
 void SetCriteriaHeader(QStandardItemModel& model) {
-    QStringList captions;
-    for (int i = 1; i <= CriteriaColumnCount / 2; ++i)
-        captions << QStringLiteral("Критерий %1").arg(i) << QStringLiteral("Значение %1").arg(i);
-    SetHeader(model, captions);
+    SetHeader(model, CriteriaCaptions());
 }
 
 void FillOptionsModel(QStandardItemModel& model, const std::vector<OptionRow>& rows) {
-    model.clear();
-    SetOptionsHeader(model);
+    Empty(model, OptionCaptions());
     FillGrouped(
         model, rows, [](const OptionRow& r) -> const QString& { return r.Comment; },
         [](const OptionRow& r, QList<QStandardItem*>& items) {
@@ -96,8 +126,7 @@ void FillOptionsModel(QStandardItemModel& model, const std::vector<OptionRow>& r
 }
 
 void FillParametersModel(QStandardItemModel& model, const std::vector<ParameterRow>& rows) {
-    model.clear();
-    SetParametersHeader(model);
+    Empty(model, ParameterCaptions());
     FillGrouped(
         model, rows, [](const ParameterRow& r) -> const QString& { return r.Value; },
         [](const ParameterRow& r, QList<QStandardItem*>& items) {
@@ -106,8 +135,7 @@ void FillParametersModel(QStandardItemModel& model, const std::vector<ParameterR
 }
 
 void FillCriteriaModel(QStandardItemModel& model, const std::vector<CriteriaRow>& rows) {
-    model.clear();
-    SetCriteriaHeader(model);
+    Empty(model, CriteriaCaptions());
     for (const CriteriaRow& row : rows) {
         QList<QStandardItem*> items;
         for (const QString& cell : row)

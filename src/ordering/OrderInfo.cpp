@@ -1,11 +1,59 @@
 #include "ordering/OrderInfo.h"
 #include "platform/Messages.h"
+#include "platform/Numbers.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace ordering {
 
-using catalogue::TableRead;
+OrderQueries::OrderQueries(const QString& connectionString) : connection_(connectionString) {}
+
+// The prepared statements go before the connection they were prepared on.
+OrderQueries::~OrderQueries() {
+    prepared_.clear();
+}
+
+void OrderQueries::Read(const QString& table, const QString& statement,
+                        const QVariantList& values,
+                        const std::function<void(const QSqlQuery& row)>& reader) {
+    std::shared_ptr<QSqlQuery>& query = prepared_[statement];
+    if (!query) {
+        auto fresh = std::make_shared<QSqlQuery>(connection_.Open(table));
+        fresh->setForwardOnly(true);
+        if (!fresh->prepare(statement))
+            catalogue::RaiseTableError(table, fresh->lastError().text());
+        query = std::move(fresh);
+    }
+    // Ends the read (and SQLite's read lock) however the rows are left.
+    struct Finish {
+        QSqlQuery& query;
+        ~Finish() { query.finish(); }
+    } finish{*query};
+    for (int i = 0; i < values.size(); ++i)
+        query->bindValue(i, values[i]);
+    if (!query->exec())
+        catalogue::RaiseTableError(table, query->lastError().text());
+    while (query->next())
+        reader(*query);
+    if (query->lastError().isValid())
+        catalogue::RaiseTableError(table, query->lastError().text());
+}
+
+QString OrderQueries::Text(const QSqlQuery& row, int column) {
+    const QVariant v = row.value(column);
+    if (v.isNull())
+        return {};
+    // A number read as text reads as the program writes numbers.
+    if (v.typeId() == QMetaType::Double)
+        return FloatToStr(v.toDouble());
+    return v.toString();
+}
+
+std::int32_t OrderQueries::Integer(const QSqlQuery& row, int column) {
+    return row.value(column).toInt();
+}
 
 namespace {
 
@@ -19,95 +67,95 @@ QString QuoteName(const QString& name) {
 
 } // namespace
 
-QStringList ReadModelNames(catalogue::Connection& connection, const OrderCategory& category) {
+QStringList ReadModelNames(OrderQueries& connection, const OrderCategory& category) {
     const QString column = QuoteName(category.ModelColumn);
-    TableRead read = TableRead::Statement(
-        connection, category.ModelsTableName,
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 ASC")
-            .arg(column, QuoteName(category.ModelsTableName)));
     QStringList names;
-    while (read.Next())
-        names.append(read.Text(0));
+    connection.Read(category.ModelsTableName,
+                    QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 ASC")
+                        .arg(column, QuoteName(category.ModelsTableName)),
+                    {}, [&](const QSqlQuery& row) { names.append(OrderQueries::Text(row, 0)); });
     return names;
 }
 
-bool ReadModelKey(catalogue::Connection& connection, const OrderCategory& category,
-                  const QString& model, QString& key) {
-    TableRead read = TableRead::Statement(
-        connection, category.ModelsTableName,
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
-            .arg(QuoteName(category.ModelKeyColumn), QuoteName(category.ModelsTableName),
-                 QuoteName(category.ModelColumn)),
-        {model});
-    const bool found = read.Next();
-    key = found ? read.Text(0) : QString();
+namespace {
+
+// The first cell of the first row of the model in the category's models table.
+bool ReadModelCell(OrderQueries& connection, const OrderCategory& category, const QString& model,
+                   const QString& column, QString& cell) {
+    bool found = false;
+    connection.Read(category.ModelsTableName,
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+                        .arg(QuoteName(column), QuoteName(category.ModelsTableName),
+                             QuoteName(category.ModelColumn)),
+                    {model}, [&](const QSqlQuery& row) {
+                        cell = OrderQueries::Text(row, 0);
+                        found = true;
+                    });
     return found;
 }
 
-std::vector<OptionRow> ReadOptions(catalogue::Connection& connection,
-                                   const OrderCategory& category, const QString& key) {
+} // namespace
+
+bool ReadModelKey(OrderQueries& connection, const OrderCategory& category, const QString& model,
+                  QString& key) {
+    key.clear();
+    return ReadModelCell(connection, category, model, category.ModelKeyColumn, key);
+}
+
+std::vector<OptionRow> ReadOptions(OrderQueries& connection, const OrderCategory& category,
+                                   const QString& key) {
     // Rule rows differ in their criteria only; each option of a Position is listed once.
-    const QString keyColumn = QuoteName(category.CodesKeyColumn);
-    TableRead read = TableRead::Statement(
-        connection, category.CodesTableName,
-        QStringLiteral("SELECT `Position`, `Value`, `Comment` FROM %1 WHERE %2 = ? "
-                       "GROUP BY %2, `Position`, `Value`, `Comment` "
-                       "ORDER BY `Position`, `Value`")
-            .arg(QuoteName(category.CodesTableName), keyColumn),
-        {key});
     std::vector<OptionRow> rows;
-    while (read.Next())
-        rows.push_back({read.Integer(0), read.Text(1), read.Text(2)});
+    connection.Read(category.CodesTableName,
+                    QStringLiteral("SELECT `Position`, `Value`, `Comment` FROM %1 WHERE %2 = ? "
+                                   "GROUP BY %2, `Position`, `Value`, `Comment` "
+                                   "ORDER BY `Position`, `Value`")
+                        .arg(QuoteName(category.CodesTableName), QuoteName(category.CodesKeyColumn)),
+                    {key}, [&](const QSqlQuery& row) {
+                        rows.push_back({OrderQueries::Integer(row, 0), OrderQueries::Text(row, 1),
+                                        OrderQueries::Text(row, 2)});
+                    });
     return rows;
 }
 
-std::vector<ParameterRow> ReadParameters(catalogue::Connection& connection,
-                                         const OrderCategory& category, const QString& key) {
-    const QString keyColumn = QuoteName(category.SpecKeyColumn);
-    const QString valueColumn = QuoteName(category.SpecValueColumn);
-    TableRead read = TableRead::Statement(
-        connection, category.SpecTableName,
-        QStringLiteral("SELECT `Position`, %3 FROM %1 WHERE %2 = ? "
-                       "GROUP BY %2, `Position`, %3 ORDER BY `Position`, %3")
-            .arg(QuoteName(category.SpecTableName), keyColumn, valueColumn),
-        {key});
+std::vector<ParameterRow> ReadParameters(OrderQueries& connection, const OrderCategory& category,
+                                         const QString& key) {
     std::vector<ParameterRow> rows;
-    while (read.Next())
-        rows.push_back({read.Integer(0), read.Text(1)});
+    connection.Read(category.SpecTableName,
+                    QStringLiteral("SELECT `Position`, %3 FROM %1 WHERE %2 = ? "
+                                   "GROUP BY %2, `Position`, %3 ORDER BY `Position`, %3")
+                        .arg(QuoteName(category.SpecTableName), QuoteName(category.SpecKeyColumn),
+                             QuoteName(category.SpecValueColumn)),
+                    {key}, [&](const QSqlQuery& row) {
+                        rows.push_back({OrderQueries::Integer(row, 0), OrderQueries::Text(row, 1)});
+                    });
     return rows;
 }
 
-bool ReadModelProducer(catalogue::Connection& connection, const OrderCategory& category,
+bool ReadModelProducer(OrderQueries& connection, const OrderCategory& category,
                        const QString& model, QString& producer) {
-    TableRead read = TableRead::Statement(
-        connection, category.ModelsTableName,
-        QStringLiteral("SELECT `Producer` FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1")
-            .arg(QuoteName(category.ModelsTableName), QuoteName(category.ModelColumn)),
-        {model});
-    if (!read.Next())
-        return false;
-    producer = read.Text(0);
-    return true;
+    return ReadModelCell(connection, category, model, QStringLiteral("Producer"), producer);
 }
 
-std::vector<CriteriaRow> ReadCriteria(catalogue::Connection& connection,
-                                      const CriteriaRequest& request) {
-    QStringList columns;
-    for (int i = 1; i <= CriteriaColumnCount / 2; ++i)
-        columns << QStringLiteral("`Criterion%1`, `Value%1`").arg(i);
-    TableRead read = TableRead::Statement(
-        connection, request.Table,
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND `Position` = ?")
-            .arg(columns.join(QStringLiteral(", ")), QuoteName(request.Table),
-                 QuoteName(request.KeyColumn), QuoteName(request.ValueColumn)),
-        {request.KeyValue, request.Value, request.Position});
+std::vector<CriteriaRow> ReadCriteria(OrderQueries& connection, const CriteriaRequest& request) {
+    static const QString columns = [] {
+        QStringList list;
+        for (int i = 1; i <= CriteriaColumnCount / 2; ++i)
+            list << QStringLiteral("`Criterion%1`, `Value%1`").arg(i);
+        return list.join(QStringLiteral(", "));
+    }();
     std::vector<CriteriaRow> rows;
-    while (read.Next()) {
-        CriteriaRow row;
-        for (int i = 0; i < CriteriaColumnCount; ++i)
-            row[i] = read.Text(i);
-        rows.push_back(std::move(row));
-    }
+    connection.Read(
+        request.Table,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND `Position` = ?")
+            .arg(columns, QuoteName(request.Table),
+                 QuoteName(request.KeyColumn), QuoteName(request.ValueColumn)),
+        {request.KeyValue, request.Value, request.Position}, [&](const QSqlQuery& row) {
+            CriteriaRow cells;
+            for (int i = 0; i < CriteriaColumnCount; ++i)
+                cells[i] = OrderQueries::Text(row, i);
+            rows.push_back(std::move(cells));
+        });
     return rows;
 }
 

@@ -3,15 +3,46 @@
 #include "catalogue/DataAccess.h"
 #include "ordering/OrderCategories.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QSqlQuery;
+
 namespace ordering {
+
+// The catalogue connection of one ordering window. A window runs the same few statements again
+// and again as the user moves between models and rows, so each is prepared once and re-bound.
+class OrderQueries {
+public:
+    explicit OrderQueries(const QString& connectionString);
+    ~OrderQueries();
+    OrderQueries(const OrderQueries&) = delete;
+    OrderQueries& operator=(const OrderQueries&) = delete;
+
+    const QString& ConnectionString() const { return connection_.ConnectionString(); }
+
+    // Runs a statement of the program's own over one table with bound values and hands every
+    // row to the reader; the read is finished on every path. A failure raises EDatabaseError
+    // naming the table.
+    void Read(const QString& table, const QString& statement, const QVariantList& values,
+              const std::function<void(const QSqlQuery& row)>& reader);
+
+    // A cell as text ("" for NULL) or as a whole number (0 for NULL).
+    static QString Text(const QSqlQuery& row, int column);
+    static std::int32_t Integer(const QSqlQuery& row, int column);
+
+private:
+    catalogue::Connection connection_;
+    QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
+};
 
 // One ordering-code option of a model as the catalogue lists it (every rule row carrying it
 // counted once).
@@ -46,20 +77,20 @@ using CriteriaRow = std::array<QString, CriteriaColumnCount>;
 // read as "" or 0.
 
 // The model names of a category, ascending.
-QStringList ReadModelNames(catalogue::Connection& connection, const OrderCategory& category);
+QStringList ReadModelNames(OrderQueries& connection, const OrderCategory& category);
 // The ordering key of the first row of the model; false (and the key emptied) when there is none.
-bool ReadModelKey(catalogue::Connection& connection, const OrderCategory& category,
+bool ReadModelKey(OrderQueries& connection, const OrderCategory& category,
                   const QString& model, QString& key);
 // The distinct options of a key, by Position, then option text.
-std::vector<OptionRow> ReadOptions(catalogue::Connection& connection,
+std::vector<OptionRow> ReadOptions(OrderQueries& connection,
                                    const OrderCategory& category, const QString& key);
 // The distinct parameters of a key, by Position, then parameter text.
-std::vector<ParameterRow> ReadParameters(catalogue::Connection& connection,
+std::vector<ParameterRow> ReadParameters(OrderQueries& connection,
                                          const OrderCategory& category, const QString& key);
 // The producer of the first row of the model; the producer is left as given when there is none.
-bool ReadModelProducer(catalogue::Connection& connection, const OrderCategory& category,
+bool ReadModelProducer(OrderQueries& connection, const OrderCategory& category,
                        const QString& model, QString& producer);
-std::vector<CriteriaRow> ReadCriteria(catalogue::Connection& connection,
+std::vector<CriteriaRow> ReadCriteria(OrderQueries& connection,
                                       const CriteriaRequest& request);
 
 // An accepted ordering-code option; entries are the same when their Positions are.

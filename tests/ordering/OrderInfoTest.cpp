@@ -107,7 +107,7 @@ protected:
         for (const OrderCategory& c : kExpected)
             sql += CategorySql(c);
         testing_support::BuildDatabase(file, sql + "COMMIT;\n");
-        connection_ = new catalogue::Connection(ConnectionTo(file));
+        connection_ = new ordering::OrderQueries(ConnectionTo(file));
     }
     static void TearDownTestSuite() {
         delete connection_;
@@ -116,7 +116,7 @@ protected:
     const OrderCategory& Category() const { return OrderCategories()[GetParam()]; }
 
     static inline QTemporaryDir* dir_ = nullptr;
-    static inline catalogue::Connection* connection_ = nullptr;
+    static inline ordering::OrderQueries* connection_ = nullptr;
 };
 
 } // namespace
@@ -139,7 +139,7 @@ TEST(OrderCategoryTable, ListsTheEightCategoriesLetterForLetter) {
 }
 
 TEST_P(Reads, ListModelsKeysOptionsParametersProducersAndCriteria) {
-    catalogue::Connection& db = *connection_;
+    ordering::OrderQueries& db = *connection_;
     EXPECT_EQ(ReadModelNames(db, Category()), QStringList({"А2", "Б'1", "В3"}));
 
     QString key = "previous";
@@ -190,7 +190,7 @@ TEST_P(Reads, ListModelsKeysOptionsParametersProducersAndCriteria) {
 }
 
 TEST_P(Reads, ModelsWithOnlyOptionsOrOnlyParametersAndNullCells) {
-    catalogue::Connection& db = *connection_;
+    ordering::OrderQueries& db = *connection_;
     QString key;
     ASSERT_TRUE(ReadModelKey(db, Category(), "А2", key));
     const std::vector<OptionRow> options = ReadOptions(db, Category(), key);
@@ -221,7 +221,7 @@ TEST(OrderReads, MissingTableOrColumnOrCatalogueNamesTheTable) {
     testing_support::BuildDatabase(
         file, "CREATE TABLE \"PressureModels\" (\"ModelName\" TEXT, \"Producer\" TEXT);"
               "INSERT INTO \"PressureModels\" VALUES ('M', 'P');");
-    catalogue::Connection db(ConnectionTo(file));
+    ordering::OrderQueries db(ConnectionTo(file));
     const OrderCategory& pressure = OrderCategories()[1];
     EXPECT_EQ(ReadModelNames(db, pressure), QStringList{"M"});
     QString key;
@@ -236,12 +236,12 @@ TEST(OrderReads, MissingTableOrColumnOrCatalogueNamesTheTable) {
     expectNamed([&] { ReadModelKey(db, pressure, "M", key); }, "PressureModels");
     expectNamed([&] { ReadOptions(db, pressure, "K"); }, "PressureModels__OrderingCodes");
     expectNamed([&] { ReadParameters(db, pressure, "K"); }, "PressureModels__SpecTemplates");
-    catalogue::Connection missing(ConnectionTo(dir.path() + "/none.mdb"));
+    ordering::OrderQueries missing(ConnectionTo(dir.path() + "/none.mdb"));
     expectNamed([&] { ReadModelNames(missing, pressure); }, "PressureModels");
 }
 
 TEST(OrderReads, EveryCategoryReadsOnTheSampleCatalogue) {
-    catalogue::Connection db(ConnectionTo(QString::fromUtf8(DRAVONEL_SAMPLE_CATALOGUE)));
+    ordering::OrderQueries db(ConnectionTo(QString::fromUtf8(DRAVONEL_SAMPLE_CATALOGUE)));
     for (const OrderCategory& category : OrderCategories()) {
         SCOPED_TRACE(category.Item.toStdString());
         const QStringList models = ReadModelNames(db, category);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/DataAccess.h"
+#include "ordering/OrderInfo.h"
 
 #include <QString>
 #include <QWidget>
@@ -42,5 +42,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    catalogue::Connection CriteriaQuery;
+    ordering::OrderQueries CriteriaQuery;
 };

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <utility>
 
 TOrder* Order = nullptr;
 
@@ -261,7 +262,7 @@ void TOrder::BuildMenus() {
 void TOrder::CreateDataObjects() {
     ConnString = GetConnectionString();
     // The connection opens on its first read.
-    DbConnection = std::make_unique<catalogue::Connection>(ConnString);
+    DbConnection = std::make_unique<ordering::OrderQueries>(ConnString);
     for (QAction* action : {MOptionAccept, MOptionDelete, MOptionEdit, MSaveInSpec})
         action->setEnabled(false);
 }
@@ -299,6 +300,10 @@ void TOrder::FormActivate() {
 }
 
 void TOrder::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // The frame and the window may both be closed; the bookkeeping is done once.
+    if (std::exchange(Closed, true))
+        return;
     int& count = Host.OpenChildCount();
     if (--count == 0) {
         Host.SetStatusPanelText(1, QString());
@@ -310,7 +315,6 @@ void TOrder::closeEvent(QCloseEvent* event) {
     Host.RemoveWindowMenuItem(OrderWindowKind);
     if (Order == this)
         Order = nullptr;
-    QWidget::closeEvent(event);
     // Inside an MDI frame the frame frees the window; on its own it frees itself.
     if (Frame() == this)
         deleteLater();

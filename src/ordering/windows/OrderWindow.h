@@ -1,6 +1,5 @@
 #pragma once
 
-#include "catalogue/DataAccess.h"
 #include "ordering/OrderInfo.h"
 #include "ordering/windows/OrderHost.h"
 
@@ -149,9 +148,10 @@ private:
     std::optional<QString> RunEditor(const QString& value, const QString& caption);
 
     OrderHost& Host;
-    std::unique_ptr<catalogue::Connection> DbConnection;
+    std::unique_ptr<ordering::OrderQueries> DbConnection;
     QStandardItemModel* OptionsSource;
     QStandardItemModel* ParamsSource;
+    bool Closed = false;
 };
 
 // The one ordering-information window, null while none exists.
