@@ -27,8 +27,6 @@ public:
     OrderQueries(const OrderQueries&) = delete;
     OrderQueries& operator=(const OrderQueries&) = delete;
 
-    const QString& ConnectionString() const { return connection_.ConnectionString(); }
-
     // Runs a statement of the program's own over one table with bound values and hands every
     // row to the reader; the read is finished on every path. A failure raises EDatabaseError
     // naming the table.

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -186,8 +187,13 @@ TOrder::TOrder(OrderHost& host, QWidget* owner) : QWidget(owner), Host(host) {
 }
 
 void TOrder::BuildMenus() {
+    // The main window merges the menus of its active child's own menu bar by their group.
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->hide();
     MOrder = NewMenu(this, "MOrder", QStringLiteral("Заказ"));
-    MOrder->menuAction()->setProperty("groupIndex", MenuGroupIndex);
+    MOrder->setProperty("GroupIndex", MenuGroupIndex);
+    MainMenu1->addMenu(MOrder);
     MSaveInSpec = AddAction(MOrder, this, "MSaveInSpec", QStringLiteral("Сохранить в СО..."));
     MOrder->addSeparator();
     MOption = NewMenu(this, "MOption", QStringLiteral("Опция"));
@@ -418,55 +424,113 @@ void TOrder::ForgetCriteriaWindow() {
     CriteriaWindow = nullptr;
 }
 
-void TOrder::SetRowCommands(bool options, const ordering::RowCommandStates& states) {
-    (options ? MOptionAccept : MParamAccept)->setEnabled(states.Accept);
-    (options ? MOptionDelete : MParamDelete)->setEnabled(states.Delete);
-    (options ? MOptionEdit : MParamEdit)->setEnabled(states.Edit);
+TOrder::GridCommands TOrder::Commands(bool options) {
+    if (options)
+        return {dxDBOrders,  MOptionAccept, MOptionDelete, MOptionEdit, MOdPAccept,
+                MOdPDelete,  MOdPEdit,      MOdPCrits,     MOdPExpand,  MOdPCollapse};
+    return {dxDBSpec,   MParamAccept, MParamDelete, MParamEdit, MSpPAccept,
+            MSpPDelete, MSpPEdit,     MSpPCrits,    MSpPExpand, MSpPCollapse};
+}
+
+bool TOrder::Accepted(bool options, const QModelIndex& row) const {
+    const std::int32_t position = ordering::PositionOf(row);
+    return options ? Selection.HasOption(position) : Selection.HasFeature(position);
+}
+
+void TOrder::Compose(bool options) {
+    if (options)
+        ComposeMark();
+    else
+        ComposeParameterText();
+}
+
+void TOrder::ChangeNode(bool options, const QModelIndex& node) {
+    const ordering::RowKind kind = ordering::KindOf(node);
+    if (kind == ordering::RowKind::Heading)
+        return;
+    if (kind == ordering::RowKind::Data && CriteriaWindow)
+        ShowCriteriaFor(options, node);
+    const GridCommands c = Commands(options);
+    const auto states = ordering::CommandStatesFor(kind, Accepted(options, node));
+    c.Accept->setEnabled(states.Accept);
+    c.Delete->setEnabled(states.Delete);
+    c.Edit->setEnabled(states.Edit);
     MCriterions->setEnabled(states.Criteria);
 }
 
-void TOrder::dxDBOrdersChangeNode(const QModelIndex& node) {
-    const ordering::RowKind kind = ordering::KindOf(node);
-    if (kind == ordering::RowKind::Heading)
+void TOrder::ContextPopup(bool options) {
+    const GridCommands c = Commands(options);
+    const QModelIndex node = c.Grid->currentIndex();
+    const auto states = ordering::CommandStatesFor(ordering::KindOf(node), Accepted(options, node));
+    c.PopupAccept->setEnabled(states.Accept);
+    c.PopupDelete->setEnabled(states.Delete);
+    c.PopupEdit->setEnabled(states.Edit);
+    c.PopupCriteria->setEnabled(states.Criteria);
+    c.PopupExpand->setEnabled(states.ExpandCollapse);
+    c.PopupCollapse->setEnabled(states.ExpandCollapse);
+}
+
+void TOrder::AcceptRow(bool options) {
+    const GridCommands c = Commands(options);
+    const QModelIndex node = c.Grid->currentIndex();
+    if (ordering::KindOf(node) != ordering::RowKind::Data)
         return;
-    if (kind == ordering::RowKind::Data && CriteriaWindow)
-        ShowCriteriaFor(true, node);
-    SetRowCommands(true, ordering::CommandStatesFor(
-                             kind, Selection.HasOption(ordering::PositionOf(node))));
+    const std::int32_t position = ordering::PositionOf(node);
+    if (options)
+        Selection.AcceptOption(
+            {position, ordering::CellText(node, 1), ordering::CellText(node, 2)});
+    else
+        Selection.AcceptFeature({position, ordering::CellText(node, 1)});
+    Compose(options);
+    c.Accept->setEnabled(false);
+    c.Delete->setEnabled(true);
+    c.Edit->setEnabled(true);
+}
+
+void TOrder::DeleteRow(bool options) {
+    // A heading row stands for its group's Position.
+    const GridCommands c = Commands(options);
+    const QModelIndex node = c.Grid->currentIndex();
+    if (!node.isValid())
+        return;
+    if (options)
+        Selection.DeleteOption(ordering::PositionOf(node));
+    else
+        Selection.DeleteFeature(ordering::PositionOf(node));
+    Compose(options);
+    c.Accept->setEnabled(true);
+    c.Delete->setEnabled(false);
+    c.Edit->setEnabled(false);
+}
+
+void TOrder::EditRow(bool options) {
+    const QModelIndex node = Commands(options).Grid->currentIndex();
+    if (!node.isValid())
+        return;
+    const auto editor = [this](const QString& value, const QString& caption) {
+        return RunEditor(value, caption);
+    };
+    if (options)
+        Selection.EditOption(ordering::PositionOf(node), editor);
+    else
+        Selection.EditFeature(ordering::PositionOf(node), editor);
+    Compose(options);
+}
+
+void TOrder::dxDBOrdersChangeNode(const QModelIndex& node) {
+    ChangeNode(true, node);
 }
 
 void TOrder::dxDBSpecChangeNode(const QModelIndex& node) {
-    const ordering::RowKind kind = ordering::KindOf(node);
-    if (kind == ordering::RowKind::Heading)
-        return;
-    if (kind == ordering::RowKind::Data && CriteriaWindow)
-        ShowCriteriaFor(false, node);
-    SetRowCommands(false, ordering::CommandStatesFor(
-                              kind, Selection.HasFeature(ordering::PositionOf(node))));
+    ChangeNode(false, node);
 }
 
 void TOrder::dxDBOrdersContextPopup() {
-    const QModelIndex node = dxDBOrders->currentIndex();
-    const auto states = ordering::CommandStatesFor(
-        ordering::KindOf(node), Selection.HasOption(ordering::PositionOf(node)));
-    MOdPAccept->setEnabled(states.Accept);
-    MOdPDelete->setEnabled(states.Delete);
-    MOdPEdit->setEnabled(states.Edit);
-    MOdPCrits->setEnabled(states.Criteria);
-    MOdPExpand->setEnabled(states.ExpandCollapse);
-    MOdPCollapse->setEnabled(states.ExpandCollapse);
+    ContextPopup(true);
 }
 
 void TOrder::dxDBSpecContextPopup() {
-    const QModelIndex node = dxDBSpec->currentIndex();
-    const auto states = ordering::CommandStatesFor(
-        ordering::KindOf(node), Selection.HasFeature(ordering::PositionOf(node)));
-    MSpPAccept->setEnabled(states.Accept);
-    MSpPDelete->setEnabled(states.Delete);
-    MSpPEdit->setEnabled(states.Edit);
-    MSpPCrits->setEnabled(states.Criteria);
-    MSpPExpand->setEnabled(states.ExpandCollapse);
-    MSpPCollapse->setEnabled(states.ExpandCollapse);
+    ContextPopup(false);
 }
 
 void TOrder::PageControl1Change() {
@@ -479,49 +543,27 @@ void TOrder::PageControl1Change() {
 }
 
 void TOrder::MOdPAcceptClick() {
-    const QModelIndex node = dxDBOrders->currentIndex();
-    if (ordering::KindOf(node) != ordering::RowKind::Data)
-        return;
-    Selection.AcceptOption({ordering::PositionOf(node), ordering::CellText(node, 1),
-                            ordering::CellText(node, 2)});
-    ComposeMark();
-    MOptionAccept->setEnabled(false);
-    MOptionDelete->setEnabled(true);
-    MOptionEdit->setEnabled(true);
+    AcceptRow(true);
 }
 
 void TOrder::MSpPAcceptClick() {
-    const QModelIndex node = dxDBSpec->currentIndex();
-    if (ordering::KindOf(node) != ordering::RowKind::Data)
-        return;
-    Selection.AcceptFeature({ordering::PositionOf(node), ordering::CellText(node, 1)});
-    ComposeParameterText();
-    MParamAccept->setEnabled(false);
-    MParamDelete->setEnabled(true);
-    MParamEdit->setEnabled(true);
+    AcceptRow(false);
 }
 
 void TOrder::MOdPDeleteClick() {
-    // A heading row stands for its group's Position.
-    const QModelIndex node = dxDBOrders->currentIndex();
-    if (!node.isValid())
-        return;
-    Selection.DeleteOption(ordering::PositionOf(node));
-    ComposeMark();
-    MOptionAccept->setEnabled(true);
-    MOptionDelete->setEnabled(false);
-    MOptionEdit->setEnabled(false);
+    DeleteRow(true);
 }
 
 void TOrder::MSpPDeleteClick() {
-    const QModelIndex node = dxDBSpec->currentIndex();
-    if (!node.isValid())
-        return;
-    Selection.DeleteFeature(ordering::PositionOf(node));
-    ComposeParameterText();
-    MParamAccept->setEnabled(true);
-    MParamDelete->setEnabled(false);
-    MParamEdit->setEnabled(false);
+    DeleteRow(false);
+}
+
+void TOrder::MOdPEditClick() {
+    EditRow(true);
+}
+
+void TOrder::MSpPEditClick() {
+    EditRow(false);
 }
 
 std::optional<QString> TOrder::RunEditor(const QString& value, const QString& caption) {
@@ -533,24 +575,6 @@ std::optional<QString> TOrder::RunEditor(const QString& value, const QString& ca
     const QString edited = EditedValue;
     EditedValue.clear();
     return edited;
-}
-
-void TOrder::MOdPEditClick() {
-    const QModelIndex node = dxDBOrders->currentIndex();
-    if (!node.isValid())
-        return;
-    Selection.EditOption(ordering::PositionOf(node),
-                         [this](const QString& v, const QString& c) { return RunEditor(v, c); });
-    ComposeMark();
-}
-
-void TOrder::MSpPEditClick() {
-    const QModelIndex node = dxDBSpec->currentIndex();
-    if (!node.isValid())
-        return;
-    Selection.EditFeature(ordering::PositionOf(node),
-                          [this](const QString& v, const QString& c) { return RunEditor(v, c); });
-    ComposeParameterText();
 }
 
 void TOrder::ShowCriteriaFor(bool options, const QModelIndex& row) {

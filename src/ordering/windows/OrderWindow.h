@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
 class QMenu;
+class QMenuBar;
 class QModelIndex;
 class QPlainTextEdit;
 class QSplitter;
@@ -78,7 +79,9 @@ public:
     void AHelpExecute();
     void FormActivate();
 
-    // The "Заказ" menu the main window merges while this window is its active child.
+    // The window's own menu bar, never shown: the main window merges its menu "Заказ" (property
+    // "GroupIndex" 11) while this window is its active child.
+    QMenuBar* MainMenu1;
     QMenu* MOrder;
     QAction* MSaveInSpec;
     QMenu* MOption;
@@ -144,7 +147,28 @@ private:
     template <class Command> void Guarded(Command command);
     void ShowCriteriaFor(bool options, const QModelIndex& row);
     void OpenCriteria(bool options);
-    void SetRowCommands(bool options, const ordering::RowCommandStates& states);
+    // The commands of one grid (options: true for "Карта заказа"), in the main menu and in
+    // the grid's pop-up menu; each command group has one body for both grids.
+    struct GridCommands {
+        QTreeView* Grid;
+        QAction* Accept;
+        QAction* Delete;
+        QAction* Edit;
+        QAction* PopupAccept;
+        QAction* PopupDelete;
+        QAction* PopupEdit;
+        QAction* PopupCriteria;
+        QAction* PopupExpand;
+        QAction* PopupCollapse;
+    };
+    GridCommands Commands(bool options);
+    bool Accepted(bool options, const QModelIndex& row) const;
+    void Compose(bool options);
+    void ChangeNode(bool options, const QModelIndex& node);
+    void ContextPopup(bool options);
+    void AcceptRow(bool options);
+    void DeleteRow(bool options);
+    void EditRow(bool options);
     std::optional<QString> RunEditor(const QString& value, const QString& caption);
 
     OrderHost& Host;
