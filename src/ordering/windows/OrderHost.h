@@ -3,6 +3,8 @@
 #include <QString>
 
 class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
 
 // What the ordering-information window needs of the main window that holds it. The main window
 // implements it; the window calls it while it opens, shows, activates and closes.
@@ -15,6 +17,9 @@ public:
     // The main window's count of open child windows: raised by the creator of a child, lowered
     // by the child's close.
     virtual int& OpenChildCount() = 0;
+    // Wraps a new window as an MDI child of the area and raises the count; by default a plain
+    // sub-window of OrderMdiArea.
+    virtual QMdiSubWindow* AddChildWindow(QWidget* window);
     // Panels 1 (current catalogue) and 2 (series count) of the status bar.
     virtual void SetStatusPanelText(int panel, const QString& text) = 0;
     // The Window menu: the entry of a new child (the title names its kind), the check mark of a

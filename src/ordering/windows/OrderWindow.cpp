@@ -80,6 +80,12 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, int 
 
 } // namespace
 
+QMdiSubWindow* OrderHost::AddChildWindow(QWidget* window) {
+    QMdiSubWindow* frame = OrderMdiArea()->addSubWindow(window);
+    ++OpenChildCount();
+    return frame;
+}
+
 SpecRecordRunner SetSpecRecordRunner(SpecRecordRunner runner) {
     SpecRecordRunner previous = std::move(Runner());
     Runner() = std::move(runner);
@@ -657,14 +663,13 @@ TOrder* Open(OrderHost& host, const std::function<void(TOrder&)>& openOnModel) {
         return Order;
     }
     Order = new TOrder(host);
-    QMdiSubWindow* frame = host.OrderMdiArea()->addSubWindow(Order);
+    QMdiSubWindow* frame = host.AddChildWindow(Order);
     frame->setWindowTitle(kTitle);
     QObject::connect(host.OrderMdiArea(), &QMdiArea::subWindowActivated, Order,
                      [order = Order, frame](QMdiSubWindow* active) {
                          if (active == frame)
                              order->FormActivate();
                      });
-    ++host.OpenChildCount();
     if (openOnModel)
         openOnModel(*Order);
     frame->showMaximized();
