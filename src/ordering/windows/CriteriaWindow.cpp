@@ -1,0 +1,97 @@
+#include "ordering/windows/CriteriaWindow.h"
+#include "ordering/OrderGrids.h"
+#include "ordering/windows/OrderWindow.h"
+#include "shell/Global.h"
+#include "shell/Settings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TOptionUse::TOptionUse(QWidget* owner, const QString& connectionString)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), ConnString(connectionString),
+      CriteriaQuery(catalogue::CurrentConnectionSettings()) {
+    setObjectName(QStringLiteral("OptionUse"));
+    setWindowTitle(QStringLiteral("Критерии выбора"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    setFont(font);
+    resize(599, 397);
+
+    CriteriaSource = new QStandardItemModel(this);
+    ordering::SetCriteriaHeader(*CriteriaSource);
+    dxDBUse = new QTableView(this);
+    dxDBUse->setObjectName(QStringLiteral("dxDBUse"));
+    dxDBUse->setModel(CriteriaSource);
+    dxDBUse->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dxDBUse->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dxDBUse->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    for (int i = 0; i < ordering::CriteriaColumnCount; ++i)
+        dxDBUse->setColumnWidth(i, 110);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(dxDBUse);
+
+    auto* help = new QAction(this);
+    help->setObjectName(QStringLiteral("AHelp"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, &TOptionUse::AHelpExecute);
+    addAction(help);
+}
+
+TOptionUse::~TOptionUse() = default;
+
+void TOptionUse::ShowCriteria(const QString& table, const QString& keyColumn,
+                              const QString& keyValue, const QString& valueColumn,
+                              const QString& value, std::int32_t position) {
+    ShownTable = table;
+    ShownKeyColumn = keyColumn;
+    ShownKeyValue = keyValue;
+    ShownValueColumn = valueColumn;
+    ShownValue = value;
+    // The rows of the previous call go first, so that a failed read shows none.
+    ordering::FillCriteriaModel(*CriteriaSource, {});
+    ordering::FillCriteriaModel(
+        *CriteriaSource,
+        ordering::ReadCriteria(CriteriaQuery,
+                               {table, keyColumn, keyValue, valueColumn, value, position}));
+    for (int i = 0; i < ordering::CriteriaColumnCount; ++i)
+        dxDBUse->setColumnWidth(i, 110);
+}
+
+void TOptionUse::RestoreGeometry() {
+    if (!RSettings)
+        return;
+    std::int32_t top = 0, left = 0, height = 0, width = 0;
+    RSettings->GetOptionUseGeometry(top, left, height, width);
+    move(left, top);
+    resize(width, height);
+}
+
+void TOptionUse::SaveGeometry() {
+    if (RSettings)
+        RSettings->SetOptionUseGeometry(y(), x(), height(), width());
+}
+
+void TOptionUse::AHelpExecute() {
+    int topic = HelpTopic::Criteria;
+    ShowHelpTopic(topic);
+}
+
+void TOptionUse::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        RestoreGeometry();
+    QWidget::showEvent(event);
+}
+
+void TOptionUse::closeEvent(QCloseEvent* event) {
+    SaveGeometry();
+    if (Order)
+        Order->ForgetCriteriaWindow();
+    QWidget::closeEvent(event);
+}
