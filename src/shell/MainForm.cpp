@@ -53,8 +53,12 @@ namespace {
 
 const char* const kGroupIndex = "GroupIndex";
 
+// A child's menu may carry its group on the menu rather than on the menu's action.
 int GroupOf(const QAction* item) {
-    return item->property(kGroupIndex).toInt();
+    QVariant group = item->property(kGroupIndex);
+    if (!group.isValid() && item->menu())
+        group = item->menu()->property(kGroupIndex);
+    return group.toInt();
 }
 
 // A hint holds a tooltip and a status text either side of "|"; without the bar it is both.
@@ -398,7 +402,8 @@ void TForm1::UpdateCommandStates() {
     enable("MTDialog", 4, bool(Commands[int(Command::TemperatureSearch)]));
     enable("MDataBuf", 8, bool(Commands[int(Command::Buffering)]));
     enable("MGroupT", 0, bool(ChildFactories[0]));
-    enable("MOrderInfo", 0, bool(ChildFactories[4]));
+    enable("MOrderInfo", 0,
+           ChildFactories[4] || Commands[int(Command::OrderInformation)]);
     // Windows of the pressure, level and flow kinds are not built.
     for (const char* item : {"MGroupP", "MGroupL", "MGroupF"})
         enable(item, 0, false);
@@ -574,6 +579,12 @@ void TForm1::MGroupTClick() {
 }
 
 void TForm1::MOrderInfoClick() {
+    // The ordering-information window manages its own place in the area and the Window menu.
+    if (const auto& open = Commands[int(Command::OrderInformation)]) {
+        open();
+        Item("MOrderInfo")->setChecked(true);
+        return;
+    }
     OpenChildWindow(4, WindowKindTitle(4));
     Item("MOrderInfo")->setChecked(Children[4] != nullptr);
 }

@@ -56,7 +56,7 @@ public:
 
     // Commands whose windows come from other parts of the program. Installing one enables its
     // menu item and tool button (unless a missing server keeps them disabled).
-    enum class Command { TemperatureSearch, BatchSearch, Buffering };
+    enum class Command { TemperatureSearch, BatchSearch, Buffering, OrderInformation, Count };
     void InstallCommand(Command command, std::function<void()> run);
     // Makes the window of a listed kind (0 or 4) when none is open; the main window makes it an
     // MDI child and lists it.
@@ -145,7 +145,7 @@ private:
     // Tree images: roots and producers (selected: open), then the series of each quantity.
     std::array<QIcon, 5> ImageList1;
     QActionGroup* WindowEntries;
-    std::array<std::function<void()>, 3> Commands;
+    std::array<std::function<void()>, int(Command::Count)> Commands;
     std::array<std::function<QWidget*()>, 5> ChildFactories;
     std::array<QPointer<QMdiSubWindow>, 5> Children;
     bool ExcelMissing = false;

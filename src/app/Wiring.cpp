@@ -1,0 +1,53 @@
+#include "app/Wiring.h"
+#include "batch/windows/SpecRecordForm.h"
+#include "ordering/windows/OrderHost.h"
+#include "ordering/windows/OrderWindow.h"
+#include "shell/MainForm.h"
+
+#include <QMdiSubWindow>
+#include <memory>
+
+namespace {
+
+// The main window as the ordering-information window's host.
+class MainFormOrderHost final : public OrderHost {
+public:
+    explicit MainFormOrderHost(TForm1& form) : form_(form) {}
+
+    QMdiArea* OrderMdiArea() override { return form_.MdiArea; }
+    int& OpenChildCount() override { return form_.ChildWindowCount; }
+    // Not one of the main window's own kinds: the ordering window closes itself in the main
+    // window's lists, so the main window must keep no pointer to its frame.
+    QMdiSubWindow* AddChildWindow(QWidget* window) override {
+        return form_.AddChildWindow(window, -1);
+    }
+    void SetStatusPanelText(int panel, const QString& text) override {
+        form_.SetStatusText(panel, text);
+    }
+    void AddWindowMenuItem(const QString& title) override { form_.AddWindowMenuItem(title); }
+    void CheckWindowMenuItem(const int& kind) override {
+        int k = kind;
+        form_.CheckWindowMenuItem(k);
+    }
+    void RemoveWindowMenuItem(const int& kind) override {
+        int k = kind;
+        form_.RemoveWindowMenuItem(k);
+    }
+    void UncheckOrderInfo() override { form_.UncheckOrderInfo(); }
+
+private:
+    TForm1& form_;
+};
+
+} // namespace
+
+void WireMainWindow(TForm1& mainForm) {
+    auto host = std::make_shared<MainFormOrderHost>(mainForm);
+    mainForm.InstallCommand(TForm1::Command::OrderInformation,
+                            [host] { OpenOrderInformation(*host); });
+    SetSpecRecordRunner([](QWidget* owner, const QString& mark, const QString& parameterText,
+                           const QString& producer) {
+        TSpecRecordForm form(owner, mark, parameterText, producer);
+        form.exec();
+    });
+}
