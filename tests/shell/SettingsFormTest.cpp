@@ -1,6 +1,10 @@
 #include "shell/SettingsForm.h"
 #include "ShellFixture.h"
+#include "catalogue/DravBuffer.h"
+#include "catalogue/TemperatureBase.h"
 #include "platform/Chooser.h"
+#include "shell/ConnectionFiles.h"
+#include "shell/Global.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/Registry.h"
@@ -464,4 +468,39 @@ TEST(SettingsDialogScreenshot, TemperatureTab) {
     QDir().mkpath(folder);
     EXPECT_TRUE(dialog->grab().save(folder + "/settings-dialog.png"));
     delete dialog.data();
+}
+
+// Models held in memory keep the temperature cache flag on: shown checked and locked, and stored
+// as on when the dialog is confirmed, whatever was stored before.
+TEST(SettingsDialogBuffered, CacheFlagStaysOnWhileModelsAreBuffered) {
+    ShellFixture fixture;
+    MessageRecorder messages;
+    fixture.UseSampleCatalogue();
+    stTSettings t;
+    RSettings->GetTSettings(t);
+    t.tcache = false;
+    stLSettings l;
+    stPSettings p;
+    stFSettings f;
+    RSettings->GetLSettings(l);
+    RSettings->GetPSettings(p);
+    RSettings->GetFSettings(f);
+    RSettings->SetSearchSettings(&t, &l, &p, &f);
+    EXPECT_GT(BufferTemperatureModels(*TemperatureBase, CatalogueConnectionSettings(), nullptr)
+                  .Objects,
+              0);
+    ASSERT_TRUE(TemperatureBase->IsBuffered());
+
+    TSettingsFrm dialog;
+    dialog.show();
+    QApplication::processEvents();
+    auto* cache = dialog.findChild<QCheckBox*>("CheckBox1");
+    ASSERT_NE(cache, nullptr);
+    EXPECT_TRUE(cache->isChecked());
+    EXPECT_FALSE(cache->isEnabled());
+    dialog.Button1->click();
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+    stTSettings stored;
+    RSettings->GetTSettings(stored);
+    EXPECT_TRUE(stored.tcache);
 }
