@@ -1,6 +1,7 @@
 // Workbook and document layer: the batch's workbook work (open, read every cell, write column 24
 // with a note per row, mark a cell per row, save) and the specification's appended rows, at two
 // sizes; opening beside the bare inflate and parse of the same parts.
+#include "office/BenchWorkbook.h"
 #include "platform/Document.h"
 #include "platform/Workbook.h"
 
@@ -20,21 +21,6 @@ QTemporaryDir& Folder() {
     return dir;
 }
 
-void WriteZip(const QString& path, const std::vector<std::pair<std::string, std::string>>& parts) {
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const auto& [name, data] : parts)
-        zip_file_add(z, name.c_str(), zip_source_buffer(z, data.data(), data.size(), 0), 0);
-    zip_close(z);
-}
-
-QString ColumnLetters(int column) {
-    QString s;
-    for (int c = column; c > 0; c = (c - 1) / 26)
-        s.prepend(QChar('A' + (c - 1) % 26));
-    return s;
-}
-
 // A temperature sheet of `rows` data rows × 23 columns, texts as shared strings (as Excel and
 // LibreOffice write them), numbers as numbers.
 QString Workbook(int rows) {
@@ -42,18 +28,15 @@ QString Workbook(int rows) {
     if (QFile::exists(path))
         return path;
     const char* texts[] = {"Ж", "О", "Н", "П", "Д", "НР", "0,5", "Б/В", "ДА", "МЕТРАН", "контур"};
-    std::string sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    std::string sst;
     for (const char* t : texts)
         sst += std::string("<si><t>") + t + "</t></si>";
-    sst += "</sst>";
-    std::string sheet =
-        "<worksheet "
-        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    std::string sheet = "<sheetData>";
     for (int r = 6; r < 6 + rows; ++r) {
         const std::string row = std::to_string(r);
         sheet += "<row r=\"" + row + "\">";
         for (int c = 1; c <= 23; ++c) {
-            const std::string ref = ColumnLetters(c).toStdString() + row;
+            const std::string ref = bench_office::ColumnLetters(c) + row;
             if (c % 3 == 0)
                 sheet +=
                     "<c r=\"" + ref + "\"><v>" + std::to_string((r * c) % 1500 - 200) + "</v></c>";
@@ -63,46 +46,8 @@ QString Workbook(int rows) {
         }
         sheet += "</row>";
     }
-    sheet += "</sheetData></worksheet>";
-    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    WriteZip(path,
-             {
-                 {"[Content_Types].xml",
-                  "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                  "<Default Extension=\"rels\" "
-                  "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                  "<Override PartName=\"/xl/workbook.xml\" "
-                  "ContentType=\"application/"
-                  "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                  "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-                  "ContentType=\"application/"
-                  "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-                  "<Override PartName=\"/xl/sharedStrings.xml\" "
-                  "ContentType=\"application/"
-                  "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
-                  "</Types>"},
-                 {"_rels/.rels",
-                  "<Relationships "
-                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                  "<Relationship Id=\"rId1\" Type=\"" +
-                      rel + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-                 {"xl/workbook.xml",
-                  "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                  "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                  "<sheets><sheet name=\"Температура\" sheetId=\"1\" "
-                  "r:id=\"rId1\"/></sheets></workbook>"},
-                 {"xl/_rels/workbook.xml.rels",
-                  "<Relationships "
-                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                  "<Relationship Id=\"rId1\" Type=\"" +
-                      rel +
-                      "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                      "<Relationship Id=\"rId2\" Type=\"" +
-                      rel + "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-                 {"xl/worksheets/sheet1.xml", sheet},
-                 {"xl/sharedStrings.xml", sst},
-             });
+    sheet += "</sheetData>";
+    bench_office::WriteWorkbook(path, "Температура", sheet, sst);
     return path;
 }
 

@@ -723,29 +723,50 @@ void Worksheet::Impl::EditFont(int row, int column, std::uint64_t change,
     setFormat(xfId);
 }
 
-void Worksheet::SetFontColor(int row, int column, unsigned color) {
+namespace {
+QByteArray Argb(unsigned color) {
     const unsigned r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-    const QByteArray argb = QStringLiteral("FF%1%2%3")
-                                .arg(r, 2, 16, QLatin1Char('0'))
-                                .arg(g, 2, 16, QLatin1Char('0'))
-                                .arg(b, 2, 16, QLatin1Char('0'))
-                                .toUpper()
-                                .toLatin1();
-    impl_->EditFont(row, column, (std::uint64_t(1) << 32) | color, [&](pugi::xml_node font) {
-        pugi::xml_node c = xml::OrderedChild(font, kMain, "color", kFontOrder);
-        while (c.first_attribute())
-            c.remove_attribute(c.first_attribute());
-        c.append_attribute("rgb") = argb.constData();
-    });
+    return QStringLiteral("FF%1%2%3")
+        .arg(r, 2, 16, QLatin1Char('0'))
+        .arg(g, 2, 16, QLatin1Char('0'))
+        .arg(b, 2, 16, QLatin1Char('0'))
+        .toUpper()
+        .toLatin1();
+}
+
+void SetColor(pugi::xml_node font, const QByteArray& argb) {
+    pugi::xml_node c = xml::OrderedChild(font, kMain, "color", kFontOrder);
+    while (c.first_attribute())
+        c.remove_attribute(c.first_attribute());
+    c.append_attribute("rgb") = argb.constData();
+}
+
+void SetBold(pugi::xml_node font, bool bold) {
+    for (pugi::xml_node b; (b = xml::Child(font, kMain, "b"));)
+        font.remove_child(b);
+    if (bold)
+        xml::OrderedChild(font, kMain, "b", kFontOrder);
+}
+} // namespace
+
+void Worksheet::SetFontColor(int row, int column, unsigned color) {
+    const QByteArray argb = Argb(color);
+    impl_->EditFont(row, column, (std::uint64_t(1) << 32) | color,
+                    [&](pugi::xml_node font) { SetColor(font, argb); });
 }
 
 void Worksheet::SetFontBold(int row, int column, bool bold) {
     impl_->EditFont(row, column, (std::uint64_t(2) << 32) | (bold ? 1u : 0u),
+                    [&](pugi::xml_node font) { SetBold(font, bold); });
+}
+
+void Worksheet::SetFont(int row, int column, unsigned color, bool bold) {
+    const QByteArray argb = Argb(color);
+    impl_->EditFont(row, column,
+                    (std::uint64_t(3) << 32) | ((color & 0xFFFFFFu) << 1) | (bold ? 1u : 0u),
                     [&](pugi::xml_node font) {
-                        for (pugi::xml_node b; (b = xml::Child(font, kMain, "b"));)
-                            font.remove_child(b);
-                        if (bold)
-                            xml::OrderedChild(font, kMain, "b", kFontOrder);
+                        SetColor(font, argb);
+                        SetBold(font, bold);
                     });
 }
 

@@ -63,6 +63,8 @@ public:
     // Excel's Font.Color: a BGR number, 255 red, 0 black. Other font properties are kept.
     void SetFontColor(int row, int column, unsigned color);
     void SetFontBold(int row, int column, bool bold);
+    // Both at once: unlike the two calls in turn, adds no font for the state between them.
+    void SetFont(int row, int column, unsigned color, bool bold);
     // Whether the cell's font is bold, and its colour as a BGR number (-1 when the font has none
     // of its own or a theme colour).
     bool FontBold(int row, int column);

@@ -142,7 +142,8 @@ Parts DocumentParts(const std::string& body) {
 
 QString FixtureFolder() {
     const QString folder = QStringLiteral(DRAVONEL_OFFICE_FIXTURES);
-    if (!QFileInfo::exists(folder + QStringLiteral("/workbook.xlsx"))) {
+    // A set left by an older script lacks the checker's workbooks.
+    if (!QFileInfo::exists(folder + QStringLiteral("/checker-formulas.xlsx"))) {
         QProcess p;
         p.start(QStringLiteral("/bin/sh"),
                 {QStringLiteral(DRAVONEL_TEST_TOOLS) + QStringLiteral("/make_office_fixtures.sh"),

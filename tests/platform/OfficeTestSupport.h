@@ -26,7 +26,7 @@ Parts DocumentParts(const std::string& body);
 
 inline const char* kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 
-// The fixtures made by tests/tools/make_office_fixtures.sh (made here when missing).
+// The fixtures made by tests/tools/make_office_fixtures.sh (made here when missing or incomplete).
 QString FixtureFolder();
 
 // The readers, run through /usr/bin/python3; an empty object (and a reason) when absent.

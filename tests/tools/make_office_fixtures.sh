@@ -1,6 +1,6 @@
 #!/bin/sh
 # Writes the office-layer fixtures into $1: workbook.xlsx and document.docx by openpyxl and
-# python-docx, and lo/workbook.xlsx, the same workbook saved by LibreOffice (skipped when
+# python-docx, the checker's workbooks, and under lo/ the same workbooks saved by LibreOffice (skipped when
 # LibreOffice is absent). One LibreOffice call, with a private profile.
 set -e
 out="$1"
@@ -11,7 +11,8 @@ mkdir -p "$out.tmp/lo"
 if command -v soffice >/dev/null 2>&1; then
     profile="$(mktemp -d /tmp/dravonel-lo-XXXXXX)"
     soffice "-env:UserInstallation=file://$profile" --headless --convert-to xlsx \
-        --outdir "$out.tmp/lo" "$out.tmp/workbook.xlsx" >/dev/null 2>&1 || true
+        --outdir "$out.tmp/lo" "$out.tmp/workbook.xlsx" "$out.tmp/checker-numbers.xlsx" \
+        "$out.tmp/checker-formulas.xlsx" >/dev/null 2>&1 || true
     rm -rf "$profile"
 fi
 rm -rf "$out"

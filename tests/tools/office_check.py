@@ -1,11 +1,59 @@
 """Independent readers and writers for the office-layer tests (openpyxl, python-docx).
 
-  office_check.py make-fixtures DIR   writes workbook.xlsx and document.docx into DIR
+  office_check.py make-fixtures DIR   writes workbook.xlsx, document.docx and the checker's
+                                      workbooks (checker-numbers.xlsx, checker-formulas.xlsx) into DIR
   office_check.py dump-xlsx FILE      prints the workbook as JSON
   office_check.py dump-docx FILE      prints the document's tables as JSON
 """
 import json
+import os
+import re
 import sys
+
+
+def checker_value(text):
+    """A row text of checker_rows.json as the number a user would type, or the text itself."""
+    if re.fullmatch(r"-?\d+", text):
+        return int(text)
+    if re.fullmatch(r"-?\d+,\d+", text):
+        return float(text.replace(",", "."))
+    return text
+
+
+def make_checker_fixtures(folder):
+    """The checker's rows with numbers as number cells, and again with every value from column 3
+    on as a formula (no cached values: LibreOffice computes them when it re-saves the file).
+    Sheet 1 also holds marks a user left: a red bold commented cell that passes, a commented
+    cell that fails and a commented cell the checker never tests."""
+    import openpyxl
+    from openpyxl.comments import Comment
+    from openpyxl.styles import Font
+
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "checker_rows.json"),
+              encoding="utf-8") as f:
+        sheets = json.load(f)["sheets"]
+    for name, formulas in (("checker-numbers.xlsx", False), ("checker-formulas.xlsx", True)):
+        wb = openpyxl.Workbook()
+        wb.remove(wb.active)
+        for sheet in sheets:
+            ws = wb.create_sheet(sheet["title"])
+            for r, row in enumerate(sheet["rows"], start=6):
+                for c, text in enumerate(row, start=1):
+                    if text == "":
+                        continue
+                    value = checker_value(text)
+                    if formulas and c >= 3:
+                        value = "=" + (repr(value) if not isinstance(value, str)
+                                       else '"' + value.replace('"', '""') + '"')
+                    ws.cell(row=r, column=c, value=value)
+        first = wb.worksheets[0]
+        first["C6"].font = Font(color="FFFF0000", bold=True)
+        first["C6"].comment = Comment("проверить среду", "user")
+        first["D7"].font = Font(color="FF00B050", italic=True)
+        first["D7"].comment = Comment("уточнить", "user")
+        first["A6"].font = Font(color="FFFF0000", bold=True)
+        first["A6"].comment = Comment("позиция пользователя", "user")
+        wb.save(os.path.join(folder, name))
 
 
 def make_fixtures(folder):
@@ -60,6 +108,8 @@ def make_fixtures(folder):
     table.cell(2, 2).text = "марка"
     d.add_paragraph("После таблицы")
     d.save(folder + "/document.docx")
+
+    make_checker_fixtures(folder)
 
 
 def dump_xlsx(path):
