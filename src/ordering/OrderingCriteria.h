@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-// Criterion pieces of the pressure, seal and level kinds on top of the shared composition: a
+// Criterion helpers of the pressure, seal and level kinds on top of the shared composition: a
 // numeric name table evaluated as data, the error that names the criterion, and the texts the
 // kinds write into descriptions and designations.
 
