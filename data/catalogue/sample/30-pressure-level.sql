@@ -671,3 +671,16 @@ INSERT INTO "LevelProducers" ("Producer","ProducerFullName") VALUES
   ('Jumo','Jumo, Германия'),
   ('Тесей','Тесей, Россия'),
   ('ГУП Теплоконтроль','ГУП Теплоконтроль, Россия');
+
+-- Options whose criteria read the process and ambient limits, the scale and the sealing surface.
+INSERT INTO "PressureModels__OrderingCodes" ("ModelName","Position","Value","Criterion1","Value1","Criterion2","Value2","Criterion3","Value3","Criterion4","Value4","Criterion5","Value5","Criterion6","Value6","Comment") VALUES
+  ('ПДМ-10-ОК',10,'НТ','Минимальная температура процесса, С','<-40','','',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Исполнение для низких температур процесса'),
+  ('ПДМ-10-ОК',11,'ВК','Минимальное давление процесса, кПа','<0','','',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Исполнение для измерения разрежения'),
+  ('ПДМ-10-ОК',12,'ТО','Максимальная температура окр среды, С','>70','','',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Исполнение для повышенной температуры окружающей среды'),
+  ('YP-430A-OC',7,'/K','Шкала, кПа (макс)','!=100','','',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Настройка на заказанную шкалу');
+
+INSERT INTO "LevelModels__OrderingCodes" ("LevelModelName","Position","Value","Criterion1","Value1","Criterion2","Value2","Criterion3","Value3","Criterion4","Value4","Criterion5","Value5","Criterion6","Value6","Comment") VALUES
+  ('LR-560-OC',10,'ВД','Максимальное давление процесса, кПа','>1600','','',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Исполнение для высокого давления'),
+  ('LR-560-OC',11,'ВТ','Минимальная температура процесса, С','>=-40','Максимальная температура процесса, С','>150','','',NULL,NULL,NULL,NULL,NULL,NULL,'Высокотемпературное исполнение'),
+  ('ГУ-31-ОК',8,'250','Шкала, кПа (макс)','<=250','','',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Верхний предел измерений 250 кПа'),
+  ('ГУ-31-ОК',9,'Ш','Тип уплотнительной поверхности','шип','','',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Фланец с шипом');
