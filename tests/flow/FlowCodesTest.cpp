@@ -523,3 +523,39 @@ TEST(FlowTransducerTexts, BuiltOnceAndHeld) {
 }
 
 } // namespace
+
+// ---- Sample catalogue -------------------------------------------------------------------------
+
+namespace {
+
+// Every sample meter, its DN chosen, composes a code holding that DN's fragment.
+TEST(FlowSampleCodes, EachMeterCodeHoldsItsChosenDNFragment) {
+    CatalogueFixture fixture;
+    fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
+    CFlowBase base;
+    std::vector<FTreeRecord> models;
+    base.GetTreeRecords(models);
+    ASSERT_EQ(models.size(), 21u);
+    for (const auto& model : models) {
+        CFlowMeter probe(&base);
+        probe.SetInputData(LiquidPoint());
+        probe.LoadTechData(model.Model);
+        probe.LoadOrderingCodes(probe.TechData.FlowOCKey, 0);
+        int fragments = 0;
+        for (const auto& row : probe.CodeRows) {
+            if (row.Criterion1 != QStringLiteral("DN расходомера"))
+                continue;
+            CFlowMeter meter(&base);
+            meter.SetInputData(LiquidPoint());
+            meter.LoadTechData(model.Model);
+            meter.ChosenDN = row.Value1.toInt();
+            QString code, text;
+            meter.GetOrderingCode(code, text);
+            EXPECT_TRUE(code.contains(row.Value + QLatin1Char(' '))) << code.toStdString();
+            ++fragments;
+        }
+        EXPECT_GT(fragments, 0) << model.Model.toStdString();
+    }
+}
+
+} // namespace
