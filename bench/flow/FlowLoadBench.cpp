@@ -2,7 +2,8 @@
 // synthetic one (1), per model, side by side with the bare reads of the same rows (the same
 // filtered statements through the data-access layer, and the raw SQLite floor with every
 // statement prepared once and re-bound) and with the buffered lookup of the same models from
-// placed objects.
+// placed objects. Then the engine on loaded meters: the requirement chain for one requirement,
+// and composing code and description from loaded rule rows beside the raw read of those rows.
 #include "catalogue/DataAccess.h"
 #include "catalogue/FlowBase.h"
 #include "flow/FlowMeter.h"
@@ -292,6 +293,117 @@ void BufferedLookup(benchmark::State& state, const Kind* kind) {
     PerModel(state, names.size());
 }
 
+// ---- The engine on loaded meters ----------------------------------------------------------
+
+// A liquid point that most meters meet far into their chain.
+FlowInputData BenchPoint() {
+    FlowInputData in;
+    in.FlowKind = QStringLiteral("объемный");
+    in.Medium = QStringLiteral("жидкость");
+    in.Aggressivity = QStringLiteral("нейтральная");
+    in.ControlType = QStringLiteral("аналоговый");
+    in.ExProtection = QStringLiteral("без взрывозащиты");
+    in.LocalIndication = QStringLiteral("нет");
+    in.Producer = QStringLiteral("*");
+    in.MeterType = QStringLiteral("интегрированный");
+    in.ConnectionType = QStringLiteral("фланцевое");
+    in.OutputSignal = QStringLiteral("4-20 мА");
+    in.PowerSource = QStringLiteral("24 В");
+    in.MaxFlow = 12;
+    in.MaxPressure = 600;
+    in.Accuracy = 2.5F;
+    in.MaxProcessTemperature = 60;
+    in.MaxAmbientTemperature = 30;
+    return in;
+}
+
+std::vector<std::unique_ptr<CFlowMeter>> LoadedMeters(int which, CFlowBase* base) {
+    std::vector<std::unique_ptr<CFlowMeter>> meters;
+    for (const QString& name : Names(which, "FlowModels", "FlowModel")) {
+        auto meter = std::make_unique<CFlowMeter>(base);
+        meter->SetInputData(BenchPoint());
+        meter->LoadTechData(name);
+        meter->LoadOrderingCodes(meter->TechData.FlowOCKey, 0);
+        meter->LoadSpecTemplates(meter->TechData.FlowOCKey, 1);
+        if (!meter->Rows.DNList.empty())
+            meter->ChosenDN = meter->Rows.DNList.front().MeterDN;
+        meters.push_back(std::move(meter));
+    }
+    return meters;
+}
+
+// The requirement chain of each meter for one requirement (a sensor's chain reads its
+// transducers from the catalogue).
+void Chain(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    UseCatalogue(which);
+    auto base = std::make_unique<CFlowBase>();
+    auto meters = LoadedMeters(which, base.get());
+    for (auto _ : state) {
+        for (auto& meter : meters) {
+            meter->SetInputData(BenchPoint());
+            benchmark::DoNotOptimize(meter->TechData.SensorOnly ? meter->CheckSensorRequirements()
+                                                                : meter->CheckMeterRequirements());
+        }
+    }
+    PerModel(state, static_cast<std::int64_t>(meters.size()));
+}
+
+// Code and description of each meter from its loaded rule rows, composed afresh each time.
+void Compose(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    UseCatalogue(which);
+    auto base = std::make_unique<CFlowBase>();
+    auto meters = LoadedMeters(which, base.get());
+    for (auto _ : state) {
+        for (auto& meter : meters) {
+            meter->OrderingCode.clear();
+            meter->CodeText.clear();
+            meter->SpecDescription.clear();
+            meter->AdoptedRows.clear();
+            meter->ComposeOrderingCode();
+            meter->ComposeSpecDescription();
+            benchmark::DoNotOptimize(meter->FullSpecDescription.constData());
+        }
+    }
+    PerModel(state, static_cast<std::int64_t>(meters.size()));
+}
+
+// The floor for the composition: the bare read of each meter's rule rows, raw SQLite with both
+// statements prepared once and re-bound.
+void RuleRowsRaw(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const QStringList keys = Names(which, "FlowModels", "FlowOCKey");
+    sqlite3* db = OpenRaw(which);
+    const char* sql[] = {
+        "SELECT * FROM [FlowModels__OrderingCodes] WHERE [FlowOCKey] = ? ORDER BY rowid",
+        "SELECT * FROM [FlowModels__SpecTemplates] WHERE [FlowOCKey] = ? ORDER BY rowid"};
+    std::vector<sqlite3_stmt*> prepared;
+    for (const char* text : sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v3(db, text, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        prepared.push_back(st);
+    }
+    std::vector<QByteArray> bound;
+    for (const QString& key : keys)
+        bound.push_back(key.toUtf8());
+    for (auto _ : state) {
+        for (const QByteArray& key : bound) {
+            for (sqlite3_stmt* st : prepared) {
+                sqlite3_bind_text(st, 1, key.constData(), key.size(), SQLITE_STATIC);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    for (int i = 0; i < sqlite3_column_count(st); ++i)
+                        benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                sqlite3_reset(st);
+            }
+        }
+    }
+    for (sqlite3_stmt* st : prepared)
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+    PerModel(state, keys.size());
+}
+
 } // namespace
 
 #define BOTH ->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
@@ -306,6 +418,9 @@ BENCHMARK_CAPTURE(BareRead, Transducers, &kTransducers) BOTH;
 BENCHMARK_CAPTURE(RawSqlite, Transducers, &kTransducers, false) BOTH;
 BENCHMARK_CAPTURE(RawSqlite, TransducersOneTransaction, &kTransducers, true) BOTH;
 BENCHMARK_CAPTURE(BufferedLookup, Transducers, &kTransducers) BOTH;
+BENCHMARK(Chain) BOTH;
+BENCHMARK(Compose) BOTH;
+BENCHMARK(RuleRowsRaw) BOTH;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

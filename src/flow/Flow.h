@@ -4,6 +4,7 @@
 #include "catalogue/FlowRecords.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 // The sealing surface adopted from the chosen flange row.
@@ -66,6 +67,8 @@ struct FlowInputData {
     bool operator==(const FlowInputData&) const = default;
 };
 
+struct FormattedSpecRecord;
+
 // A flow model under test: its own copy of the requirements, its catalogue data and its base
 // accuracy for the required medium. Requirements are set before a model is loaded, since the
 // loaders take the base accuracy by the required medium.
@@ -83,9 +86,50 @@ public:
     virtual void LoadBufferedTechData(QString name, bool flag) = 0;
     virtual void LoadTechDataFromDataBuffer(QString name,
                                             const catalogue::FlowDataBuffer& buffer) = 0;
+    virtual bool GetOrderingCode(QString& code, QString& explanation) = 0;
+    virtual bool GetSpecDescription(QString& description) = 0;
+    virtual bool Check() = 0;
+    virtual QString GetFullName() = 0;
+    virtual QString GetClassName() const = 0;
     virtual QString GetModelName() const = 0;
+    virtual QString GetMethod() const = 0;
+    virtual bool GetSpecText(const QString& tag, FormattedSpecRecord& row1,
+                             FormattedSpecRecord& row2, FormattedSpecRecord& row3,
+                             int& count) = 0;
+
+    // Requirement predicates on the model's own flags.
+    bool CheckProducer() const;
+    bool CheckFlowKind() const;
+    bool CheckControlType() const;
+    bool CheckMedium() const;
+    bool CheckMediumProperties() const;
+    // Whether a row's gas group / temperature class is at least the required one.
+    bool CheckBlendCategory(const QString& rowCategory) const;
+    bool CheckTemperatureClass(const QString& rowClass) const;
+
+    // The least nominal pressure, in PN units, for the maximum pressure derated by the
+    // maximum process temperature and the aggressiveness.
+    float ComputeNominalPressure() const;
+    // ScaleMin 0; ScaleMax the first value of the R10 series not below the flow with IsScale,
+    // else MaxFlow of Input; a flow beyond the series leaves ScaleMax as it was.
+    void RoundScale(float maxFlow, float& scaleMin, float& scaleMax) const;
 
     FlowInputData Input;
     FlowTechData TechData;
     float BaseAccuracy = 0;
 };
+
+// The order of gas groups and of temperature classes that the meter and the transducer share:
+// a row fits when it is at least the required one; a text outside the sets fits nothing.
+bool BlendCategoryFits(const QString& rowCategory, const QString& required);
+bool TemperatureClassFits(const QString& rowClass, const QString& required);
+
+// A setpoint row fits with at least SetpointCount settings, contact 1 fitting and, with two
+// setpoints, contact 2 too ("НР" with NO, "НЗ" with NC); any other SetpointCount fits none.
+bool DiscreteRowFits(std::int32_t numOfSettings, bool no1, bool nc1, bool no2, bool nc2,
+                     const FlowInputData& input);
+
+// The nominal-pressure series (kPa) and the scale series, in single precision as the
+// computations use them.
+const std::array<float, 21>& NominalPressureSeries();
+const std::array<float, 101>& ScaleSeries();

@@ -79,6 +79,11 @@ std::optional<std::int64_t> DecimalUnits(float value, std::int64_t perUnit) {
     return UnitsOfShortest(value, perUnit, exact);
 }
 
+std::optional<std::int64_t> DecimalUnitsOfNumber(double value, std::int64_t perUnit) {
+    bool exact = false;
+    return UnitsOfShortest(value, perUnit, exact);
+}
+
 std::optional<std::int64_t> ExactDecimalUnits(double value, std::int64_t perUnit) {
     bool exact = false;
     const auto units = UnitsOfShortest(value, perUnit, exact);

@@ -2,7 +2,10 @@
 #include "platform/Exceptions.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 using platform::EConvertError;
 
@@ -66,6 +69,48 @@ QString FloatToStr(double value) {
     if (DecimalSeparator() != QLatin1Char('.'))
         s.replace(QLatin1Char('.'), DecimalSeparator());
     return s;
+}
+
+QString FloatToStrF(double value, int digits) {
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    digits = std::clamp(digits, 1, 18);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+    const std::string text(buffer);
+    const std::size_t e = text.find('e');
+    const bool negative = text.front() == '-';
+    std::string mantissa;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (text[i] != '.')
+            mantissa += text[i];
+    const int exponent = std::stoi(text.substr(e + 1));
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.pop_back();
+    const QString separator(DecimalSeparator());
+    QString out = negative ? QStringLiteral("-") : QString();
+    if (exponent + 1 <= digits && exponent >= -4) {
+        if (exponent >= 0) {
+            std::string whole = mantissa.substr(0, std::min<std::size_t>(mantissa.size(),
+                                                                         exponent + 1));
+            whole.append(static_cast<std::size_t>(exponent + 1) - whole.size(), '0');
+            out += QString::fromStdString(whole);
+            if (mantissa.size() > static_cast<std::size_t>(exponent + 1))
+                out += separator + QString::fromStdString(mantissa.substr(exponent + 1));
+        } else {
+            out += QStringLiteral("0") + separator +
+                   QString(-exponent - 1, QLatin1Char('0')) + QString::fromStdString(mantissa);
+        }
+        return out;
+    }
+    out += QChar::fromLatin1(mantissa.front());
+    if (mantissa.size() > 1)
+        out += separator + QString::fromStdString(mantissa.substr(1));
+    return out + QStringLiteral("E") + QString::number(exponent);
 }
 
 bool FloatEqual(float a, float b, float eps) {

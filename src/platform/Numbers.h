@@ -15,6 +15,11 @@ void SetDecimalSeparator(QChar separator);
 // platform::EConvertError, as does a value out of the double range.
 double StrToFloat(const QString& text);
 QString FloatToStr(double value);
+// The general format with a number of significant digits: rounded to them, trailing zeros
+// dropped, fixed notation while the digits before the separator do not exceed them and the
+// value is not below 0.0001, else one digit, the rest and "E" with the exponent: with 3 digits
+// 250 → "250", 1.6 → "1,6" (comma separator), 1000 → "1E3", 1250 → "1,25E3"; 0 → "0".
+QString FloatToStrF(double value, int digits);
 
 bool FloatEqual(float a, float b, float eps);
 bool TextContains(const QString& text, const QString& part);

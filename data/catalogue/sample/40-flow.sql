@@ -1700,3 +1700,35 @@ INSERT INTO "FlowTransducers__SpecTemplates" ("FlowTransducerOCKey","Position","
  ('TOC-UT3',3,'Выходной сигнал RS-485','Выходной сигнал','RS-485',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL),
  ('TOC-UT3',3,'Выходной сигнал Релейный СК','Выходной сигнал','Релейный СК',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL),
  ('TOC-UT3',4,'Индикатор на передней панели','Индикация по месту','да',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL);
+
+-- Option positions beyond the printed code: every criterion name and operator occurs.
+INSERT INTO "FlowModels__OrderingCodes" ("FlowOCKey","Position","Value","Criterion1","Value1","Criterion2","Value2","Criterion3","Value3","Criterion4","Value4","Criterion5","Value5","Criterion6","Value6","Comment") VALUES
+ ('OC-VX221F',25,'-T1','Максимальная температура окр среды, С','<=50','Минимальная температура окр среды, С','>=-40',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Климатическое исполнение -40…50 °C'),
+ ('OC-VX221F',25,'-T2','Максимальная температура окр среды, С','>50',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Климатическое исполнение до 70 °C'),
+ ('OC-VX221F',26,'-HT','Максимальная температура процесса, С','>250','Минимальная температура процесса, С','>-40.5',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Высокотемпературное исполнение'),
+ ('OC-VX221F',26,'-ST','Максимальная температура процесса, С','<=250',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Стандартное исполнение по температуре'),
+ ('OC-VX221F',27,'-P','Максимальное давление процесса, кПа','<=1600','Минимальное давление процесса, кПа','>=0',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Давление до 1,6 МПа'),
+ ('OC-VX221F',27,'-PH','Максимальное давление процесса, кПа','>1600','PN','=25',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Давление до 2,5 МПа'),
+ ('OC-VX221F',28,'-05','Точность измерения, %','<1','Шкала','!=0',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Повышенная точность'),
+ ('OC-VX221F',28,'-10','Точность измерения, %','>=1','Расход max эквив','>=0','Расход min эквив','>=0',NULL,NULL,NULL,NULL,NULL,NULL,'Стандартная точность'),
+ ('OC-VX221F',29,'-DP','Потеря давления, кПа','<=50','Расход max','>0','Расход min','>=0',NULL,NULL,NULL,NULL,NULL,NULL,'Потеря давления до 50 кПа'),
+ ('OC-VX221F',29,'-DPX','Потеря давления, кПа','>50',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Потеря давления более 50 кПа'),
+ ('OC-VX221F',30,'-C','Длина проводов, мм','=0','Тип контроля','аналоговый','Тип контакта 1','НР','Тип контакта 2','НЗ',NULL,NULL,NULL,NULL,'Без кабеля'),
+ ('OC-VX221F',30,'-R','Агрессивность','нейтральная','Тип расходомера','интегрированный','Напряжение питания','=24 В','Присоединительная резьба','М 20х1,5 наружная',NULL,NULL,NULL,NULL,'Комплектация'),
+ ('OC-VX221F',31,'-F','Тип уплотнительной поверхности','соединительный выступ','DN фланца','50','Свойства среды','б/о',NULL,NULL,NULL,NULL,NULL,NULL,'Фланцы с соединительным выступом'),
+ ('OC-VX221F',31,'-M','Модель','ВХ-221Ф','Модель расходомера','ВХ-221Ф','Кроме модели расходомера','VFX 40-W','Кроме модели преобразователя','ПРЭ-100','Температурный класс','T4','Опция 3','-Ex','Маркировка');
+INSERT INTO "FlowTransducers__OrderingCodes" ("FlowTransducerOCKey","Position","Value","Criterion1","Value1","Criterion2","Value2","Criterion3","Value3","Criterion4","Value4","Criterion5","Value5","Criterion6","Value6","Comment") VALUES
+ ('TOC-PRE100',25,'-T','Максимальная температура окр среды, С','<=50','Минимальная температура окр среды, С','>=-40','Максимальная температура процесса, С','<=150','Минимальная температура процесса, С','>-40.5',NULL,NULL,NULL,NULL,'Климатическое исполнение'),
+ ('TOC-PRE100',26,'-P','Максимальное давление процесса, кПа','!=0','Минимальное давление процесса, кПа','>=0','Точность измерения, %','>=0.5','Потеря давления, кПа','<=50',NULL,NULL,NULL,NULL,'Условия применения'),
+ ('TOC-PRE100',27,'-S','Шкала','>0','Расход max эквив','>0','Расход min эквив','>0','Расход max','>0','Расход min','>0',NULL,NULL,'Не выбирается для преобразователя'),
+ ('TOC-PRE100',27,'-X','Тип расхода','объемный','Тип среды','жидкость','Агрессивность','нейтральная','Тип контроля','аналоговый','Тип контакта 1','НР','Тип контакта 2','НЗ','Исполнение'),
+ ('TOC-PRE100',28,'-Y','Тип присоединения','фланцевое','Присоединительная резьба','','Тип уплотнительной поверхности','соединительный выступ','Свойства среды','б/о','DN фланца','50','PN','<16','Присоединение'),
+ ('TOC-PRE100',29,'-Z','Модель','ПРЭ-100','Модель преобразователя','ПРЭ-100','Температурный класс','T4','DN расходомера','50','Модель расходомера','ВХ-221Ф','Кроме модели расходомера','ВХ-221Ф','Не выбирается для преобразователя'),
+ ('TOC-PRE100',30,'-W','Кроме модели преобразователя','ПРЭ-100','Опция 2','-A',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,'Не выбирается для преобразователя');
+-- The scale marker in every transducer description (its scale is 0...0).
+INSERT INTO "FlowTransducers__SpecTemplates" ("FlowTransducerOCKey","Position","Record","Criterion1","Value1","Criterion2","Value2","Criterion3","Value3","Criterion4","Value4","Criterion5","Value5","Criterion6","Value6") VALUES
+ ('TOC-MT7',49,'Шкала преобразователя <F>','Приоритет','1',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL),
+ ('TOC-PRE100',49,'Шкала преобразователя <F>','Приоритет','1',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL),
+ ('TOC-PRU200',49,'Шкала преобразователя <F>','Приоритет','1',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL),
+ ('TOC-UT3',49,'Шкала преобразователя <F>','Приоритет','1',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL),
+ ('TOC-VPA10',49,'Шкала преобразователя <F>','Приоритет','1',NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL);
