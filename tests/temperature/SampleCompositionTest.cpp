@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "temperature/CodeComposition.h"
 #include "temperature/SensorCriteria.h"
+#include "temperature/TemperatureSensor.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -28,46 +29,33 @@ void PrintTo(const SampleCase& c, std::ostream* os) {
     *os << c.model;
 }
 
-struct SensorRow {
-    QString key;
-    float sensorPN = 0;
-    QString controlType;
-};
-
-SensorRow ReadSensor(const QString& model) {
-    const QString name = QStringLiteral("sample-sensor");
-    SensorRow row;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT TemperatureOrderingCodeKey, SensorPN, ControlType FROM "
-                                 "TemperatureSensors WHERE TemperatureSensorModel = ?"));
-        q.addBindValue(model);
-        EXPECT_TRUE(q.exec());
-        EXPECT_TRUE(q.next()) << model.toStdString();
-        row.key = q.value(0).toString();
-        row.sensorPN = q.value(1).toFloat();
-        row.controlType = q.value(2).toString();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return row;
-}
-
 class SampleSensor : public ::testing::TestWithParam<SampleCase> {};
+
+// Points the engine's catalogue object at a base for one test.
+class UsingTemperatureBase {
+public:
+    explicit UsingTemperatureBase(CTemperatureBase& base) : Saved(TemperatureBase) {
+        TemperatureBase = &base;
+    }
+    ~UsingTemperatureBase() { TemperatureBase = Saved; }
+
+private:
+    CTemperatureBase* Saved;
+};
 
 TEST_P(SampleSensor, ComposesItsCodeAndDescription) {
     const SampleCase& c = GetParam();
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     platform::MessageRecorder messages;
-    const QString model = QString::fromUtf8(c.model);
-    const SensorRow sensor = ReadSensor(model);
+    CTemperatureBase base;
+    UsingTemperatureBase using_(base);
+    CTemperatureSensor sensor;
+    sensor.LoadTechData(base, QString::fromUtf8(c.model));
+    ASSERT_EQ(sensor.GetModelName(), QString::fromUtf8(c.model));
 
     TemperatureInputData input;
-    input.ControlType = sensor.controlType;
+    input.ControlType = sensor.Data.TechData.ControlType;
     input.ExProtection = QString::fromUtf8(c.exProtection);
     input.TemperatureClass = QStringLiteral("T6");
     input.Aggressiveness = QStringLiteral("нейтральная");
@@ -85,40 +73,21 @@ TEST_P(SampleSensor, ComposesItsCodeAndDescription) {
     input.MaxAmbientTemperature = 50;
     input.ConnectionKind = 1;
     input.Accuracy = 0.5f;
-    const QString tolerance = QString::fromUtf8(c.tolerance);
-    const QString thread = QString::fromUtf8(c.chosenThread);
-    const QString noTransducer;
-    std::vector<TemperatureAdoptedCodes> adopted;
-    const SensorCriterionSources sources{input,     model,  sensor.sensorPN, 0,      100,
-                                         tolerance, thread, noTransducer,    adopted};
-    const auto check = [&](const QString& n, const QString& v) {
-        return CheckSensorCriterion(sources, n, v);
-    };
+    sensor.SetInputData(input);
+    sensor.ToleranceClass = QString::fromUtf8(c.tolerance);
+    sensor.SetThread(QString::fromUtf8(c.chosenThread));
+    sensor.ScaleMax = 100;
+    sensor.RangeMin = -50;
+    sensor.RangeMax = 400;
 
-    CTemperatureBase base;
-    TemperatureOrderingCodesList codes;
-    const composition::CodeTexts own = composition::BuildOrderingCode(
-        codes,
-        [&](TemperatureOrderingCodesList& rows) {
-            base.LoadOrderingCodes(sensor.key, CTemperatureBase::SensorOrderingCodes, rows);
-        },
-        check, adopted);
-    TemperatureSpecTemplatesList templates;
-    SensorPlaceholderValues values;
-    values.MountLength = input.MountLength;
-    values.CableLength = input.CableLength;
-    values.ScaleMax = 100;
-    values.RangeMin = -50;
-    values.RangeMax = 400;
-    const QString description = composition::BuildSpecDescription(
-        templates,
-        [&](TemperatureSpecTemplatesList& rows) {
-            base.LoadSpecTemplates(sensor.key, CTemperatureBase::SensorSpecTemplates, rows);
-        },
-        check, [&](const QString& text) { return ReplaceSensorPlaceholders(text, values); });
+    QString code, comment;
+    EXPECT_TRUE(sensor.GetOrderingCode(code, comment));
+    sensor.BuildSpecDescription();
+    const QString& description = sensor.OwnDescription;
 
-    EXPECT_EQ(own.Code.toStdString(), c.code);
-    EXPECT_FALSE(own.Comment.isEmpty());
+    EXPECT_EQ(code.toStdString(), c.code);
+    EXPECT_EQ(sensor.OwnCode, code);
+    EXPECT_FALSE(comment.isEmpty());
     EXPECT_FALSE(description.isEmpty());
     EXPECT_FALSE(description.contains(QLatin1Char('<'))) << description.toStdString();
     EXPECT_TRUE(messages.Messages().empty());
