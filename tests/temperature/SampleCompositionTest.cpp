@@ -190,3 +190,73 @@ TEST(RuleRows, AnEmptyPositionIsPositionZero) {
 }
 
 } // namespace
+
+namespace {
+
+class SampleThermowell : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SampleThermowell, ComposesACode) {
+    CatalogueFixture fixture;
+    fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
+    CTemperatureBase base;
+    UsingTemperatureBase using_(base);
+    CTemperatureThermowell well;
+    well.LoadTechData(base, QString::fromUtf8(GetParam()));
+    ASSERT_EQ(well.GetModelName(), QString::fromUtf8(GetParam()));
+    TemperatureInputData input;
+    input.Aggressiveness = QStringLiteral("нейтральная");
+    input.Thread = QStringLiteral("M20x1,5 наружная");
+    input.ConnectionKind = 1;
+    input.MountLength = 120;
+    input.MaxTemperature = 100;
+    input.PN = 16;
+    well.SetInputData(input);
+    QString code, comment, description;
+    EXPECT_TRUE(well.GetOrderingCode(code, comment));
+    EXPECT_TRUE(well.GetSpecDescription(description));
+    EXPECT_FALSE(code.isEmpty());
+    EXPECT_FALSE(comment.isEmpty());
+    EXPECT_FALSE(description.contains(QStringLiteral("<L>")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleThermowell,
+                         ::testing::Values("TW 101", "TW 102", "TW 103", "TW 104", "TW 105",
+                                           "TW 106", "TW 107", "TW 108", "TW 109", "TW 110"));
+
+class SampleTransducer : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SampleTransducer, ComposesACode) {
+    SeparatorGuard separator(QLatin1Char(',')); // the catalogue's accuracy classes read "0,25"
+    CatalogueFixture fixture;
+    fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
+    platform::MessageRecorder messages;
+    CTemperatureBase base;
+    UsingTemperatureBase using_(base);
+    CTemperatureTransducer transducer;
+    transducer.LoadTechData(base, QString::fromUtf8(GetParam()));
+    ASSERT_EQ(transducer.GetModelName(), QString::fromUtf8(GetParam()));
+    TemperatureInputData input;
+    input.ControlType = transducer.Data.TechData.Analog ? QStringLiteral("аналоговый")
+                                                        : QStringLiteral("дискретный");
+    input.AnalogSignal = QStringLiteral("4-20 мА");
+    input.DiscreteSignal = QStringLiteral("Релейный СК");
+    input.ExProtection = QStringLiteral("б/в");
+    input.Nsc = QStringLiteral("100П (385)");
+    input.SensorType = QStringLiteral("интегральный");
+    input.MaxTemperature = 100;
+    transducer.SetInputData(input);
+    transducer.ScaleMax = 100;
+    transducer.Input->Accuracy = 0.25f;
+    QString code, comment, description;
+    EXPECT_TRUE(transducer.GetOrderingCode(code, comment));
+    EXPECT_TRUE(transducer.GetSpecDescription(description));
+    EXPECT_FALSE(code.isEmpty());
+    EXPECT_FALSE(description.contains(QStringLiteral("<T>")));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleTransducer,
+                         ::testing::Values("TT 201", "TT 202", "TT 203", "TT 204", "TT 205",
+                                           "TT 206", "TT 207", "TT 208", "TT 209", "TT 210"));
+
+} // namespace
