@@ -37,8 +37,8 @@ void CTemperatureSensor::LoadSpecTemplates(const QString& key) {
 }
 
 void CTemperatureSensor::BuildFullName() {
-    FullName = SensorFullName(Data.TechData.TemperatureSensorModel, ChosenTransducer,
-                              ChosenThermowell);
+    FullName =
+        SensorFullName(Data.TechData.TemperatureSensorModel, ChosenTransducer, ChosenThermowell);
 }
 
 void CTemperatureSensor::GetFullName(QString& out) {
@@ -55,20 +55,17 @@ bool CTemperatureSensor::CheckCodeCriterion(const QString& name, const QString& 
 
 void CTemperatureSensor::BuildOrderingCode() {
     const auto texts = composition::BuildOrderingCode(
-        OrderingCodes,
-        [&](auto&) { LoadOrderingCodes(Data.TechData.TemperatureOrderingCodeKey); },
-        [&](const QString& n, const QString& v) { return CheckCodeCriterion(n, v); },
-        AdoptedCodes);
+        OrderingCodes, [&](auto&) { LoadOrderingCodes(Data.TechData.TemperatureOrderingCodeKey); },
+        [&](const QString& n, const QString& v) { return CheckCodeCriterion(n, v); }, AdoptedCodes);
     OwnCode = texts.Code;
     OwnComment = texts.Comment;
 }
 
 void CTemperatureSensor::BuildSpecDescription() {
     const SensorPlaceholderValues values{Input->MountLength, Input->CableLength, ScaleMin,
-                                         ScaleMax,           RangeMin,          RangeMax};
+                                         ScaleMax,           RangeMin,           RangeMax};
     OwnDescription = composition::BuildSpecDescription(
-        SpecTemplates,
-        [&](auto&) { LoadSpecTemplates(Data.TechData.TemperatureOrderingCodeKey); },
+        SpecTemplates, [&](auto&) { LoadSpecTemplates(Data.TechData.TemperatureOrderingCodeKey); },
         [&](const QString& n, const QString& v) { return CheckCodeCriterion(n, v); },
         [&](const QString& text) { return ReplaceSensorPlaceholders(text, values); });
 }

@@ -2,6 +2,7 @@
 #include "catalogue/TemperatureBase.h"
 #include "platform/NumberRules.h"
 #include "platform/Numbers.h"
+#include "temperature/AccessoryTexts.h"
 #include "temperature/SensorCriteria.h"
 #include "temperature/TemperatureSensor.h"
 #include "temperature/TemperatureSettings.h"
@@ -22,7 +23,8 @@ void CTemperatureThermowell::LoadBufferedTechData(const QString& name) {
     TemperatureBase->GetBufferedThermowellModel(name, Data);
 }
 
-void CTemperatureThermowell::LoadTechDataFromDataBuffer(const QString& name, const DravBuffer& buffer) {
+void CTemperatureThermowell::LoadTechDataFromDataBuffer(const QString& name,
+                                                        const DravBuffer& buffer) {
     TemperatureBase->CopyThermowellModelFromBuffer(name, Data, buffer);
 }
 
@@ -200,30 +202,16 @@ bool CTemperatureThermowell::CheckCodeCriterion(const QString& name, QString val
 }
 
 bool CTemperatureThermowell::GetOrderingCode(QString& code, QString& comment) {
-    if (OrderingCode.isEmpty()) {
-        const auto texts = composition::BuildOrderingCode(
-            OrderingCodes,
-            [&](auto&) { LoadOrderingCodes(Data.TechData.ThermowellModelOrderingCodeKey); },
-            [&](const QString& n, const QString& v) { return CheckCodeCriterion(n, v); },
-            AdoptedCodes);
-        OrderingCode = texts.Code;
-        OrderingComment = texts.Comment;
-    }
-    code = OrderingCode;
-    comment = OrderingComment;
-    return true;
+    return accessory::GetOrderingCode(*this, Data.TechData.ThermowellModelOrderingCodeKey, code,
+                                      comment);
 }
 
 bool CTemperatureThermowell::GetSpecDescription(QString& text) {
-    if (SpecDescription.isEmpty())
-        SpecDescription = composition::BuildSpecDescription(
-            SpecTemplates,
-            [&](auto&) { LoadSpecTemplates(Data.TechData.ThermowellModelOrderingCodeKey); },
-            [&](const QString& n, const QString& v) { return CheckCodeCriterion(n, v); },
-            [&](const QString& t) {
-                return composition::ReplaceFirst(t, QStringLiteral("<L>"),
-                                                 QString::number(Input->MountLength));
-            });
-    text = SpecDescription;
-    return true;
+    return accessory::GetSpecDescription(
+        *this, Data.TechData.ThermowellModelOrderingCodeKey,
+        [&](const QString& t) {
+            return composition::ReplaceFirst(t, QStringLiteral("<L>"),
+                                             QString::number(Input->MountLength));
+        },
+        text);
 }

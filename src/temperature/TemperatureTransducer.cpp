@@ -1,6 +1,7 @@
 #include "temperature/TemperatureTransducer.h"
 #include "catalogue/TemperatureBase.h"
 #include "platform/NumberRules.h"
+#include "temperature/AccessoryTexts.h"
 #include "temperature/SensorCriteria.h"
 #include "temperature/TemperatureSettings.h"
 
@@ -45,7 +46,8 @@ void CTemperatureTransducer::LoadBufferedTechData(const QString& name) {
     TemperatureBase->GetBufferedTransducerModel(name, Data);
 }
 
-void CTemperatureTransducer::LoadTechDataFromDataBuffer(const QString& name, const DravBuffer& buffer) {
+void CTemperatureTransducer::LoadTechDataFromDataBuffer(const QString& name,
+                                                        const DravBuffer& buffer) {
     TemperatureBase->CopyTransducerModelFromBuffer(name, Data, buffer);
 }
 
@@ -145,11 +147,14 @@ bool CTemperatureTransducer::CheckMountType() const {
 
 bool CTemperatureTransducer::CheckNsc() const {
     const auto& t = Data.TechData;
-    const std::pair<const char16_t*, bool> table[] = {
-        {u"100П (385)", t.Pt100_385}, {u"100П (3910)", t.Pt100_3916},
-        {u"50П (385)", t.Pt50_385},   {u"50П (3910)", t.Pt50_3916},
-        {u"100М (428)", t.Cu100_428}, {u"50М (428)", t.Cu50_428},
-        {u"ХА", t.KType},             {u"ХК", t.LType}};
+    const std::pair<const char16_t*, bool> table[] = {{u"100П (385)", t.Pt100_385},
+                                                      {u"100П (3910)", t.Pt100_3916},
+                                                      {u"50П (385)", t.Pt50_385},
+                                                      {u"50П (3910)", t.Pt50_3916},
+                                                      {u"100М (428)", t.Cu100_428},
+                                                      {u"50М (428)", t.Cu50_428},
+                                                      {u"ХА", t.KType},
+                                                      {u"ХК", t.LType}};
     return std::any_of(std::begin(table), std::end(table), [&](const auto& entry) {
         return Is(Input->Nsc, entry.first) && entry.second;
     });
@@ -168,9 +173,9 @@ bool CTemperatureTransducer::CheckPowerSupply() {
 
 bool CTemperatureTransducer::AdoptPowerSupply() {
     const auto& t = Data.TechData;
-    const std::pair<bool, const char16_t*> supplies[] = {
-        {t.NoPowerSupply, u"без доп. ИП"}, {t.PowerSupply220VAC, u"~220В"},
-        {t.PowerSupply24VDC, u"=24В"}};
+    const std::pair<bool, const char16_t*> supplies[] = {{t.NoPowerSupply, u"без доп. ИП"},
+                                                         {t.PowerSupply220VAC, u"~220В"},
+                                                         {t.PowerSupply24VDC, u"=24В"}};
     for (const auto& [offered, text] : supplies)
         if (offered) {
             Input->PowerSupply = QString::fromUtf16(text);
@@ -191,7 +196,8 @@ bool CTemperatureTransducer::CheckExProtection() {
     for (const auto& row : Data.ImplosionProtection) {
         const bool kind = exd ? Is(row.ProtectionType, u"Exd")
                               : Is(row.ProtectionType, u"Exi") || Is(row.ProtectionType, u"Ex di");
-        if (!kind || !GasGroupFits(row.BlendCategory) || !TemperatureClassFits(row.TemperatureClass))
+        if (!kind || !GasGroupFits(row.BlendCategory) ||
+            !TemperatureClassFits(row.TemperatureClass))
             continue;
         in.ExProtection = row.ProtectionType;
         in.GasGroup = row.BlendCategory;
@@ -256,17 +262,16 @@ bool CTemperatureTransducer::NextAccuracyRange(std::int32_t next) {
     }
 
     for (const auto& row : rows) {
-        const bool candidate =
-            row.NSC == Input->Nsc && row.MinTemperature <= row.MaxTemperature &&
-            row.MinTemperature <= ScaleMin && row.MaxTemperature >= ScaleMax &&
-            static_cast<std::int64_t>(ScaleMax) - ScaleMin >= row.MinSpan &&
-            (!ambiguous || (row.MinTemperature < 0) == (ScaleMin < 0));
+        const bool candidate = row.NSC == Input->Nsc && row.MinTemperature <= row.MaxTemperature &&
+                               row.MinTemperature <= ScaleMin && row.MaxTemperature >= ScaleMax &&
+                               static_cast<std::int64_t>(ScaleMax) - ScaleMin >= row.MinSpan &&
+                               (!ambiguous || (row.MinTemperature < 0) == (ScaleMin < 0));
         if (!candidate || (row.BaseAccuracy != 0 && row.BaseAccuracy != SoughtAccuracy))
             continue;
         // The accuracy divides by the span: a row that leaves none is passed over.
-        const std::int64_t span = ambiguous
-                                      ? static_cast<std::int64_t>(row.MaxTemperature) - row.MinTemperature
-                                      : static_cast<std::int64_t>(ScaleMax) - ScaleMin;
+        const std::int64_t span =
+            ambiguous ? static_cast<std::int64_t>(row.MaxTemperature) - row.MinTemperature
+                      : static_cast<std::int64_t>(ScaleMax) - ScaleMin;
         if (span <= 0)
             continue;
         if (ambiguous) {
@@ -322,31 +327,17 @@ bool CTemperatureTransducer::CheckCodeCriterion(const QString& name, const QStri
 }
 
 bool CTemperatureTransducer::GetOrderingCode(QString& code, QString& comment) {
-    if (OrderingCode.isEmpty()) {
-        const auto texts = composition::BuildOrderingCode(
-            OrderingCodes,
-            [&](auto&) { LoadOrderingCodes(Data.TechData.TemperatureTransducerModelOrderingCodeKey); },
-            [&](const QString& n, const QString& v) { return CheckCodeCriterion(n, v); },
-            AdoptedCodes);
-        OrderingCode = texts.Code;
-        OrderingComment = texts.Comment;
-    }
-    code = OrderingCode;
-    comment = OrderingComment;
-    return true;
+    return accessory::GetOrderingCode(
+        *this, Data.TechData.TemperatureTransducerModelOrderingCodeKey, code, comment);
 }
 
 bool CTemperatureTransducer::GetSpecDescription(QString& text) {
-    if (SpecDescription.isEmpty())
-        SpecDescription = composition::BuildSpecDescription(
-            SpecTemplates,
-            [&](auto&) { LoadSpecTemplates(Data.TechData.TemperatureTransducerModelOrderingCodeKey); },
-            [&](const QString& n, const QString& v) { return CheckCodeCriterion(n, v); },
-            [&](const QString& t) {
-                return composition::ReplaceFirst(t, QStringLiteral("<T>"),
-                                                 QString::number(ScaleMin) + QStringLiteral("...") +
-                                                     QString::number(ScaleMax));
-            });
-    text = SpecDescription;
-    return true;
+    return accessory::GetSpecDescription(
+        *this, Data.TechData.TemperatureTransducerModelOrderingCodeKey,
+        [&](const QString& t) {
+            return composition::ReplaceFirst(t, QStringLiteral("<T>"),
+                                             QString::number(ScaleMin) + QStringLiteral("...") +
+                                                 QString::number(ScaleMax));
+        },
+        text);
 }

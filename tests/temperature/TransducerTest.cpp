@@ -46,8 +46,8 @@ struct Transducer {
         in.MaxAmbientTemperature = 50;
         data.PowerSupply24VDC = true;
     }
-    void Range(const char* nsc, std::int32_t min, std::int32_t max, float base,
-               float errorPr = 0, float errorC = 0, std::int32_t minSpan = 0) {
+    void Range(const char* nsc, std::int32_t min, std::int32_t max, float base, float errorPr = 0,
+               float errorC = 0, std::int32_t minSpan = 0) {
         t.Data.TemperatureRanges.push_back({{}, U(nsc), min, max, base, errorPr, errorC, minSpan});
     }
 };
