@@ -1,6 +1,7 @@
 // The sensor's own ordering code and description composed for every sensor of the sample (0)
 // and the ten-fold catalogue (1), with the rule rows already loaded, beside loading those rows
-// through the catalogue object and beside the bare SQLite read of the same rows.
+// through the catalogue object and beside the bare SQLite read of the same rows. Then every
+// thermowell and transducer checked against one requirement beside the bare read of their rows.
 #include "BenchCatalogue.h"
 #include "catalogue/TemperatureBase.h"
 #include "platform/Registry.h"
@@ -8,6 +9,8 @@
 #include "shell/Settings.h"
 #include "temperature/CodeComposition.h"
 #include "temperature/SensorCriteria.h"
+#include "temperature/TemperatureThermowell.h"
+#include "temperature/TemperatureTransducer.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -178,6 +182,132 @@ void BareSqlite(benchmark::State& state) {
     PerModel(state, static_cast<std::int64_t>(sensors.size()));
 }
 
+// Every thermowell and transducer of a catalogue, by one plain query per table.
+std::vector<QString> ReadNames(int which, const QString& sql) {
+    const QString name = QStringLiteral("bench-names");
+    std::vector<QString> names;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QString::fromUtf8(kFiles[which]));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.open();
+        QSqlQuery q(db);
+        q.exec(sql);
+        while (q.next())
+            names.push_back(q.value(0).toString());
+    }
+    QSqlDatabase::removeDatabase(name);
+    return names;
+}
+
+std::vector<QString> ThermowellNames(int which) {
+    return ReadNames(which, QStringLiteral("SELECT ThermowellModel FROM TemperatureThermowells"));
+}
+
+std::vector<QString> TransducerNames(int which) {
+    return ReadNames(
+        which, QStringLiteral("SELECT TemperatureTransducerModel FROM TemperatureTransducers"));
+}
+
+// Every candidate checked against one fixed requirement, rows loaded.
+void CheckCandidates(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    UseCatalogue(which);
+    CTemperatureBase base;
+    std::vector<std::unique_ptr<CTemperatureThermowell>> wells;
+    for (const QString& name : ThermowellNames(which)) {
+        wells.push_back(std::make_unique<CTemperatureThermowell>());
+        wells.back()->LoadTechData(base, name);
+    }
+    std::vector<std::unique_ptr<CTemperatureTransducer>> transducers;
+    for (const QString& name : TransducerNames(which)) {
+        transducers.push_back(std::make_unique<CTemperatureTransducer>());
+        transducers.back()->LoadTechData(base, name);
+    }
+    TemperatureInputData input;
+    input.Aggressiveness = QStringLiteral("нейтральная");
+    input.ConnectionKind = 1;
+    input.Thread = QStringLiteral("M20x1,5");
+    input.MountLength = 120;
+    input.MaxTemperature = 100;
+    input.Overpressure = 1000;
+    input.PN = 16;
+    input.ControlType = QStringLiteral("аналоговый");
+    input.AnalogSignal = QStringLiteral("4-20 мА");
+    input.SensorType = QStringLiteral("интегральный");
+    input.Nsc = QStringLiteral("100П (385)");
+    input.PowerSupply = QStringLiteral("=24В");
+    input.ExProtection = QStringLiteral("б/в");
+    input.LocalIndication = QStringLiteral("нет");
+    input.MinAmbientTemperature = -30;
+    input.MaxAmbientTemperature = 50;
+    std::int64_t passed = 0;
+    for (auto _ : state) {
+        for (auto& well : wells) {
+            well->SetInputData(input);
+            passed += well->Check();
+        }
+        for (auto& transducer : transducers) {
+            transducer->SetInputData(input);
+            passed += transducer->Check();
+        }
+    }
+    benchmark::DoNotOptimize(passed);
+    PerModel(state, static_cast<std::int64_t>(wells.size() + transducers.size()));
+}
+
+// The floor: the same candidates' rows by the SQLite C API, prepared once and re-bound.
+void BareCandidateRows(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const std::vector<QString> wells = ThermowellNames(which);
+    const std::vector<QString> transducers = TransducerNames(which);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(kFiles[which], &db, SQLITE_OPEN_READONLY, nullptr);
+    const auto prepare = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        return st;
+    };
+    const std::vector<sqlite3_stmt*> wellStatements = {
+        prepare("SELECT * FROM TemperatureThermowells WHERE ThermowellModel = ?"),
+        prepare("SELECT * FROM TemperatureThermowells__Flanges WHERE ThermowellModel = ?"),
+        prepare("SELECT * FROM TemperatureThermowells__Lengths WHERE ThermowellModel = ?"),
+        prepare("SELECT * FROM TemperatureThermowells__Threads WHERE ThermowellModel = ?")};
+    const std::vector<sqlite3_stmt*> transducerStatements = {
+        prepare("SELECT * FROM TemperatureTransducers WHERE TemperatureTransducerModel = ?"),
+        prepare("SELECT * FROM TemperatureTransducers__DiscreteSettings WHERE "
+                "TemperatureTransducerModel = ?"),
+        prepare("SELECT * FROM TemperatureTransducers__ImplosionProtection WHERE "
+                "TemperatureTransducerModel = ?"),
+        prepare("SELECT * FROM TemperatureTransducers__IP WHERE TemperatureTransducerModel = ?"),
+        prepare("SELECT * FROM TemperatureTransducers__TemperatureRanges WHERE "
+                "TemperatureTransducerModel = ?")};
+    const auto read = [](const std::vector<QString>& names,
+                         const std::vector<sqlite3_stmt*>& statements) {
+        for (const QString& name : names) {
+            const QByteArray key = name.toUtf8();
+            for (sqlite3_stmt* st : statements) {
+                sqlite3_bind_text(st, 1, key.constData(), static_cast<int>(key.size()),
+                                  SQLITE_STATIC);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    for (int c = 0; c < sqlite3_column_count(st); ++c)
+                        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                sqlite3_reset(st);
+            }
+        }
+    };
+    for (auto _ : state) {
+        read(wells, wellStatements);
+        read(transducers, transducerStatements);
+    }
+    for (sqlite3_stmt* st : wellStatements)
+        sqlite3_finalize(st);
+    for (sqlite3_stmt* st : transducerStatements)
+        sqlite3_finalize(st);
+    sqlite3_close(db);
+    PerModel(state, static_cast<std::int64_t>(wells.size() + transducers.size()));
+}
+
 } // namespace
 
 #define BOTH ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
@@ -185,6 +315,8 @@ void BareSqlite(benchmark::State& state) {
 BENCHMARK(Compose) BOTH;
 BENCHMARK(LoadRules) BOTH;
 BENCHMARK(BareSqlite) BOTH;
+BENCHMARK(CheckCandidates) BOTH;
+BENCHMARK(BareCandidateRows) BOTH;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

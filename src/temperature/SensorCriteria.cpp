@@ -48,12 +48,6 @@ bool Is(const QString& text, const char16_t* literal) {
     return text == QStringView(literal);
 }
 
-bool AggressivenessHolds(const QString& required, const QString& value) {
-    return (Is(value, u"нейтральные среды") && Is(required, u"нейтральная")) ||
-           (Is(value, u"слабоагрессивные среды") && Is(required, u"слабоагрессивная")) ||
-           (Is(value, u"агрессивные среды") && Is(required, u"агрессивная"));
-}
-
 bool TransducerHolds(const SensorCriterionSources& s, const QString& value) {
     const bool chosen = !s.ChosenTransducer.isEmpty();
     const QString& type = s.Input.SensorType;
@@ -80,6 +74,12 @@ bool AccuracyHolds(float accuracy, const QString& value) {
 }
 
 } // namespace
+
+bool AggressivenessHolds(const QString& required, const QString& value) {
+    return (Is(value, u"нейтральные среды") && Is(required, u"нейтральная")) ||
+           (Is(value, u"слабоагрессивные среды") && Is(required, u"слабоагрессивная")) ||
+           (Is(value, u"агрессивные среды") && Is(required, u"агрессивная"));
+}
 
 double SensorFieldValue(const SensorCriterionSources& s, SensorField field) {
     const TemperatureInputData& in = s.Input;

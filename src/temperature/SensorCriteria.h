@@ -61,6 +61,9 @@ bool SensorCriterionHolds(const SensorCriterionSources& sources, const QString& 
 bool CheckSensorCriterion(const SensorCriterionSources& sources, const QString& name,
                           const QString& value);
 
+// "Агрессивность": the catalogue's media text against the required aggressiveness.
+bool AggressivenessHolds(const QString& required, const QString& value);
+
 // The values the sensor's template placeholders stand for.
 struct SensorPlaceholderValues {
     std::int32_t MountLength = 0;

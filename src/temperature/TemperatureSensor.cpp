@@ -1,9 +1,16 @@
 #include "temperature/TemperatureSensor.h"
 #include "catalogue/TemperatureBase.h"
+#include "temperature/SensorCriteria.h"
 
 CTemperatureSensor::CTemperatureSensor()
     : Transducer(std::make_unique<CTemperatureTransducer>()),
-      Thermowell(std::make_unique<CTemperatureThermowell>()) {}
+      Thermowell(std::make_unique<CTemperatureThermowell>(this)) {}
+
+CTemperatureSensor::~CTemperatureSensor() = default;
+
+void CTemperatureSensor::SetInputData(const TemperatureInputData& data) {
+    *Input = data;
+}
 
 void CTemperatureSensor::LoadTechData(const QString& name) {
     LoadTechData(*TemperatureBase, name);
@@ -19,4 +26,67 @@ void CTemperatureSensor::LoadBufferedTechData(const QString& name) {
 
 void CTemperatureSensor::LoadTechDataFromDataBuffer(const QString& name, const DravBuffer& buffer) {
     TemperatureBase->CopySensorModelFromBuffer(name, Data, buffer);
+}
+
+void CTemperatureSensor::LoadOrderingCodes(const QString& key) {
+    TemperatureBase->LoadOrderingCodes(key, CTemperatureBase::SensorOrderingCodes, OrderingCodes);
+}
+
+void CTemperatureSensor::LoadSpecTemplates(const QString& key) {
+    TemperatureBase->LoadSpecTemplates(key, CTemperatureBase::SensorSpecTemplates, SpecTemplates);
+}
+
+void CTemperatureSensor::BuildFullName() {
+    FullName =
+        SensorFullName(Data.TechData.TemperatureSensorModel, ChosenTransducer, ChosenThermowell);
+}
+
+void CTemperatureSensor::GetFullName(QString& out) {
+    BuildFullName();
+    out = FullName;
+}
+
+bool CTemperatureSensor::CheckCodeCriterion(const QString& name, const QString& value) {
+    return CheckSensorCriterion({*Input, Data.TechData.TemperatureSensorModel,
+                                 Data.TechData.SensorPN, ScaleMin, ScaleMax, ToleranceClass,
+                                 ChosenThread, ChosenTransducer, AdoptedCodes},
+                                name, value);
+}
+
+void CTemperatureSensor::BuildOrderingCode() {
+    const auto texts = composition::BuildOrderingCode(
+        OrderingCodes, [&](auto&) { LoadOrderingCodes(Data.TechData.TemperatureOrderingCodeKey); },
+        [&](const QString& n, const QString& v) { return CheckCodeCriterion(n, v); }, AdoptedCodes);
+    OwnCode = texts.Code;
+    OwnComment = texts.Comment;
+}
+
+void CTemperatureSensor::BuildSpecDescription() {
+    const SensorPlaceholderValues values{Input->MountLength, Input->CableLength, ScaleMin,
+                                         ScaleMax,           RangeMin,           RangeMax};
+    OwnDescription = composition::BuildSpecDescription(
+        SpecTemplates, [&](auto&) { LoadSpecTemplates(Data.TechData.TemperatureOrderingCodeKey); },
+        [&](const QString& n, const QString& v) { return CheckCodeCriterion(n, v); },
+        [&](const QString& text) { return ReplaceSensorPlaceholders(text, values); });
+}
+
+// The joins with the chosen transducer and thermowell come with the sensor's checks.
+void CTemperatureSensor::ComposeOrderingCode() {
+    if (OwnCode.isEmpty())
+        BuildOrderingCode();
+    OrderingCode = OwnCode;
+    OrderingComment = OwnComment;
+}
+
+bool CTemperatureSensor::GetOrderingCode(QString& code, QString& comment) {
+    if (OrderingCode.isEmpty() && OrderingComment.isEmpty())
+        ComposeOrderingCode();
+    code = OrderingCode;
+    comment = OrderingComment;
+    return true;
+}
+
+void CTemperatureSensor::GetRequiredRangeText(QString& min, QString& max) const {
+    min = RequiredTemperatureText(Input->MinTemperature);
+    max = RequiredTemperatureText(Input->MaxTemperature);
 }

@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "temperature/CodeComposition.h"
 #include "temperature/SensorCriteria.h"
+#include "temperature/TemperatureSensor.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -28,46 +29,33 @@ void PrintTo(const SampleCase& c, std::ostream* os) {
     *os << c.model;
 }
 
-struct SensorRow {
-    QString key;
-    float sensorPN = 0;
-    QString controlType;
-};
-
-SensorRow ReadSensor(const QString& model) {
-    const QString name = QStringLiteral("sample-sensor");
-    SensorRow row;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        EXPECT_TRUE(db.open());
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT TemperatureOrderingCodeKey, SensorPN, ControlType FROM "
-                                 "TemperatureSensors WHERE TemperatureSensorModel = ?"));
-        q.addBindValue(model);
-        EXPECT_TRUE(q.exec());
-        EXPECT_TRUE(q.next()) << model.toStdString();
-        row.key = q.value(0).toString();
-        row.sensorPN = q.value(1).toFloat();
-        row.controlType = q.value(2).toString();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return row;
-}
-
 class SampleSensor : public ::testing::TestWithParam<SampleCase> {};
+
+// Points the engine's catalogue object at a base for one test.
+class UsingTemperatureBase {
+public:
+    explicit UsingTemperatureBase(CTemperatureBase& base) : Saved(TemperatureBase) {
+        TemperatureBase = &base;
+    }
+    ~UsingTemperatureBase() { TemperatureBase = Saved; }
+
+private:
+    CTemperatureBase* Saved;
+};
 
 TEST_P(SampleSensor, ComposesItsCodeAndDescription) {
     const SampleCase& c = GetParam();
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     platform::MessageRecorder messages;
-    const QString model = QString::fromUtf8(c.model);
-    const SensorRow sensor = ReadSensor(model);
+    CTemperatureBase base;
+    UsingTemperatureBase using_(base);
+    CTemperatureSensor sensor;
+    sensor.LoadTechData(base, QString::fromUtf8(c.model));
+    ASSERT_EQ(sensor.GetModelName(), QString::fromUtf8(c.model));
 
     TemperatureInputData input;
-    input.ControlType = sensor.controlType;
+    input.ControlType = sensor.Data.TechData.ControlType;
     input.ExProtection = QString::fromUtf8(c.exProtection);
     input.TemperatureClass = QStringLiteral("T6");
     input.Aggressiveness = QStringLiteral("нейтральная");
@@ -85,40 +73,21 @@ TEST_P(SampleSensor, ComposesItsCodeAndDescription) {
     input.MaxAmbientTemperature = 50;
     input.ConnectionKind = 1;
     input.Accuracy = 0.5f;
-    const QString tolerance = QString::fromUtf8(c.tolerance);
-    const QString thread = QString::fromUtf8(c.chosenThread);
-    const QString noTransducer;
-    std::vector<TemperatureAdoptedCodes> adopted;
-    const SensorCriterionSources sources{input,     model,  sensor.sensorPN, 0,      100,
-                                         tolerance, thread, noTransducer,    adopted};
-    const auto check = [&](const QString& n, const QString& v) {
-        return CheckSensorCriterion(sources, n, v);
-    };
+    sensor.SetInputData(input);
+    sensor.ToleranceClass = QString::fromUtf8(c.tolerance);
+    sensor.SetThread(QString::fromUtf8(c.chosenThread));
+    sensor.ScaleMax = 100;
+    sensor.RangeMin = -50;
+    sensor.RangeMax = 400;
 
-    CTemperatureBase base;
-    TemperatureOrderingCodesList codes;
-    const composition::CodeTexts own = composition::BuildOrderingCode(
-        codes,
-        [&](TemperatureOrderingCodesList& rows) {
-            base.LoadOrderingCodes(sensor.key, CTemperatureBase::SensorOrderingCodes, rows);
-        },
-        check, adopted);
-    TemperatureSpecTemplatesList templates;
-    SensorPlaceholderValues values;
-    values.MountLength = input.MountLength;
-    values.CableLength = input.CableLength;
-    values.ScaleMax = 100;
-    values.RangeMin = -50;
-    values.RangeMax = 400;
-    const QString description = composition::BuildSpecDescription(
-        templates,
-        [&](TemperatureSpecTemplatesList& rows) {
-            base.LoadSpecTemplates(sensor.key, CTemperatureBase::SensorSpecTemplates, rows);
-        },
-        check, [&](const QString& text) { return ReplaceSensorPlaceholders(text, values); });
+    QString code, comment;
+    EXPECT_TRUE(sensor.GetOrderingCode(code, comment));
+    sensor.BuildSpecDescription();
+    const QString& description = sensor.OwnDescription;
 
-    EXPECT_EQ(own.Code.toStdString(), c.code);
-    EXPECT_FALSE(own.Comment.isEmpty());
+    EXPECT_EQ(code.toStdString(), c.code);
+    EXPECT_EQ(sensor.OwnCode, code);
+    EXPECT_FALSE(comment.isEmpty());
     EXPECT_FALSE(description.isEmpty());
     EXPECT_FALSE(description.contains(QLatin1Char('<'))) << description.toStdString();
     EXPECT_TRUE(messages.Messages().empty());
@@ -219,5 +188,75 @@ TEST(RuleRows, AnEmptyPositionIsPositionZero) {
     ASSERT_EQ(adopted.size(), 1u);
     EXPECT_EQ(codes.front().Position, 0);
 }
+
+} // namespace
+
+namespace {
+
+class SampleThermowell : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SampleThermowell, ComposesACode) {
+    CatalogueFixture fixture;
+    fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
+    CTemperatureBase base;
+    UsingTemperatureBase using_(base);
+    CTemperatureThermowell well;
+    well.LoadTechData(base, QString::fromUtf8(GetParam()));
+    ASSERT_EQ(well.GetModelName(), QString::fromUtf8(GetParam()));
+    TemperatureInputData input;
+    input.Aggressiveness = QStringLiteral("нейтральная");
+    input.Thread = QStringLiteral("M20x1,5 наружная");
+    input.ConnectionKind = 1;
+    input.MountLength = 120;
+    input.MaxTemperature = 100;
+    input.PN = 16;
+    well.SetInputData(input);
+    QString code, comment, description;
+    EXPECT_TRUE(well.GetOrderingCode(code, comment));
+    EXPECT_TRUE(well.GetSpecDescription(description));
+    EXPECT_FALSE(code.isEmpty());
+    EXPECT_FALSE(comment.isEmpty());
+    EXPECT_FALSE(description.contains(QStringLiteral("<L>")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleThermowell,
+                         ::testing::Values("TW 101", "TW 102", "TW 103", "TW 104", "TW 105",
+                                           "TW 106", "TW 107", "TW 108", "TW 109", "TW 110"));
+
+class SampleTransducer : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SampleTransducer, ComposesACode) {
+    SeparatorGuard separator(QLatin1Char(',')); // the catalogue's accuracy classes read "0,25"
+    CatalogueFixture fixture;
+    fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
+    platform::MessageRecorder messages;
+    CTemperatureBase base;
+    UsingTemperatureBase using_(base);
+    CTemperatureTransducer transducer;
+    transducer.LoadTechData(base, QString::fromUtf8(GetParam()));
+    ASSERT_EQ(transducer.GetModelName(), QString::fromUtf8(GetParam()));
+    TemperatureInputData input;
+    input.ControlType = transducer.Data.TechData.Analog ? QStringLiteral("аналоговый")
+                                                        : QStringLiteral("дискретный");
+    input.AnalogSignal = QStringLiteral("4-20 мА");
+    input.DiscreteSignal = QStringLiteral("Релейный СК");
+    input.ExProtection = QStringLiteral("б/в");
+    input.Nsc = QStringLiteral("100П (385)");
+    input.SensorType = QStringLiteral("интегральный");
+    input.MaxTemperature = 100;
+    transducer.SetInputData(input);
+    transducer.ScaleMax = 100;
+    transducer.Input->Accuracy = 0.25f;
+    QString code, comment, description;
+    EXPECT_TRUE(transducer.GetOrderingCode(code, comment));
+    EXPECT_TRUE(transducer.GetSpecDescription(description));
+    EXPECT_FALSE(code.isEmpty());
+    EXPECT_FALSE(description.contains(QStringLiteral("<T>")));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleTransducer,
+                         ::testing::Values("TT 201", "TT 202", "TT 203", "TT 204", "TT 205",
+                                           "TT 206", "TT 207", "TT 208", "TT 209", "TT 210"));
 
 } // namespace
