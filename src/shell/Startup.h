@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QChar>
+#include <functional>
+
+class TForm1;
 
 void StartApplication();
 void StopApplication();
@@ -13,4 +16,5 @@ bool ReadDecimalSeparator(QChar& separator, const QString& regional);
 
 // The whole life of the process: splash, start-up, main window, message loop, shutdown.
 // Returns 0, or 1 when start-up failed (its message shown, the main window never opened).
-int RunApplication(int& argc, char** argv);
+// `install` gives the main window the commands and windows of the layers above the shell.
+int RunApplication(int& argc, char** argv, const std::function<void(TForm1&)>& install = {});
