@@ -106,8 +106,12 @@ TTblCheckFrm::TTblCheckFrm(QWidget* owner, CheckRequests& requests)
     });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(this, &QObject::destroyed, [] { TblCheckFrm = nullptr; });
     TblCheckFrm = this;
+}
+
+TTblCheckFrm::~TTblCheckFrm() {
+    if (TblCheckFrm == this)
+        TblCheckFrm = nullptr;
 }
 
 void TTblCheckFrm::showEvent(QShowEvent* event) {

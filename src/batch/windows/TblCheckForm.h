@@ -30,6 +30,7 @@ class TTblCheckFrm : public QDialog {
     Q_OBJECT
 public:
     TTblCheckFrm(QWidget* owner, CheckRequests& requests);
+    ~TTblCheckFrm() override;
 
     // 0 temperature, 1 pressure, 2 level, 3 flow.
     std::array<QString, 4> Logs;
