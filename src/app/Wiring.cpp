@@ -1,5 +1,7 @@
 #include "app/Wiring.h"
+#include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SpecRecordForm.h"
+#include "batch/windows/TblStartForm.h"
 #include "ordering/windows/OrderHost.h"
 #include "ordering/windows/OrderWindow.h"
 #include "shell/MainForm.h"
@@ -42,6 +44,13 @@ private:
 } // namespace
 
 void WireMainWindow(TForm1& mainForm) {
+    // The batch search; its base refinement form lives, never shown, as long as the main window.
+    mainForm.InstallCommand(TForm1::Command::BatchSearch,
+                            [&mainForm] { TTblStartFrm::Execute(&mainForm); });
+    LAppModelsReviseFrm = new TLAppModelsReviseFrm(&mainForm);
+    QObject::connect(LAppModelsReviseFrm, &QObject::destroyed,
+                     [] { LAppModelsReviseFrm = nullptr; });
+
     auto host = std::make_shared<MainFormOrderHost>(mainForm);
     mainForm.InstallCommand(TForm1::Command::OrderInformation,
                             [host] { OpenOrderInformation(*host); });

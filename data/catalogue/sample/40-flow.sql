@@ -5,7 +5,7 @@ INSERT INTO "FlowProducers" ("Producer","ProducerFullName") VALUES
  ('Метран','Производственная группа «Метран»'),
  ('Rosemount','Rosemount Flow Measurement Division'),
  ('Yokogawa','Yokogawa Process Instruments'),
- ('Jumo','Jumo Mess- und Regeltechnik'),
+ ('JUMO','Jumo Mess- und Regeltechnik'),
  ('Wika','Wika Instrumentenbau'),
  ('ГУП Теплоконтроль','ГУП «Теплоконтроль»'),
  ('Тесей','НПП «Тесей»');
@@ -15,7 +15,7 @@ INSERT INTO "FlowModels" ("FlowModel","FlowSeries","FlowOCKey","Producer","Metho
  ('VFX 40-W','VFX 40','OC-VFX40W','Yokogawa','вихревой',1,0,1,0,0,1,1,1,1,0,0,0,0,0,0,0,4000,1,0.75,1.0,1.0,0,0,1,0,0,0,0,'',NULL,NULL,1),
  ('VTR-3050','VTR-3000','OC-VTR3050','Rosemount','вихревой',1,1,1,1,0,1,1,1,1,0,0,0,0,0,0,0,10000,0,0.65,1.0,1.0,0,1,0,0,0,1,0,NULL,NULL,NULL,1),
  ('УЗР-112','УЗР-100','OC-UZR112','ГУП Теплоконтроль','ультразвуковой',1,0,1,1,0,1,0,0,1,1,0,0,1,0,0,0,2500,1,1.0,NULL,NULL,0,1,0,0,0,0,0,NULL,NULL,NULL,1),
- ('SonoFlux 520','SonoFlux 500','OC-SF520','Jumo','ультразвуковой',1,0,0,0,0,1,0,0,1,1,1,1,1,1,1,0,0,0,1.5,NULL,NULL,0,0,0,0,1,0,1,'Накладные датчики, без врезки в трубопровод',NULL,NULL,1),
+ ('SonoFlux 520','SonoFlux 500','OC-SF520','JUMO','ультразвуковой',1,0,0,0,0,1,0,0,1,1,1,1,1,1,1,0,0,0,1.5,NULL,NULL,0,0,0,0,1,0,1,'Накладные датчики, без врезки в трубопровод',NULL,NULL,1),
  ('УЗР-130Г','УЗР-100','OC-UZR130G','Тесей','ультразвуковой',1,0,1,0,0,0,1,0,1,0,0,0,0,0,0,50,10000,0,NULL,1.0,NULL,0,0,0,1,0,1,0,NULL,NULL,NULL,1),
  ('ЭМР-020','ЭМР-000','OC-EMR020','Метран','электромагнитный',1,0,1,1,0,1,0,0,1,1,0,0,1,1,0,0,4000,1,0.5,NULL,NULL,0,1,0,0,0,0,0,NULL,NULL,NULL,1),
  ('MagLine 15','MagLine','OC-ML15','Wika','электромагнитный',1,0,0,0,0,1,0,0,1,0,1,0,1,1,0,0,4000,1,0.3,NULL,NULL,0,1,0,0,0,0,1,NULL,NULL,NULL,1),
@@ -1503,7 +1503,7 @@ INSERT INTO "FlowTransducers" ("FlowTransducer","FlowTransducerSeries","FlowTran
  ('ПРУ-200','ПРУ','TOC-PRU200','ГУП Теплоконтроль',1,0,1,0,0,1,1,0.2),
  ('MassTrans 7','MassTrans','TOC-MT7','Yokogawa',1,1,1,1,0,1,1,0.05),
  ('ВПА-10','ВПА','TOC-VPA10','Метран',1,1,1,0,0,0,1,0.15),
- ('UniTrans 3','UniTrans','TOC-UT3','Jumo',1,1,1,1,1,1,1,0.1);
+ ('UniTrans 3','UniTrans','TOC-UT3','JUMO',1,1,1,1,1,1,1,0.1);
 
 INSERT INTO "FlowTransducers__DiscreteSettings" ("FlowTransducer","NumOfSettings","NO1","NC1","NO2","NC2") VALUES
  ('ПРЭ-100',1,1,1,0,0),

@@ -1,0 +1,292 @@
+#include "batch/TemperatureBatch.h"
+
+#include "batch/OfficeInstances.h"
+#include "platform/Exceptions.h"
+#include "platform/Numbers.h"
+#include "platform/Workbook.h"
+
+#include <utility>
+
+int ChosenModelIndex = -1;
+
+namespace {
+
+using Mapping = std::initializer_list<std::pair<const char16_t*, const char16_t*>>;
+
+// The mapped text of an exact match; `otherwise` for any other text.
+QString MapText(const QString& text, Mapping mapping, const QString& otherwise = {}) {
+    for (const auto& [from, to] : mapping)
+        if (text == QStringView(from))
+            return QString::fromUtf16(to);
+    return otherwise;
+}
+
+int ToInt(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw platform::EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
+// Numbers convert only from a filled cell; an empty one keeps the record's zero.
+template <typename T> void ConvertInt(const QString& text, T& target) {
+    if (!text.isEmpty())
+        target = static_cast<T>(ToInt(text));
+}
+
+QString ContactType(const QString& text) {
+    if (text.isEmpty())
+        return QStringLiteral("нет");
+    return MapText(text, {{u"НР", u"нр"}, {u"НЗ", u"нз"}});
+}
+
+float Accuracy(const QString& text) {
+    static const std::pair<const char16_t*, float> kAccuracies[] = {
+        {u"0,1", 0.1f}, {u"0,2", 0.2f}, {u"0,25", 0.25f}, {u"0,5", 0.5f},
+        {u"1", 1.f},    {u"1,5", 1.5f}, {u"2", 2.f},      {u"2,5", 2.5f}};
+    for (const auto& [code, value] : kAccuracies)
+        if (text == QStringView(code))
+            return value;
+    return 5.f;
+}
+
+std::uint8_t ConnectionKind(const QString& text) {
+    static const char16_t* kKinds[] = {u"фланцевое", u"резьбовое", u"вставное",
+                                       u"прижимное", u"приварное", u"панельное"};
+    for (std::uint8_t kind = 0; kind < std::size(kKinds); ++kind)
+        if (text == QStringView(kKinds[kind]))
+            return kind;
+    return 0;
+}
+
+} // namespace
+
+void ReadTemperatureRow(int row, office::Worksheet& worksheet, stTTblData& data) {
+    for (int column = 1; column <= 23; ++column)
+        data.Column(column) = worksheet.CellText(row, column);
+}
+
+void ConvertTemperatureRow(TemperatureInputData& input, const stTTblData& data,
+                           const ITemperatureSettings& settings) {
+    input.Medium = MapText(data.Column(3), {{u"Ж", u"жидкость"},
+                                            {u"Г", u"газ"},
+                                            {u"П", u"пар"},
+                                            {u"С", u"сыпучая среда"},
+                                            {u"ПТ", u"поверхность тв. тела"}});
+    ConvertInt(data.Column(4), input.MinTemperature);
+    ConvertInt(data.Column(5), input.MaxTemperature);
+    if (!data.Column(6).isEmpty())
+        input.Overpressure = static_cast<float>(StrToFloat(data.Column(6)));
+    if (data.Column(7) == u"О")
+        input.PureMedium = true;
+    else if (data.Column(7) == u"Д")
+        input.PureMedium = false;
+    input.Aggressiveness = MapText(
+        data.Column(8),
+        {{u"Н", u"нейтральная"}, {u"С", u"слабоагрессивная"}, {u"А", u"агрессивная"}});
+    ConvertInt(data.Column(9), input.MountLength);
+    if (data.Column(10) == u"П")
+        input.ComplexGeometry = false;
+    else if (data.Column(10) == u"С")
+        input.ComplexGeometry = true;
+    if (data.Column(11) == u"О")
+        input.Zones = 1;
+    else if (data.Column(11) == u"М")
+        input.Zones = 3;
+    ConvertInt(data.Column(12), input.SensingElements);
+    input.ControlType = MapText(
+        data.Column(13), {{u"А", u"аналоговый"}, {u"Д", u"дискретный"}, {u"М", u"местный"}});
+    input.Contact1 = ContactType(data.Column(14));
+    input.Contact2 = ContactType(data.Column(15));
+    input.Accuracy = Accuracy(data.Column(16));
+    input.ExProtection =
+        MapText(data.Column(17), {{u"Б/В", u"б/в"}, {u"EXI", u"Exi"}, {u"EXD", u"Exd"}});
+    input.GasGroup = MapText(data.Column(18), {{u"IIA", u"IIA"}, {u"IIB", u"IIB"}, {u"IIC", u"IIC"}});
+    input.TemperatureClass = MapText(data.Column(19), {{u"T1", u"T1"},
+                                                       {u"T2", u"T2"},
+                                                       {u"T3", u"T3"},
+                                                       {u"T4", u"T4"},
+                                                       {u"T5", u"T5"},
+                                                       {u"T6", u"T6"}});
+    input.LocalIndication = MapText(data.Column(20), {{u"ДА", u"да"}, {u"НЕТ", u"нет"}});
+    ConvertInt(data.Column(21), input.MinAmbientTemperature);
+    ConvertInt(data.Column(22), input.MaxAmbientTemperature);
+    input.Producer = MapText(data.Column(23),
+                             {{u"JUMO", u"JUMO"},
+                              {u"ROSEMOUNT", u"Rosemount"},
+                              {u"WIKA", u"Wika"},
+                              {u"YOKOGAWA", u"Yokogawa"},
+                              {u"МЕТРАН", u"Метран"},
+                              {u"ГУП ТЕПЛОКОНТРОЛЬ", u"ГУП Теплоконтроль"},
+                              {u"ТЕСЕЙ", u"Тесей"}},
+                             QStringLiteral("*"));
+
+    const bool contact1 = !data.Column(14).isEmpty();
+    const bool contact2 = !data.Column(15).isEmpty();
+    input.SetpointCount = int(contact1) + int(contact2);
+    if (input.SetpointCount == 0) {
+        input.Contact1 = input.Contact2 = QStringLiteral("нет");
+    } else if (input.SetpointCount == 1) {
+        // A single setpoint is contact 1, also when the user wrote it into the second column.
+        if (contact2)
+            input.Contact1 = input.Contact2;
+        input.Contact2 = QStringLiteral("нет");
+    }
+
+    stTSettings defaults;
+    settings.GetTSettings(defaults);
+    input.SensorType = defaults.tsensor_type;
+    input.OutputPart = defaults.tsensor_output_part;
+    input.Form = defaults.tsensor_form;
+    input.Nsc = defaults.tsensor_nsc;
+    input.Wiring = defaults.tnum_of_wires;
+    input.Thread = defaults.tconnection_thread;
+    input.DiscreteSignal = defaults.toutput_discrete_signal;
+    input.AnalogSignal = defaults.toutput_analog_signal;
+    input.PowerSupply = defaults.tpower_supply;
+    input.ThermowellIncluded = defaults.tcomplete_pr_sleeve;
+    input.PN = defaults.tPN;
+    input.CableLength = defaults.tcable_length;
+    input.DN = defaults.tDN;
+    input.ConnectionKind = ConnectionKind(defaults.tconnection_type);
+    input.GostSurfaceForm = defaults.tgost_form;
+    input.DinSurfaceForm = defaults.tdin_form;
+}
+
+void FillReviseForm(const stTTblData& data, const TemperatureInputData& input,
+                    std::array<QString, 23>& texts) {
+    texts[0] = data.Column(1);
+    texts[1] = data.Column(2);
+    texts[2] = input.Medium;
+    texts[3] = data.Column(4);
+    texts[4] = data.Column(5);
+    texts[5] = data.Column(6);
+    texts[6] = input.PureMedium ? QStringLiteral("без особых свойств")
+                                : QStringLiteral("обладает особыми свойствами");
+    texts[7] = input.Aggressiveness;
+    texts[8] = data.Column(9);
+    texts[9] = input.ComplexGeometry ? QStringLiteral("сложная") : QStringLiteral("простая");
+    texts[10] = input.Zones == 1  ? QStringLiteral("однозонное")
+                : input.Zones > 1 ? QStringLiteral("многозонное")
+                                  : QString();
+    texts[11] = data.Column(12);
+    texts[12] = input.ControlType;
+    texts[13] = data.Column(14);
+    texts[14] = data.Column(15);
+    texts[15] = data.Column(16) + QStringLiteral("%");
+    texts[16] = input.ExProtection;
+    texts[17] = input.GasGroup;
+    texts[18] = input.TemperatureClass;
+    texts[19] = input.LocalIndication;
+    texts[20] = data.Column(21);
+    texts[21] = data.Column(22);
+    texts[22] = data.Column(23);
+}
+
+void StepBatchProgress(BatchProgress& progress) {
+    const int done = progress.PositionsDone() + 1;
+    const int total = progress.PositionTotal();
+    progress.SetPositionsDone(done);
+    if (total > 0)
+        progress.SetProgressBar(done * 100 / total);
+    progress.SetProgressLabel(QStringLiteral("Обработано позиций: %1 из %2").arg(done).arg(total));
+    progress.Repaint();
+}
+
+int CountSheetRows(office::Workbook& workbook, int sheet) {
+    office::Worksheet& worksheet = workbook.Sheet(sheet);
+    int row = 6;
+    while (!worksheet.CellText(row, 2).isEmpty())
+        ++row;
+    return row - 6;
+}
+
+int CountPositions(const QString& sourcePath) {
+    ExcelInstance excel;
+    office::Worksheet* worksheet = nullptr;
+    OpenExcelWorksheet(excel, worksheet, sourcePath, 1);
+    const int total = CountSheetRows(*excel.Workbook, 1);
+    QuitExcel(excel);
+    return total;
+}
+
+namespace {
+
+// Column 24 and the specification records of the chosen model.
+void WriteChosenModel(office::Worksheet& worksheet, int row, const stTTblData& data,
+                      BatchTemperatureModel& model, std::vector<SpecRecord>& records) {
+    QString code, explanation;
+    model.GetOrderingCode(code, explanation);
+    if (!code.isEmpty()) {
+        worksheet.SetCellText(row, 24, code);
+        worksheet.ClearComments(row, 24);
+        if (!explanation.isEmpty())
+            worksheet.AddComment(row, 24, explanation);
+    } else {
+        worksheet.SetCellText(row, 24,
+                              QStringLiteral("Отсутствуют данные о карте заказа выбранной модели ") +
+                                  model.GetModelName() + QStringLiteral(" в базе данных"));
+    }
+
+    std::array<FormattedSpecRecord, 3> rows;
+    int count = 0;
+    model.GetSpecText(data.Column(1), rows, count);
+    for (int k = 0; k < count && k < 3; ++k) {
+        SpecRecord record;
+        static_cast<FormattedSpecRecord&>(record) = rows[k];
+        if (k == 0) {
+            record.LoopPosition = data.Column(1);
+            record.LoopName = data.Column(2) + u' ' + data.Column(4) + QStringLiteral("...") +
+                              data.Column(5) + QStringLiteral(" C");
+        }
+        records.push_back(std::move(record));
+    }
+}
+
+} // namespace
+
+void RunTemperatureBatch(const QString& sourcePath, const QString& specPath,
+                         const TemperatureBatchServices& services) {
+    std::vector<SpecRecord> records;
+    ExcelInstance excel;
+    office::Worksheet* worksheet = nullptr;
+    OpenExcelWorksheet(excel, worksheet, sourcePath, 1);
+    try {
+        stTTblData data;
+        std::array<QString, 23> requirementTexts;
+        for (int row = 6; !worksheet->CellText(row, 2).isEmpty(); ++row) {
+            ReadTemperatureRow(row, *worksheet, data);
+            TemperatureInputData input;
+            ConvertTemperatureRow(input, data, services.Settings);
+            const BatchResultList results = services.Search(input);
+
+            ChosenModelIndex = -1;
+            if (results.size() == 1) {
+                ChosenModelIndex = 0;
+            } else if (results.size() > 1) {
+                QStringList names;
+                names.reserve(int(results.size()));
+                for (const auto& model : results)
+                    names << model->GetFullName();
+                FillReviseForm(data, input, requirementTexts);
+                if (services.Chooser.ChooseModel(names, results, requirementTexts))
+                    services.Progress.Repaint();
+                else
+                    ChosenModelIndex = -1;
+            }
+            if (ChosenModelIndex >= 0 && ChosenModelIndex < int(results.size()))
+                WriteChosenModel(*worksheet, row, data, *results[ChosenModelIndex], records);
+            StepBatchProgress(services.Progress);
+        }
+        WriteSpecRecords(specPath, records, services.Progress);
+    } catch (...) {
+        // Keep the codes written so far; the error itself is what the user must see.
+        try {
+            SaveAndQuitExcel(excel);
+        } catch (...) {
+        }
+        throw;
+    }
+    SaveAndQuitExcel(excel);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "batch/SpecDocument.h"
+#include "temperature/FormattedSpecRecord.h"
+#include "temperature/TemperatureInputData.h"
+#include "temperature/TemperatureSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace office {
+class Workbook;
+class Worksheet;
+} // namespace office
+
+// The batch temperature search: every data row of the temperature sheet becomes a requirement,
+// the fitting models are searched, one is taken (or chosen by the user), its ordering code goes
+// into column 24 and its specification rows into the specification document.
+
+// The texts of one temperature row, columns 1 to 23 (an empty cell gives an empty text).
+struct stTTblData {
+    std::array<QString, 23> Cells;
+    // Column counted from 1.
+    const QString& Column(int column) const { return Cells[column - 1]; }
+    QString& Column(int column) { return Cells[column - 1]; }
+};
+
+// A model that fits a row, as the batch needs it. The search service gives them in catalogue
+// order; the batch owns them for the row.
+class BatchTemperatureModel {
+public:
+    virtual ~BatchTemperatureModel() = default;
+    // The model name with its chosen transducer and thermowell.
+    virtual QString GetFullName() const = 0;
+    virtual QString GetModelName() const = 0;
+    // An empty code: the catalogue holds no ordering data for the model.
+    virtual void GetOrderingCode(QString& code, QString& explanation) = 0;
+    // Rows 0 .. count-1 (count 1 to 3): the sensor, then its accessories.
+    virtual void GetSpecText(const QString& positionTag, std::array<FormattedSpecRecord, 3>& rows,
+                             int& count) = 0;
+};
+
+using BatchResultList = std::vector<std::unique_ptr<BatchTemperatureModel>>;
+// Every fitting model for the requirement, in catalogue order.
+using TemperatureModelSearch = std::function<BatchResultList(const TemperatureInputData&)>;
+
+// The index in the current row's result list of the model to take; -1 for none.
+extern int ChosenModelIndex;
+
+// Asks the user to choose among several fitting models. Writes ChosenModelIndex on OK (it is -1
+// when asked); false on Cancel.
+class BatchModelChooser {
+public:
+    virtual ~BatchModelChooser() = default;
+    virtual bool ChooseModel(const QStringList& candidateNames, const BatchResultList& results,
+                             const std::array<QString, 23>& requirementTexts) = 0;
+};
+
+// The batch dialog's progress: its counters, label and bar (and everything the specification
+// writer shows).
+class BatchProgress : public SpecWriteDisplay {
+public:
+    virtual void SetPositionsDone(int done) = 0;
+};
+
+struct TemperatureBatchServices {
+    const ITemperatureSettings& Settings;
+    TemperatureModelSearch Search;
+    BatchModelChooser& Chooser;
+    BatchProgress& Progress;
+};
+
+// Columns 1..23 of the row.
+void ReadTemperatureRow(int row, office::Worksheet& worksheet, stTTblData& data);
+// The row's requirement, completed from the temperature defaults of the settings. With one
+// setpoint the filled contact cell becomes contact 1, whichever column holds it.
+void ConvertTemperatureRow(TemperatureInputData& input, const stTTblData& data,
+                           const ITemperatureSettings& settings);
+// The 23 requirement lines' texts of the refinement dialog.
+void FillReviseForm(const stTTblData& data, const TemperatureInputData& input,
+                    std::array<QString, 23>& requirementTexts);
+// One position done: counter, bar (when there is a total), label, hourglass and repaint.
+void StepBatchProgress(BatchProgress& progress);
+
+// Rows from 6 down to the first whose column 2 (the loop name, where the search and the checker
+// stop) is empty.
+int CountSheetRows(office::Workbook& workbook, int sheet);
+// The positions of the temperature sheet, counted in an instance of its own.
+int CountPositions(const QString& sourcePath);
+
+// Runs the batch over the workbook at sourcePath and writes the specification when specPath is
+// not empty; the workbook is saved at the end in every case. After an error (catalogue, workbook,
+// specification) the rows written so far are saved and the error goes on.
+void RunTemperatureBatch(const QString& sourcePath, const QString& specPath,
+                         const TemperatureBatchServices& services);

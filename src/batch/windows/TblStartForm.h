@@ -1,0 +1,84 @@
+#pragma once
+
+#include "batch/TemperatureBatch.h"
+#include "batch/windows/TblCheckForm.h"
+
+#include <QDialog>
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+// The paths of the batch, kept for the whole run (a later dialog starts with them).
+extern QString SourceTableName;
+extern QString BatchSpecDocumentName;
+
+// The search that gives the fitting models of a row; installed by the application. Until one
+// is installed no row fits.
+TemperatureModelSearch SetBatchTemperatureSearch(TemperatureModelSearch search);
+
+// "Выбор средств измерения на основе таблицы исходных данных": the workbook and the optional
+// specification of a batch search, and the driver of the batch (check, count, search, final
+// question). Shown application-modal and freed when it closes; the check-result and settings
+// dialogs take its place on screen while they are shown.
+class TTblStartFrm : public QDialog, public CheckRequests {
+    Q_OBJECT
+public:
+    explicit TTblStartFrm(QWidget* owner = nullptr);
+    ~TTblStartFrm() override;
+
+    // Creates the dialog and shows it application-modal.
+    static TTblStartFrm* Execute(QWidget* owner);
+
+    int PositionTotal = 0;
+    int PositionsDone = 0;
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QPushButton* Button3;
+    QLabel* Label2;
+    QLineEdit* Edit2;
+    QPushButton* Button4;
+    QLabel* Label3;
+    QComboBox* ComboBox1;
+    QGroupBox* GroupBox2;
+    QLabel* Label4;
+    QLabel* Label5;
+    QProgressBar* ProgressBar1;
+    QPushButton* Button5;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button6;
+    QAction* AHelp;
+
+    void FormCreate();
+    void IsWordInstalled();
+    void Button1Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+
+    bool CheckBatchPaths(const QString& sourcePath, const QString& specPath);
+    bool CheckSourceTable(const QString& sourcePath, int mode);
+    void ShowWordBusyLabel();
+    void HideWordBusyLabel();
+
+    // The two states of the dialog.
+    void ShowProgressState();
+    void ShowInputState();
+
+private:
+    class Progress;
+    std::unique_ptr<Progress> progress_;
+    bool wordMissing_ = false;
+};
+
+// The global of the open batch dialog; null when none is open.
+extern TTblStartFrm* TblStartFrm;

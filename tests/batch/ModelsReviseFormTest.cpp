@@ -1,0 +1,143 @@
+// The model-refinement dialogs: list, lines, the choice by double-click, OK and "Сведения...".
+#include "BatchTestSupport.h"
+#include "batch/windows/ModelsReviseForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace batch_test;
+
+namespace {
+
+BatchResultList Models(const QStringList& names) {
+    BatchResultList results;
+    for (const QString& name : names) {
+        auto model = std::make_unique<FakeModel>();
+        model->Name = name;
+        results.push_back(std::move(model));
+    }
+    return results;
+}
+
+std::array<QString, 23> Texts() {
+    return {"TE-1", "Контур", "жидкость", "-50", "200", "1600", "без особых свойств",
+            "нейтральная", "120", "простая", "однозонное", "1", "аналоговый", "", "", "0,5%",
+            "б/в", "", "", "да", "-40", "50", "*"};
+}
+
+class ReviseForm : public testing::Test {
+protected:
+    void Open(const QStringList& names) {
+        results = Models(names);
+        for (const auto& model : results)
+            form.CandidateNames << model->GetFullName();
+        form.Results = &results;
+        form.RequirementTexts = Texts();
+        form.show();
+        ChosenModelIndex = -1;
+    }
+    void DoubleClick(int row) {
+        form.ListBox1->setCurrentRow(row);
+        emit form.ListBox1->itemDoubleClicked(form.ListBox1->item(row));
+    }
+
+    BatchResultList results;
+    TTAppModelsReviseFrm form;
+};
+
+TEST_F(ReviseForm, FirstShowingFillsListAndLinesAndDisablesOk) {
+    Open({"A", "B"});
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Уточнение модели"));
+    ASSERT_EQ(form.ListBox1->count(), 2);
+    EXPECT_EQ(form.ListBox1->item(1)->text(), "B, полное");
+    // No contacts, no mixture category or class: 19 lines.
+    EXPECT_EQ(form.RichEdit1->toPlainText().split(u'\n').size(), 19);
+    EXPECT_FALSE(form.Button2->isEnabled());
+    form.hide();
+    form.show(); // a later showing fills nothing again
+    EXPECT_EQ(form.ListBox1->count(), 2);
+}
+
+TEST_F(ReviseForm, DoubleClickEnablesOkAndOkTakesTheFirstEqualEntry) {
+    Open({"A", "B", "B"});
+    DoubleClick(2);
+    EXPECT_EQ(form.Edit1->text(), "B, полное");
+    EXPECT_TRUE(form.Button2->isEnabled());
+    form.Button2->click();
+    EXPECT_EQ(ChosenModelIndex, 1);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(ReviseForm, CancelAfterAChoiceLeavesTheIndex) {
+    Open({"A", "B"});
+    DoubleClick(1);
+    form.Button3->click();
+    EXPECT_EQ(ChosenModelIndex, -1);
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST_F(ReviseForm, InformationWindowChoiceTakesTheEntryOfThatModel) {
+    Open({"A", "A1", "B"});
+    QStringList offered;
+    QString answer = "A";
+    auto previous = SetModelInformationWindow([&](const QStringList& names) {
+        offered = names;
+        return answer;
+    });
+    form.Button4->click();
+    EXPECT_EQ(offered, QStringList({"A", "A1", "B"}));
+    EXPECT_EQ(form.Edit1->text(), "A, полное"); // not "A1, полное", which also contains "A"
+    EXPECT_TRUE(form.Button2->isEnabled());
+
+    answer.clear(); // closed without a choice: nothing changes
+    form.Button4->click();
+    EXPECT_EQ(form.Edit1->text(), "A, полное");
+    SetModelInformationWindow(previous);
+}
+
+TEST(ReviseChooser, ModalDialogDrivenToOkAndToCancel) {
+    const BatchResultList results = Models({"A", "B"});
+    ReviseDialogChooser chooser;
+    auto drive = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            ASSERT_NE(TAppModelsReviseFrm, nullptr);
+            TTAppModelsReviseFrm* form = TAppModelsReviseFrm;
+            form->ListBox1->setCurrentRow(1);
+            emit form->ListBox1->itemDoubleClicked(form->ListBox1->item(1));
+            (ok ? form->Button2 : form->Button3)->click();
+        });
+    };
+    ChosenModelIndex = -1;
+    drive(true);
+    EXPECT_TRUE(chooser.ChooseModel({"A, полное", "B, полное"}, results, Texts()));
+    EXPECT_EQ(ChosenModelIndex, 1);
+    EXPECT_EQ(TAppModelsReviseFrm, nullptr);
+
+    ChosenModelIndex = -1;
+    drive(false);
+    EXPECT_FALSE(chooser.ChooseModel({"A, полное", "B, полное"}, results, Texts()));
+    EXPECT_EQ(ChosenModelIndex, -1);
+}
+
+TEST(LevelReviseForm, ListsTheLevelPointAndHandsNothingBack) {
+    TLAppModelsReviseFrm form;
+    form.CandidateNames = {"L1", "", "L3"};
+    for (int n = 0; n < 29; ++n)
+        form.RequirementTexts[n] = QString::number(n + 1);
+    form.show();
+    EXPECT_EQ(form.ListBox1->count(), 1); // up to the first empty name
+    EXPECT_EQ(form.RichEdit1->toPlainText().split(u'\n').size(), 29);
+    ChosenModelIndex = 5;
+    form.ListBox1->setCurrentRow(0);
+    emit form.ListBox1->itemDoubleClicked(form.ListBox1->item(0));
+    EXPECT_TRUE(form.Button2->isEnabled());
+    form.Button2->click();
+    EXPECT_EQ(ChosenModelIndex, 5);
+}
+
+} // namespace

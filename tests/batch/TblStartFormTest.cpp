@@ -1,0 +1,352 @@
+// The batch-search dialog driving whole batches on generated workbooks: path checks, the check
+// result, the refinement dialog, progress, the final question, errors midway.
+#include "BatchTestSupport.h"
+#include "SpecDocxSupport.h"
+#include "batch/windows/ModelsReviseForm.h"
+#include "batch/windows/SpecWindowSupport.h"
+#include "batch/windows/TblStartForm.h"
+#include "platform/Chooser.h"
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
+#include "platform/Numbers.h"
+#include "platform/OfficeTestSupport.h"
+#include "platform/System.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace batch_test;
+using platform::MsgIcon;
+
+namespace {
+
+class TblStartFormTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SetDecimalSeparator(u',');
+        ASSERT_TRUE(dir.isValid());
+        source = dir.filePath("source.xlsx");
+        spec = dir.filePath("spec.docx");
+        SourceTableName.clear();
+        BatchSpecDocumentName.clear();
+        previousOpener = platform::SetDesktopOpener([this](const QString& path) {
+            opened << path;
+            return true;
+        });
+        previousSearch = SetBatchTemperatureSearch(search.Function());
+    }
+    void TearDown() override {
+        delete form;
+        platform::SetDesktopOpener(previousOpener);
+        SetBatchTemperatureSearch(previousSearch);
+        SetDecimalSeparator(u'.');
+    }
+    TTblStartFrm* Open() {
+        form = new TTblStartFrm;
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form->show();
+        return form;
+    }
+    QStringList Captions() const {
+        QStringList out;
+        for (const auto& m : messages.Messages())
+            out << m.caption;
+        return out;
+    }
+    QJsonObject Sheet() {
+        return office_test::DumpXlsx(source)["sheets"].toArray()[0].toObject();
+    }
+
+    QTemporaryDir dir;
+    QString source, spec;
+    QStringList opened;
+    FakeSearch search;
+    platform::MessageRecorder messages{platform::MsgResult::No};
+    platform::ChooserRecorder chooser;
+    TTblStartFrm* form = nullptr;
+    platform::DesktopOpener previousOpener;
+    TemperatureModelSearch previousSearch;
+};
+
+TEST_F(TblStartFormTest, DesignAndInputState) {
+    Open();
+    EXPECT_EQ(TblStartFrm, form);
+    EXPECT_EQ(form->windowTitle(),
+              QStringLiteral("Выбор средств измерения на основе таблицы исходных данных"));
+    EXPECT_EQ(form->size(), QSize(517, 189));
+    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("температуры"));
+    EXPECT_FALSE(form->ComboBox1->isEnabled());
+    EXPECT_FALSE(form->GroupBox2->isVisible());
+    EXPECT_TRUE(form->Button4->isEnabled());
+    EXPECT_TRUE(messages.Messages().empty());
+    delete form;
+    form = nullptr;
+    EXPECT_EQ(TblStartFrm, nullptr);
+}
+
+struct PathCase {
+    const char* name;
+    bool source, sourceExists, sourceLocked, specGiven, specExists, specLocked, specValid;
+    const char* text;
+    const char* caption;
+    MsgIcon icon;
+};
+
+class BatchPaths : public TblStartFormTest, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(BatchPaths, FirstFailureOnly) {
+    const PathCase& c = GetParam();
+    if (c.sourceExists)
+        MakeSourceWorkbook(source, {});
+    if (c.sourceLocked)
+        QFile(dir.filePath(".~lock.source.xlsx#")).open(QIODevice::WriteOnly);
+    if (c.specExists) {
+        if (c.specValid)
+            spec_test::CopyTemplate(spec);
+        else
+            spec_test::MakeTable(spec, 5, {"-"});
+    }
+    if (c.specLocked)
+        QFile(dir.filePath(".~lock.spec.docx#")).open(QIODevice::WriteOnly);
+    Open();
+    const bool passed =
+        form->CheckBatchPaths(c.source ? source : QString(), c.specGiven ? spec : QString());
+    if (!c.text) {
+        EXPECT_TRUE(passed);
+        EXPECT_TRUE(messages.Messages().empty());
+        return;
+    }
+    EXPECT_FALSE(passed);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, QString::fromUtf8(c.text));
+    EXPECT_EQ(messages.Messages()[0].caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(messages.Messages()[0].icon, c.icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchPaths,
+    testing::Values(
+        PathCase{"NoSource", false, false, false, false, false, false, false,
+                 "Не указан путь к файлу исходных данных", "Сообщение", MsgIcon::None},
+        PathCase{"SourceMissing", true, false, false, false, false, false, false,
+                 "Указанный файл исходных данных не существует", "Сообщение", MsgIcon::None},
+        PathCase{"SourceInUse", true, true, true, true, false, false, false,
+                 "Указанный файл исходных данных уже используется\nЗакройте файл и повторите "
+                 "команду!",
+                 "Varnholt Instruments", MsgIcon::Stop},
+        PathCase{"NoSpecification", true, true, false, false, false, false, false, nullptr,
+                 nullptr, MsgIcon::None},
+        PathCase{"SpecMissing", true, true, false, true, false, false, false,
+                 "Указанный файл спецификации не существует", "Сообщение", MsgIcon::None},
+        PathCase{"SpecInUse", true, true, false, true, true, true, true,
+                 "Указанный файл спецификации уже используется\nЗакройте файл и повторите "
+                 "команду!",
+                 "Varnholt Instruments", MsgIcon::Stop},
+        PathCase{"NotASpecification", true, true, false, true, true, false, false,
+                 "Указанный файл не является файлом спецификации!\nПовторите ввод", "Сообщение",
+                 MsgIcon::None},
+        PathCase{"Both", true, true, false, true, true, false, true, nullptr, nullptr,
+                 MsgIcon::None}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TblStartFormTest, SearchWithoutWorkbookStaysInInputState) {
+    Open();
+    form->Button1->click();
+    EXPECT_EQ(messages.Texts(), QStringList({"Не указан путь к файлу исходных данных"}));
+    EXPECT_TRUE(form->Button5->isVisible());
+    EXPECT_TRUE(form->GroupBox1->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TblStartFormTest, BrowsingChecksTheExtension) {
+    Open();
+    chooser.QueueAnswer(dir.filePath("table.XLSX"));
+    form->Button3->click();
+    EXPECT_TRUE(SourceTableName.isEmpty());
+    EXPECT_EQ(messages.Texts(), QStringList({"Файл исходных данных должен иметь расширение .xlsx"}));
+    EXPECT_EQ(Captions(), QStringList({"Сорвелан"}));
+    MakeSourceWorkbook(source, {});
+    chooser.QueueAnswer(source);
+    form->Button3->click();
+    EXPECT_EQ(SourceTableName, source);
+    EXPECT_FALSE(form->Edit1->text().isEmpty());
+}
+
+TEST_F(TblStartFormTest, ReopenedDialogShowsTheRememberedPaths) {
+    MakeSourceWorkbook(source, {});
+    spec_test::CopyTemplate(spec);
+    SourceTableName = source;
+    BatchSpecDocumentName = spec;
+    Open();
+    EXPECT_TRUE(form->Edit1->text().endsWith("source.xlsx"));
+    EXPECT_TRUE(form->Edit2->text().endsWith("spec.docx"));
+}
+
+TEST_F(TblStartFormTest, WordMissingDisablesTheSpecificationAndAsksWithoutIt) {
+    auto previous = platform::SetAvailabilityQuery(
+        [](platform::OfficeServer s) { return s != platform::OfficeServer::Document; });
+    MakeSourceWorkbook(source, {});
+    SourceTableName = source;
+    BatchSpecDocumentName = spec; // remembered, but no document can be written now
+    Open();
+    EXPECT_EQ(messages.Texts(), QStringList({"Не найдено приложение MS WORD!\n Для создания "
+                                             "спецификации инсталлируйте MS WORD!"}));
+    EXPECT_EQ(Captions(), QStringList({"Ошибка запуска OLE-сервера"}));
+    EXPECT_FALSE(form->Button4->isEnabled());
+    EXPECT_FALSE(form->Edit2->isEnabled());
+    messages.Clear();
+    form->Button1->click();
+    platform::SetAvailabilityQuery(previous);
+    EXPECT_EQ(messages.Texts(), QStringList({"Выбор датчиков завершён.\nОткрыть таблицу с "
+                                             "перечнем выбранных моделей?"}));
+}
+
+TEST_F(TblStartFormTest, FaultyWorkbookCancelLeavesItByteIdentical) {
+    auto bad = CleanRow("TE-1", "Контур");
+    bad[2] = "?";
+    MakeSourceWorkbook(source, {bad});
+    const QByteArray before = office_test::Checksum(source);
+    SourceTableName = source;
+    Open();
+    QString shownLog;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(TblCheckFrm, nullptr);
+        EXPECT_FALSE(form->isVisible());
+        shownLog = TblCheckFrm->Logs[0];
+        TblCheckFrm->Button2->click();
+    });
+    form->Button1->click();
+    EXPECT_TRUE(shownLog.contains(QStringLiteral("Запись: 6; Поле: Тип среды (3)")));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(office_test::Checksum(source), before);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(form->GroupBox1->isVisible());
+    EXPECT_TRUE(messages.Messages().empty()); // no final question
+}
+
+TEST_F(TblStartFormTest, FaultyWorkbookOkWritesReportKeepsMarksAndOpensIt) {
+    auto bad = CleanRow("TE-1", "Контур");
+    bad[2] = "?";
+    MakeSourceWorkbook(source, {bad});
+    SourceTableName = source;
+    chooser.QueueAnswer(dir.filePath("report"));
+    Open();
+    QTimer::singleShot(0, [&] { TblCheckFrm->Button1->click(); });
+    form->Button1->click();
+    EXPECT_TRUE(QFile::exists(dir.filePath("report.txt")));
+    EXPECT_EQ(opened, QStringList({source}));
+    const QJsonObject sheet = Sheet();
+    EXPECT_TRUE(sheet["fonts"].toObject()["C6"].toObject()["bold"].toBool());
+    EXPECT_FALSE(sheet["comments"].toObject()["C6"].toString().isEmpty());
+    EXPECT_FALSE(form->KeepErrorMarks || form->OpenSourceAfterCheck);
+}
+
+TEST_F(TblStartFormTest, CleanWorkbookRunsTheBatchWithTheRefinementDialog) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Нет", "ТЕСЕЙ"), CleanRow("TE-2", "Одна", "WIKA"),
+                                CleanRow("TE-3", "Выбор", "ROSEMOUNT")});
+    spec_test::CopyTemplate(spec);
+    SourceTableName = source;
+    BatchSpecDocumentName = spec;
+    FakeModel w1, r1, r2;
+    w1.Name = "W1", w1.Code = "W1-CODE";
+    r1.Name = "R1", r1.Code = "R1-CODE";
+    r2.Name = "R2", r2.Code = "R2-CODE", r2.Explanation = "пояснение";
+    search.Fits["Wika"] = {w1};
+    search.Fits["Rosemount"] = {r1, r2};
+    messages.QueueAnswer(platform::MsgResult::Yes);
+    Open();
+    QString progressDuringChoice;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(TAppModelsReviseFrm, nullptr);
+        TTAppModelsReviseFrm* revise = TAppModelsReviseFrm;
+        progressDuringChoice = form->Label4->text();
+        EXPECT_FALSE(form->GroupBox1->isVisible());
+        EXPECT_FALSE(form->Button1->isEnabled());
+        EXPECT_FALSE(revise->Button2->isEnabled());
+        revise->ListBox1->setCurrentRow(1);
+        emit revise->ListBox1->itemDoubleClicked(revise->ListBox1->item(1));
+        revise->Button2->click();
+    });
+    form->Button1->click();
+    EXPECT_EQ(progressDuringChoice, QStringLiteral("Обработано позиций: 2 из 3"));
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("Обработано позиций: 3 из 3"));
+    EXPECT_EQ(form->ProgressBar1->value(), 100);
+    EXPECT_EQ(messages.Texts(), QStringList({"Выбор датчиков завершён.\nОткрыть таблицу исходных "
+                                             "данных и спецификаицю?"}));
+    EXPECT_EQ(opened, QStringList({source, spec}));
+    EXPECT_TRUE(form->GroupBox1->isVisible());
+    EXPECT_TRUE(form->Button5->isVisible());
+    const QJsonObject cells = Sheet()["cells"].toObject();
+    EXPECT_FALSE(cells.contains("X6"));
+    EXPECT_EQ(cells["X7"].toString(), "W1-CODE");
+    EXPECT_EQ(cells["X8"].toString(), "R2-CODE");
+    EXPECT_EQ(Sheet()["comments"].toObject()["X8"].toString(), "пояснение");
+    EXPECT_TRUE(spec_test::NameColumn(spec).contains("R2 описание"));
+}
+
+TEST_F(TblStartFormTest, WorkbookWithoutRowsIsUnchangedAndTheQuestionAsked) {
+    MakeSourceWorkbook(source, {});
+    const QByteArray before = office_test::Checksum(source);
+    SourceTableName = source;
+    Open();
+    form->Button1->click();
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("Обработано позиций: 0 из 0"));
+    EXPECT_EQ(office_test::Checksum(source), before);
+    EXPECT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, QStringLiteral("Завершение сеанса"));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(TblStartFormTest, AnErrorMidwaySavesTheRowsDoneAndReturnsToInput) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Одна", "WIKA"), CleanRow("TE-2", "Сбой", "ТЕСЕЙ")});
+    SourceTableName = source;
+    FakeModel w1;
+    w1.Name = "W1", w1.Code = "W1-CODE";
+    search.Fits["Wika"] = {w1};
+    auto fits = search.Function();
+    SetBatchTemperatureSearch([fits](const TemperatureInputData& input) {
+        if (input.Producer == "Тесей")
+            throw platform::EDatabaseError(QStringLiteral("каталог недоступен"));
+        return fits(input);
+    });
+    Open();
+    form->Button1->click();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("каталог недоступен")));
+    EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
+    EXPECT_TRUE(form->GroupBox1->isVisible());
+    EXPECT_TRUE(form->Button1->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TblStartFormTest, ScreenshotOfTheProgressState) {
+    Open();
+    form->PositionTotal = 10;
+    form->PositionsDone = 3;
+    form->Button5->hide(); // as the search command does before it starts
+    form->ShowProgressState();
+    form->ProgressBar1->setValue(30);
+    form->ShowWordBusyLabel();
+    EXPECT_FALSE(form->GroupBox1->isVisible());
+    EXPECT_EQ(form->GroupBox2->pos(), QPoint(4, 0));
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("Обработано позиций: 3 из 10"));
+    QDir().mkpath(DRAVONEL_SCREENSHOTS);
+    EXPECT_TRUE(form->grab().save(QStringLiteral(DRAVONEL_SCREENSHOTS "/batch-search.png")));
+    form->HideWordBusyLabel();
+    EXPECT_FALSE(form->Label5->isVisible());
+}
+
+} // namespace

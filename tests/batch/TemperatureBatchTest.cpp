@@ -1,0 +1,445 @@
+// The batch temperature search without a display: row conversion, progress, and whole runs on
+// generated workbooks with a stand-in search, read back by openpyxl and python-docx.
+#include "BatchTestSupport.h"
+#include "platform/OfficeTestSupport.h"
+#include "SpecDocxSupport.h"
+
+#include "batch/TemperatureBatch.h"
+#include "platform/Exceptions.h"
+#include "platform/Numbers.h"
+#include "platform/Workbook.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace batch_test;
+
+namespace {
+
+// The workbooks' numbers and the fraction codes are written with a comma, as on the users' systems.
+class CommaSeparator : public testing::Environment {
+    void SetUp() override { SetDecimalSeparator(u','); }
+};
+const auto* const kComma = testing::AddGlobalTestEnvironment(new CommaSeparator);
+
+stTTblData Row(const std::vector<std::pair<int, QString>>& changes = {}) {
+    stTTblData data;
+    const auto clean = CleanRow("TE-1", "Контур");
+    for (int c = 0; c < 23; ++c)
+        data.Cells[c] = clean[c];
+    for (const auto& [column, text] : changes)
+        data.Column(column) = text;
+    return data;
+}
+
+TemperatureInputData Convert(const stTTblData& data, const stTSettings& block = {}) {
+    FixedSettings settings;
+    settings.Block = block;
+    TemperatureInputData input;
+    ConvertTemperatureRow(input, data, settings);
+    return input;
+}
+
+struct ConvertCase {
+    const char* name;
+    std::vector<std::pair<int, QString>> cells;
+    std::function<void(const TemperatureInputData&)> expect;
+};
+
+class ConvertRow : public testing::TestWithParam<ConvertCase> {};
+
+TEST_P(ConvertRow, MapsTheCells) { GetParam().expect(Convert(Row(GetParam().cells))); }
+
+#define EXPECT_FIELD(field, value) [](const TemperatureInputData& in) { EXPECT_EQ(in.field, value); }
+#define EXPECT_TEXT(field, value)                                                                  \
+    [](const TemperatureInputData& in) { EXPECT_EQ(in.field, QStringLiteral(value)); }
+#define EXPECT_CONTACTS(n, c1, c2)                                                                 \
+    [](const TemperatureInputData& in) {                                                          \
+        EXPECT_EQ(in.SetpointCount, n);                                                            \
+        EXPECT_EQ(in.Contact1, QStringLiteral(c1));                                                \
+        EXPECT_EQ(in.Contact2, QStringLiteral(c2));                                                \
+    }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ConvertRow,
+    testing::Values(
+        ConvertCase{"Liquid", {{3, "Ж"}}, EXPECT_TEXT(Medium, "жидкость")},
+        ConvertCase{"Gas", {{3, "Г"}}, EXPECT_TEXT(Medium, "газ")},
+        ConvertCase{"Steam", {{3, "П"}}, EXPECT_TEXT(Medium, "пар")},
+        ConvertCase{"Bulk", {{3, "С"}}, EXPECT_TEXT(Medium, "сыпучая среда")},
+        ConvertCase{"Surface", {{3, "ПТ"}}, EXPECT_TEXT(Medium, "поверхность тв. тела")},
+        ConvertCase{"LowerCaseMedium", {{3, "ж"}}, EXPECT_TEXT(Medium, "")},
+        ConvertCase{"MinTemperature", {{4, "-50"}}, EXPECT_FIELD(MinTemperature, -50.f)},
+        ConvertCase{"MaxTemperature", {{5, "200"}}, EXPECT_FIELD(MaxTemperature, 200.f)},
+        ConvertCase{"EmptyNumberKeepsZero", {{5, ""}}, EXPECT_FIELD(MaxTemperature, 0.f)},
+        ConvertCase{"Overpressure", {{6, "1600"}}, EXPECT_FIELD(Overpressure, 1600.f)},
+        ConvertCase{"OverpressureFraction", {{6, "2,5"}}, EXPECT_FIELD(Overpressure, 2.5f)},
+        ConvertCase{"Pure", {{7, "О"}}, EXPECT_FIELD(PureMedium, true)},
+        ConvertCase{"NotPure", {{7, "Д"}}, EXPECT_FIELD(PureMedium, false)},
+        ConvertCase{"Neutral", {{8, "Н"}}, EXPECT_TEXT(Aggressiveness, "нейтральная")},
+        ConvertCase{"Weak", {{8, "С"}}, EXPECT_TEXT(Aggressiveness, "слабоагрессивная")},
+        ConvertCase{"Aggressive", {{8, "А"}}, EXPECT_TEXT(Aggressiveness, "агрессивная")},
+        ConvertCase{"MountLength", {{9, "120"}}, EXPECT_FIELD(MountLength, 120)},
+        ConvertCase{"SimpleBody", {{10, "П"}}, EXPECT_FIELD(ComplexGeometry, false)},
+        ConvertCase{"ComplexBody", {{10, "С"}}, EXPECT_FIELD(ComplexGeometry, true)},
+        ConvertCase{"OneZone", {{11, "О"}}, EXPECT_FIELD(Zones, 1)},
+        ConvertCase{"ManyZones", {{11, "М"}}, EXPECT_FIELD(Zones, 3)},
+        ConvertCase{"Elements", {{12, "2"}}, EXPECT_FIELD(SensingElements, 2)},
+        ConvertCase{"Analog", {{13, "А"}}, EXPECT_TEXT(ControlType, "аналоговый")},
+        ConvertCase{"Discrete", {{13, "Д"}}, EXPECT_TEXT(ControlType, "дискретный")},
+        ConvertCase{"Local", {{13, "М"}}, EXPECT_TEXT(ControlType, "местный")},
+        ConvertCase{"NoSetpoint", {{14, ""}, {15, ""}}, EXPECT_CONTACTS(0, "нет", "нет")},
+        ConvertCase{"SetpointInColumn14", {{14, "НР"}}, EXPECT_CONTACTS(1, "нр", "нет")},
+        // The single setpoint written in the second column is kept as contact 1.
+        ConvertCase{"SetpointInColumn15Only", {{15, "НЗ"}}, EXPECT_CONTACTS(1, "нз", "нет")},
+        ConvertCase{"TwoSetpoints", {{14, "НЗ"}, {15, "НР"}}, EXPECT_CONTACTS(2, "нз", "нр")},
+        ConvertCase{"Accuracy01", {{16, "0,1"}}, EXPECT_FIELD(Accuracy, 0.1f)},
+        ConvertCase{"Accuracy02", {{16, "0,2"}}, EXPECT_FIELD(Accuracy, 0.2f)},
+        ConvertCase{"Accuracy025", {{16, "0,25"}}, EXPECT_FIELD(Accuracy, 0.25f)},
+        ConvertCase{"Accuracy05", {{16, "0,5"}}, EXPECT_FIELD(Accuracy, 0.5f)},
+        ConvertCase{"Accuracy1", {{16, "1"}}, EXPECT_FIELD(Accuracy, 1.f)},
+        ConvertCase{"Accuracy15", {{16, "1,5"}}, EXPECT_FIELD(Accuracy, 1.5f)},
+        ConvertCase{"Accuracy2", {{16, "2"}}, EXPECT_FIELD(Accuracy, 2.f)},
+        ConvertCase{"Accuracy25", {{16, "2,5"}}, EXPECT_FIELD(Accuracy, 2.5f)},
+        ConvertCase{"Accuracy5", {{16, "5"}}, EXPECT_FIELD(Accuracy, 5.f)},
+        ConvertCase{"AccuracyOther", {{16, "0.25"}}, EXPECT_FIELD(Accuracy, 5.f)},
+        ConvertCase{"NoEx", {{17, "Б/В"}}, EXPECT_TEXT(ExProtection, "б/в")},
+        ConvertCase{"Exi", {{17, "EXI"}}, EXPECT_TEXT(ExProtection, "Exi")},
+        ConvertCase{"Exd", {{17, "EXD"}}, EXPECT_TEXT(ExProtection, "Exd")},
+        ConvertCase{"GasGroup", {{18, "IIB"}}, EXPECT_TEXT(GasGroup, "IIB")},
+        ConvertCase{"CyrillicGasGroup", {{18, "IIВ"}}, EXPECT_TEXT(GasGroup, "")},
+        ConvertCase{"TemperatureClass", {{19, "T6"}}, EXPECT_TEXT(TemperatureClass, "T6")},
+        ConvertCase{"TemperatureClassT7", {{19, "T7"}}, EXPECT_TEXT(TemperatureClass, "")},
+        ConvertCase{"IndicationYes", {{20, "ДА"}}, EXPECT_TEXT(LocalIndication, "да")},
+        ConvertCase{"IndicationNo", {{20, "НЕТ"}}, EXPECT_TEXT(LocalIndication, "нет")},
+        ConvertCase{"MinAmbient", {{21, "-40"}}, EXPECT_FIELD(MinAmbientTemperature, -40.f)},
+        ConvertCase{"MaxAmbient", {{22, "50"}}, EXPECT_FIELD(MaxAmbientTemperature, 50.f)},
+        ConvertCase{"Jumo", {{23, "JUMO"}}, EXPECT_TEXT(Producer, "JUMO")},
+        ConvertCase{"Rosemount", {{23, "ROSEMOUNT"}}, EXPECT_TEXT(Producer, "Rosemount")},
+        ConvertCase{"Wika", {{23, "WIKA"}}, EXPECT_TEXT(Producer, "Wika")},
+        ConvertCase{"Yokogawa", {{23, "YOKOGAWA"}}, EXPECT_TEXT(Producer, "Yokogawa")},
+        ConvertCase{"Metran", {{23, "МЕТРАН"}}, EXPECT_TEXT(Producer, "Метран")},
+        ConvertCase{"Teplokontrol",
+                    {{23, "ГУП ТЕПЛОКОНТРОЛЬ"}},
+                    EXPECT_TEXT(Producer, "ГУП Теплоконтроль")},
+        ConvertCase{"Tesey", {{23, "ТЕСЕЙ"}}, EXPECT_TEXT(Producer, "Тесей")},
+        ConvertCase{"AnyProducer", {{23, "*"}}, EXPECT_TEXT(Producer, "*")},
+        ConvertCase{"UnknownProducer", {{23, "Jumo"}}, EXPECT_TEXT(Producer, "*")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConvertRow, BadNumberIsAConversionError) {
+    EXPECT_THROW(Convert(Row({{9, "12a"}})), platform::EConvertError);
+}
+
+TEST(ConvertRow, CompletesFromTheTemperatureDefaults) {
+    stTSettings block;
+    block.tsensor_type = "ТС";
+    block.tsensor_output_part = "выход";
+    block.tsensor_form = "прямая";
+    block.tsensor_nsc = "100П";
+    block.tnum_of_wires = "3";
+    block.tconnection_thread = "M20x1,5";
+    block.toutput_discrete_signal = "реле";
+    block.toutput_analog_signal = "4-20";
+    block.tpower_supply = "24";
+    block.tcomplete_pr_sleeve = true;
+    block.tPN = 16;
+    block.tcable_length = 2000;
+    block.tDN = 50;
+    block.tmount_length = 999;
+    block.tgost_form = "ГОСТ 1";
+    block.tdin_form = "DIN B";
+    block.tconnection_type = "приварное";
+    const TemperatureInputData in = Convert(Row(), block);
+    EXPECT_EQ(in.SensorType, "ТС");
+    EXPECT_EQ(in.OutputPart, "выход");
+    EXPECT_EQ(in.Form, "прямая");
+    EXPECT_EQ(in.Nsc, "100П");
+    EXPECT_EQ(in.Wiring, "3");
+    EXPECT_EQ(in.Thread, "M20x1,5");
+    EXPECT_EQ(in.DiscreteSignal, "реле");
+    EXPECT_EQ(in.AnalogSignal, "4-20");
+    EXPECT_EQ(in.PowerSupply, "24");
+    EXPECT_TRUE(in.ThermowellIncluded);
+    EXPECT_EQ(in.PN, 16.f);
+    EXPECT_EQ(in.CableLength, 2000);
+    EXPECT_EQ(in.DN, 50);
+    EXPECT_EQ(in.MountLength, 120); // from the row, never the default
+    EXPECT_EQ(in.GostSurfaceForm, "ГОСТ 1");
+    EXPECT_EQ(in.DinSurfaceForm, "DIN B");
+    EXPECT_EQ(in.ConnectionKind, 4);
+}
+
+TEST(ConvertRow, ConnectionKindsFromTheSettings) {
+    const std::pair<const char*, int> kinds[] = {{"фланцевое", 0}, {"резьбовое", 1},
+                                                 {"вставное", 2},  {"прижимное", 3},
+                                                 {"приварное", 4}, {"панельное", 5},
+                                                 {"Панельное", 0}, {"", 0}};
+    for (const auto& [text, kind] : kinds) {
+        stTSettings block;
+        block.tconnection_type = QString::fromUtf8(text);
+        EXPECT_EQ(Convert(Row(), block).ConnectionKind, kind) << text;
+    }
+}
+
+TEST(ReviseTexts, FromTheRowAndTheRequirement) {
+    const stTTblData data = Row({{6, "2,5"}, {10, "С"}, {11, "М"}, {14, "НР"}, {7, "Д"}});
+    std::array<QString, 23> texts;
+    FillReviseForm(data, Convert(data), texts);
+    const std::array<QString, 23> expected{
+        "TE-1", "Контур", "жидкость", "-50", "200", "2,5", "обладает особыми свойствами",
+        "нейтральная", "120", "сложная", "многозонное", "1", "аналоговый", "НР", "", "0,5%",
+        "б/в", "", "", "да", "-40", "50", "*"};
+    EXPECT_EQ(texts, expected);
+    FillReviseForm(Row(), Convert(Row()), texts);
+    EXPECT_EQ(texts[6], "без особых свойств");
+    EXPECT_EQ(texts[9], "простая");
+    EXPECT_EQ(texts[10], "однозонное");
+}
+
+TEST(BatchProgressStep, CountsMovesTheBarAndRepaints) {
+    RecordingProgress progress;
+    progress.Total = 3;
+    StepBatchProgress(progress);
+    EXPECT_EQ(progress.Done, 1);
+    EXPECT_EQ(progress.Events,
+              QStringList({"Bar:33", "Label:Обработано позиций: 1 из 3", "Repaint"}));
+
+    // No total: the bar stays, the label still counts; past the total the bar is over full.
+    RecordingProgress none;
+    StepBatchProgress(none);
+    EXPECT_EQ(none.Events, QStringList({"Label:Обработано позиций: 1 из 0", "Repaint"}));
+}
+
+class TemperatureBatchRun : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        source = dir.filePath("source.xlsx");
+        spec = dir.filePath("spec.docx");
+        ChosenModelIndex = 7;
+    }
+    void Run(const QString& specPath) {
+        RunTemperatureBatch(source, specPath, {settings, search.Function(), chooser, progress});
+    }
+    QJsonObject Sheet() {
+        QString why;
+        const QJsonObject dump = office_test::DumpXlsx(source, &why);
+        if (dump.isEmpty())
+            ADD_FAILURE() << why.toStdString();
+        return dump["sheets"].toArray()[0].toObject();
+    }
+
+    QTemporaryDir dir;
+    QString source, spec;
+    FixedSettings settings;
+    FakeSearch search;
+    ScriptedChooser chooser;
+    RecordingProgress progress;
+};
+
+FakeModel Model(const char* name, const char* code, const char* explanation = "",
+                int accessories = 0) {
+    FakeModel m;
+    m.Name = name;
+    m.Code = code;
+    m.Explanation = explanation;
+    m.Accessories = accessories;
+    return m;
+}
+
+TEST_F(TemperatureBatchRun, WritesCodesCommentsAndSpecificationRows) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Нет моделей", "ТЕСЕЙ"),
+                                CleanRow("TE-2", "Одна модель", "WIKA"),
+                                CleanRow("TE-3", "Выбор", "ROSEMOUNT"),
+                                CleanRow("TE-4", "Отмена", "ROSEMOUNT"),
+                                CleanRow("TE-5", "Без кода", "YOKOGAWA")});
+    {   // a note left from earlier in TE-2's code cell goes, with no explanation to replace it
+        auto workbook = office::Workbook::Open(source);
+        workbook->Sheet(1).AddComment(7, 24, "старое");
+        workbook->Save();
+    }
+    spec_test::CopyTemplate(spec);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE", "", 2)};
+    search.Fits["Rosemount"] = {Model("R1", "R1-CODE", "пояснение R1"),
+                                Model("R2", "R2-CODE", "пояснение R2", 1)};
+    search.Fits["Yokogawa"] = {Model("Y1", "")};
+    chooser.Answers = {1, -1};
+    progress.Total = 5;
+
+    Run(spec);
+
+    ASSERT_EQ(chooser.Shown.size(), 2u);
+    EXPECT_EQ(chooser.Shown[0], QStringList({"R1, полное", "R2, полное"}));
+    EXPECT_EQ(chooser.Requirements[0][0], "TE-3");
+    EXPECT_EQ(chooser.Requirements[0][22], "ROSEMOUNT");
+    EXPECT_EQ(progress.Done, 5);
+    EXPECT_TRUE(progress.Events.contains("Label:Обработано позиций: 5 из 5"));
+
+    const QJsonObject sheet = Sheet();
+    const QJsonObject cells = sheet["cells"].toObject();
+    const QJsonObject comments = sheet["comments"].toObject();
+    EXPECT_FALSE(cells.contains("X6"));
+    EXPECT_EQ(cells["X7"].toString(), "W1-CODE");
+    EXPECT_FALSE(comments.contains("X7"));
+    EXPECT_EQ(cells["X8"].toString(), "R2-CODE");
+    EXPECT_EQ(comments["X8"].toString(), "пояснение R2");
+    EXPECT_FALSE(cells.contains("X9"));
+    EXPECT_EQ(cells["X10"].toString(),
+              "Отсутствуют данные о карте заказа выбранной модели Y1 в базе данных");
+
+    // W1 with two accessories, R2 with one, Y1 alone: headings above each first row only.
+    QStringList names = spec_test::NameColumn(spec).mid(2); // below the two heading rows
+    while (!names.isEmpty() && names.last().isEmpty())
+        names.removeLast();
+    EXPECT_EQ(names,
+              QStringList({"TE-2", "Одна модель -50...200 C", "W1 описание",
+                           "Принадлежность 1 к поз. TE-2", "Принадлежность 2 к поз. TE-2", "TE-3",
+                           "Выбор -50...200 C", "R2 описание", "Принадлежность 1 к поз. TE-3",
+                           "TE-5", "Без кода -50...200 C", "Y1 описание"}));
+}
+
+TEST_F(TemperatureBatchRun, WithoutSpecificationTheWorkbookIsStillWritten) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Одна", "WIKA")});
+    search.Fits["Wika"] = {Model("W1", "W1-CODE", "пояснение")};
+    Run(QString());
+    EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
+    EXPECT_EQ(Sheet()["comments"].toObject()["X6"].toString(), "пояснение");
+}
+
+TEST_F(TemperatureBatchRun, NoDataRowLeavesTheFileByteIdentical) {
+    MakeSourceWorkbook(source, {});
+    const QByteArray before = office_test::Checksum(source);
+    Run(QString());
+    EXPECT_EQ(office_test::Checksum(source), before);
+    EXPECT_EQ(progress.Done, 0);
+    EXPECT_TRUE(progress.Events.isEmpty());
+}
+
+TEST_F(TemperatureBatchRun, RowsStopAtTheFirstEmptyLoopName) {
+    auto untagged = CleanRow("", "Без позиции", "WIKA");
+    auto unnamed = CleanRow("TE-3", "", "WIKA");
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA"), untagged, unnamed,
+                                CleanRow("TE-4", "После пустой", "WIKA")});
+    EXPECT_EQ(CountPositions(source), 2);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    progress.Total = 2;
+    Run(QString());
+    const QJsonObject cells = Sheet()["cells"].toObject();
+    EXPECT_TRUE(cells.contains("X6"));
+    EXPECT_TRUE(cells.contains("X7"));
+    EXPECT_FALSE(cells.contains("X9"));
+    EXPECT_EQ(progress.Done, 2);
+}
+
+TEST_F(TemperatureBatchRun, AnErrorMidwayKeepsTheRowsDone) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA"),
+                                CleanRow("TE-2", "Вторая", "WIKA"),
+                                CleanRow("TE-3", "Сбой", "ТЕСЕЙ")});
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    auto fits = search.Function();
+    auto failing = [&](const TemperatureInputData& input) {
+        if (input.Producer == "Тесей")
+            throw platform::EDatabaseError("каталог недоступен");
+        return fits(input);
+    };
+    EXPECT_THROW(RunTemperatureBatch(source, QString(), {settings, failing, chooser, progress}),
+                 platform::EDatabaseError);
+    const QJsonObject cells = Sheet()["cells"].toObject();
+    EXPECT_EQ(cells["X6"].toString(), "W1-CODE");
+    EXPECT_EQ(cells["X7"].toString(), "W1-CODE");
+}
+
+TEST_F(TemperatureBatchRun, AFailingSpecificationKeepsTheCodes) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    QFile bad(spec);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("не документ");
+    bad.close();
+    EXPECT_ANY_THROW(Run(spec));
+    EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
+}
+
+TEST_F(TemperatureBatchRun, EveryFittingModelIsOffered) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Много", "WIKA")});
+    for (int i = 0; i < 130; ++i)
+        search.Fits["Wika"].push_back(
+            Model(QStringLiteral("M%1").arg(i).toUtf8().constData(), "CODE"));
+    search.Fits["Wika"][120].Code = "CODE-120";
+    chooser.Answers = {120};
+    Run(QString());
+    ASSERT_EQ(chooser.Shown.size(), 1u);
+    EXPECT_EQ(chooser.Shown[0].size(), 130);
+    EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "CODE-120");
+}
+
+} // namespace
+
+#include "batch/RequirementLines.h"
+
+namespace {
+
+std::array<QString, 23> TemperatureTexts() {
+    return {"TE-1", "Контур", "жидкость", "-50", "200", "1600", "без особых свойств",
+            "нейтральная", "120", "простая", "однозонное", "1", "дискретный", "НР", "НЗ", "0,5%",
+            "Exi", "IIB", "T4", "да", "-40", "50", "МЕТРАН"};
+}
+
+TEST(RequirementLines, TemperatureAllTwentyThree) {
+    EXPECT_EQ(TemperatureRequirementLines(TemperatureTexts()),
+              QStringList({"Позиция : TE-1", "Наименование контура : Контур",
+                           "Тип среды : жидкость",
+                           "Минимальная измеряемая температура : -50 град С",
+                           "Максимальная измеряемая температура : 200 град С",
+                           "Максимальное избыточное давление процесса : 1600 кПа",
+                           "Особые свойства среды : без особых свойств",
+                           "Агрессивность среды : нейтральная", "Монтажная длина : 120 мм",
+                           "Геометрия оборудования : простая", "Исполнение по зонам : однозонное",
+                           "Количество чувствительных элементов : 1",
+                           "Тип контроля : дискретный", "Тип контакта уставки 1 : НР",
+                           "Тип контакта уставки 2 : НЗ", "Точность измерения : 0,5%",
+                           "Вид взрывозащиты : Exi", "Категория взрывоопасной смеси : IIB",
+                           "Температурный класс : T4", "Индикация по месту : да",
+                           "Минимальная температура окружающей среды : -40 град С",
+                           "Максимальная температура окружающей среды : 50 град С",
+                           "Производитель : МЕТРАН"}));
+}
+
+TEST(RequirementLines, TemperatureOptionalLinesLeftOutWhenEmpty) {
+    // Contacts 14, 15 and the mixture category and class 18, 19 are the only optional lines.
+    const std::pair<std::vector<int>, int> cases[] = {
+        {{}, 23}, {{13}, 22}, {{14}, 22}, {{17, 18}, 21}, {{13, 14, 17, 18}, 19}, {{0, 2}, 23}};
+    for (const auto& [emptied, count] : cases) {
+        auto texts = TemperatureTexts();
+        for (int index : emptied)
+            texts[index].clear();
+        const QStringList lines = TemperatureRequirementLines(texts);
+        EXPECT_EQ(lines.size(), count);
+        if (std::find(emptied.begin(), emptied.end(), 0) != emptied.end())
+            EXPECT_EQ(lines[0], "Позиция : ");
+    }
+}
+
+TEST(RequirementLines, LevelPressureLinesAndThreeDigitLevels) {
+    std::array<QString, 29> texts;
+    for (int n = 0; n < 29; ++n)
+        texts[n] = QString::number(n + 1);
+    texts[4] = "0,12345";
+    texts[5] = "12,5";
+    texts[11].clear();
+    texts[19].clear();
+    const QStringList lines = LevelRequirementLines(texts);
+    EXPECT_EQ(lines.size(), 27);
+    EXPECT_EQ(lines[4], "Минимальный уровень : 0,123 м");
+    EXPECT_EQ(lines[5], "Максимальный уровень : 12,5 м");
+    EXPECT_EQ(lines[8], "Минимальное давление процесса : 9 кПа");
+    EXPECT_EQ(lines[9], "Максимальное давление процесса : 10 кПа");
+    EXPECT_TRUE(lines.contains("Точность измерения : не хуже 24%"));
+    texts[4] = "много";
+    EXPECT_THROW(LevelRequirementLines(texts), platform::EConvertError);
+}
+
+} // namespace
