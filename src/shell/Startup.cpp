@@ -77,7 +77,7 @@ void StopApplication() {
     drop(ServiceBase);
 }
 
-int RunApplication(int& argc, char** argv) {
+int RunApplication(int& argc, char** argv, const std::function<void(TForm1&)>& wire) {
     QCoreApplication::setOrganizationName(QStringLiteral("Dravonel"));
     QCoreApplication::setApplicationName(QStringLiteral("Dravonel"));
     std::unique_ptr<platform::GuardedApplication> app;
@@ -96,6 +96,8 @@ int RunApplication(int& argc, char** argv) {
         splash->Repaint();
         mainForm = std::make_unique<TForm1>();
         Form1 = mainForm.get();
+        if (wire)
+            wire(*mainForm);
         splash->Repaint();
         splash.reset();
         mainForm->show();

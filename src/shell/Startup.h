@@ -6,6 +6,9 @@ void StartApplication();
 void StopApplication();
 void BufferDataAtStartup();
 #include <QString>
+#include <functional>
+
+class TForm1;
 
 bool ReadDecimalSeparator(QChar& separator);
 // The same rule on a given regional separator text.
@@ -13,4 +16,5 @@ bool ReadDecimalSeparator(QChar& separator, const QString& regional);
 
 // The whole life of the process: splash, start-up, main window, message loop, shutdown.
 // Returns 0, or 1 when start-up failed (its message shown, the main window never opened).
-int RunApplication(int& argc, char** argv);
+// `wire` connects the windows of other libraries to the main window before it is shown.
+int RunApplication(int& argc, char** argv, const std::function<void(TForm1&)>& wire = {});
