@@ -25,10 +25,10 @@ void FillModels(catalogue::Connection& connection, Fill& fill) {
             ReadCatalogueTable(connection, QString::fromLatin1(kAnalysisTables[t].Table));
     static QSet<QString> search;
     search.clear();
-    for (std::size_t r = 0; r < fill.tables[0].Rows.size() && search.size() < 10; ++r)
-        search.insert(fill.tables[0].Rows[r][0].toString());
+    for (std::size_t r = 0; r < std::size_t(fill.tables[0].RowCount()) && search.size() < 10; ++r)
+        search.insert(fill.tables[0].Cell(int(r), 0).toString());
     const QString first =
-        fill.tables[0].Rows.empty() ? QString() : fill.tables[0].Rows[0][0].toString();
+        fill.tables[0].RowCount() == 0 ? QString() : fill.tables[0].Cell(0, 0).toString();
     for (int t = 0; t < 11; ++t) {
         auto model = std::make_unique<CatalogueTableModel>(fill.tables[std::size_t(t)],
                                                            AnalysisGridLayout(t));
@@ -55,7 +55,7 @@ void BM_FillInformationModels(benchmark::State& state) {
         FillModels(connection, fill);
         rows = 0;
         for (const auto& t : fill.tables)
-            rows += std::int64_t(t.Rows.size());
+            rows += t.RowCount();
     }
     state.counters["rows"] = double(rows);
 }

@@ -165,11 +165,8 @@ CatalogueTable ReadCatalogueTable(catalogue::Connection& connection, const QStri
     catalogue::TableRead read = catalogue::TableRead::All(connection, table, result.Columns);
     const int count = result.Columns.size();
     while (read.Next()) {
-        QVariantList row;
-        row.reserve(count);
         for (int c = 0; c < count; ++c)
-            row.append(read.Value(c));
-        result.Rows.push_back(std::move(row));
+            result.Cells.push_back(read.Value(c));
     }
     return result;
 }
@@ -182,7 +179,7 @@ CatalogueTableModel::CatalogueTableModel(const CatalogueTable& table, const Grid
 }
 
 int CatalogueTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(table_.Rows.size());
+    return parent.isValid() ? 0 : table_.RowCount();
 }
 
 int CatalogueTableModel::columnCount(const QModelIndex& parent) const {
@@ -190,9 +187,9 @@ int CatalogueTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString CatalogueTableModel::Text(int row, int sourceColumn) const {
-    if (sourceColumn < 0 || row < 0 || row >= int(table_.Rows.size()))
+    if (sourceColumn < 0 || row < 0 || row >= table_.RowCount())
         return {};
-    const QVariant& value = table_.Rows[std::size_t(row)][sourceColumn];
+    const QVariant& value = table_.Cell(row, sourceColumn);
     if (table_.IsFlag[std::size_t(sourceColumn)])
         return FlagValue(value) ? QStringLiteral("True") : QStringLiteral("False");
     return CellText(value);
@@ -204,7 +201,7 @@ QVariant CatalogueTableModel::data(const QModelIndex& index, int role) const {
     const int source = SourceColumn(index.column());
     if (source < 0)
         return {};
-    const QVariant& value = table_.Rows[std::size_t(index.row())][source];
+    const QVariant& value = table_.Cell(index.row(), source);
     const bool flag = table_.IsFlag[std::size_t(source)];
     switch (role) {
     case Qt::DisplayRole:
@@ -251,8 +248,12 @@ const CatalogueTableModel* CatalogueFilter::Source() const {
 bool CatalogueFilter::filterAcceptsRow(int row, const QModelIndex&) const {
     const CatalogueTableModel* source = Source();
     if (models_ || linked_) {
-        const QVariant& key = source->Table().Rows[std::size_t(row)][keyColumn_];
-        const QString name = key.toString();
+        const QVariant& key = source->Table().Cell(row, keyColumn_);
+        // Names are stored as texts: compared in place, with no copy per row.
+        const QString other = key.typeId() == QMetaType::QString ? QString() : key.toString();
+        const QString& name = key.typeId() == QMetaType::QString
+                                  ? *static_cast<const QString*>(key.constData())
+                                  : other;
         if (models_ && !models_->contains(name))
             return false;
         if (linked_ && name != link_)

@@ -17,9 +17,15 @@ namespace temperature {
 struct CatalogueTable {
     QString Name;
     QStringList Columns;
-    std::vector<bool> IsFlag; // declared BOOLEAN: shown as a check
-    std::vector<QVariantList> Rows;
+    std::vector<bool> IsFlag;    // declared BOOLEAN: shown as a check
+    std::vector<QVariant> Cells; // row by row, Columns.size() a row
 
+    int RowCount() const {
+        return Columns.isEmpty() ? 0 : int(Cells.size() / std::size_t(Columns.size()));
+    }
+    const QVariant& Cell(int row, int column) const {
+        return Cells[std::size_t(row) * std::size_t(Columns.size()) + std::size_t(column)];
+    }
     int ColumnOf(const QString& name) const; // without regard to letter case; -1 when absent
 };
 

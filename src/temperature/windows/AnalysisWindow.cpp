@@ -462,20 +462,19 @@ void TTAnalysisFrm::MAllFieldsClick() {
 }
 
 void TTAnalysisFrm::MDifferentFieldsClick() {
-    MDifferentFields->setChecked(true);
-    AllModels.Clear();
-    if (TemperatureBase)
-        TemperatureBase->GetSensorModelNames(AllModels);
-    ApplyFieldFilter(0);
-    UpdateBandVisibility();
+    ComparedFieldsClick(MDifferentFields, 0);
 }
 
 void TTAnalysisFrm::MIdenticalFieldsClick() {
-    MIdenticalFields->setChecked(true);
+    ComparedFieldsClick(MIdenticalFields, 1);
+}
+
+void TTAnalysisFrm::ComparedFieldsClick(QAction* item, int mode) {
+    item->setChecked(true);
     AllModels.Clear();
     if (TemperatureBase)
         TemperatureBase->GetSensorModelNames(AllModels);
-    ApplyFieldFilter(1);
+    ApplyFieldFilter(mode);
     UpdateBandVisibility();
 }
 

@@ -105,6 +105,8 @@ protected:
 
 private:
     void UpdateMenuVisibility();
+    // "Отличные параметры" (0) or "Одинаковые параметры" (1) over every model of the catalogue.
+    void ComparedFieldsClick(QAction* item, int mode);
     void ShowValueFilterMenu(int column, const QPoint& at);
     void FollowCurrentModel();
     QStringList SearchList() const;
