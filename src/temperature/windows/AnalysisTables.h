@@ -17,14 +17,12 @@ namespace temperature {
 struct CatalogueTable {
     QString Name;
     QStringList Columns;
-    std::vector<bool> IsFlag;    // declared BOOLEAN: shown as a check
-    std::vector<QVariant> Cells; // row by row, Columns.size() a row
+    std::vector<bool> IsFlag; // declared BOOLEAN: shown as a check
+    QList<QVariant> Cells;    // row by row, Columns.size() a row (a QList grows by moving bytes)
 
-    int RowCount() const {
-        return Columns.isEmpty() ? 0 : int(Cells.size() / std::size_t(Columns.size()));
-    }
+    int RowCount() const { return Columns.isEmpty() ? 0 : int(Cells.size() / Columns.size()); }
     const QVariant& Cell(int row, int column) const {
-        return Cells[std::size_t(row) * std::size_t(Columns.size()) + std::size_t(column)];
+        return Cells[qsizetype(row) * Columns.size() + column];
     }
     int ColumnOf(const QString& name) const; // without regard to letter case; -1 when absent
 };
