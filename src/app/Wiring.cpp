@@ -1,10 +1,12 @@
 #include "app/Wiring.h"
+#include "app/AppWindows.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SpecRecordForm.h"
 #include "batch/windows/TblStartForm.h"
 #include "ordering/windows/OrderHost.h"
 #include "ordering/windows/OrderWindow.h"
 #include "shell/MainForm.h"
+#include "temperature/windows/AnalysisWindow.h"
 
 #include <QMdiSubWindow>
 #include <memory>
@@ -51,9 +53,13 @@ void WireMainWindow(TForm1& mainForm) {
     QObject::connect(LAppModelsReviseFrm, &QObject::destroyed,
                      [] { LAppModelsReviseFrm = nullptr; });
 
+    InstallApplicationWindows(mainForm);
     auto host = std::make_shared<MainFormOrderHost>(mainForm);
     mainForm.InstallCommand(TForm1::Command::OrderInformation,
                             [host] { OpenOrderInformation(*host); });
+    TTAnalysisFrm::SetOrderInfoOpener([host](const QString& category, const QString& model) {
+        OpenOrderInformation(*host, category, model);
+    });
     SetSpecRecordRunner([](QWidget* owner, const QString& mark, const QString& parameterText,
                            const QString& producer) {
         TSpecRecordForm form(owner, mark, parameterText, producer);

@@ -9,6 +9,9 @@ void StartApplication();
 void StopApplication();
 void BufferDataAtStartup();
 #include <QString>
+#include <functional>
+
+class TForm1;
 
 bool ReadDecimalSeparator(QChar& separator);
 // The same rule on a given regional separator text.

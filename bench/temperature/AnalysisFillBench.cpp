@@ -1,0 +1,117 @@
+// Filling the catalogue information window's models (the model table and its ten detail tables
+// read whole, the choice-mode filter over ten search models, the details linked to the first),
+// beside the bare SELECTs of the same eleven tables through the SQLite C API.
+#include "BenchCatalogue.h"
+#include "temperature/windows/AnalysisTables.h"
+
+#include <QCoreApplication>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+using namespace temperature;
+
+struct Fill {
+    std::array<CatalogueTable, 11> tables;
+    std::vector<std::unique_ptr<CatalogueTableModel>> models;
+    std::vector<std::unique_ptr<CatalogueFilter>> filters;
+};
+
+void FillModels(catalogue::Connection& connection, Fill& fill) {
+    catalogue::ReadTransaction transaction(connection);
+    for (std::size_t t = 0; t < 11; ++t)
+        fill.tables[t] =
+            ReadCatalogueTable(connection, QString::fromLatin1(kAnalysisTables[t].Table));
+    static QSet<QString> search;
+    search.clear();
+    for (std::size_t r = 0; r < std::size_t(fill.tables[0].RowCount()) && search.size() < 10; ++r)
+        search.insert(fill.tables[0].Cell(int(r), 0).toString());
+    const QString first =
+        fill.tables[0].RowCount() == 0 ? QString() : fill.tables[0].Cell(0, 0).toString();
+    for (int t = 0; t < 11; ++t) {
+        auto model = std::make_unique<CatalogueTableModel>(fill.tables[std::size_t(t)],
+                                                           AnalysisGridLayout(t));
+        auto filter = std::make_unique<CatalogueFilter>();
+        filter->setSourceModel(model.get());
+        filter->SetKeyColumn(std::max(0, fill.tables[std::size_t(t)].ColumnOf(
+                                             QString::fromLatin1(kAnalysisTables[t].LinkField))));
+        if (t == 0)
+            filter->SetModels(&search);
+        else
+            filter->SetLink(true, first);
+        benchmark::DoNotOptimize(filter->rowCount());
+        fill.models.push_back(std::move(model));
+        fill.filters.push_back(std::move(filter));
+    }
+}
+
+void BM_FillInformationModels(benchmark::State& state) {
+    bench::UseCatalogue(int(state.range(0)));
+    catalogue::Connection connection(catalogue::CurrentConnectionSettings());
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        Fill fill;
+        FillModels(connection, fill);
+        rows = 0;
+        for (const auto& t : fill.tables)
+            rows += t.RowCount();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void BM_RawSelects(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(bench::kFiles[state.range(0)], &db, SQLITE_OPEN_READONLY, nullptr);
+    std::vector<sqlite3_stmt*> statements;
+    for (const auto& info : kAnalysisTables) {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = std::string("SELECT * FROM \"") + info.Table + "\"";
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+        statements.push_back(stmt);
+    }
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        std::int64_t bytes = 0;
+        for (sqlite3_stmt* stmt : statements) {
+            const int columns = sqlite3_column_count(stmt);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                for (int c = 0; c < columns; ++c) {
+                    switch (sqlite3_column_type(stmt, c)) {
+                    case SQLITE_INTEGER:
+                        bytes += sqlite3_column_int64(stmt, c);
+                        break;
+                    case SQLITE_FLOAT:
+                        bytes += std::int64_t(sqlite3_column_double(stmt, c));
+                        break;
+                    case SQLITE_TEXT:
+                        bytes += sqlite3_column_bytes(stmt, c);
+                        benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            }
+            sqlite3_reset(stmt);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(bytes);
+    }
+    for (sqlite3_stmt* stmt : statements)
+        sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+BENCHMARK(BM_FillInformationModels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSelects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#include "app/AppWindows.h"
+
+#include "platform/Messages.h"
+#include "shell/MainForm.h"
+#include "temperature/windows/AnalysisWindow.h"
+
+void InstallApplicationWindows(TForm1& form) {
+    form.InstallChildWindow(AnalysisWindowKind, [&form]() -> QWidget* {
+        try {
+            auto* window = new TTAnalysisFrm(&form);
+            window->IsMdiChild = true;
+            TAnalysisFrm = window;
+            QObject::connect(&form, &TForm1::TemperatureBranchClicked, window,
+                             &TTAnalysisFrm::LocateBranch);
+            return window;
+        } catch (...) {
+            // A catalogue that cannot be read ends the command with its message.
+            platform::ShowCurrentException();
+            return nullptr;
+        }
+    });
+}

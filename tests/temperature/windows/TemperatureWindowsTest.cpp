@@ -1,0 +1,416 @@
+#include "ShellFixture.h"
+#include "app/AppWindows.h"
+#include "platform/Messages.h"
+#include "platform/System.h"
+#include "shell/MainForm.h"
+#include "temperature/windows/AnalysisWindow.h"
+#include "temperature/windows/SearchLog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+#include <memory>
+
+using platform::MessageRecorder;
+using platform::MsgIcon;
+
+namespace {
+
+QString SchemaSql() {
+    QString sql;
+    const QDir dir(QStringLiteral(DRAVONEL_CATALOGUE_SCHEMA));
+    for (const QString& file : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        sql += testing_support::ReadTextFile(dir.filePath(file)) + QLatin1Char('\n');
+    return sql;
+}
+
+// Four models: ТСП-1 and ТСП-10 differ in Gas and Zones only; the apostrophe model in its
+// method as well; the last is of another producer.
+const char* kModelsSql = R"(
+INSERT INTO "TemperatureSensors" ("TemperatureSensorModel", "TemperatureSensorSeries", "Producer",
+  "Method", "ControlType", "NSC", "Liquid", "Gas", "Zones", "Sensors", "MinAmbientTemperature",
+  "MaxAmbientTemperature") VALUES
+ ('ТСП-1', 'ТСП', 'Альфа', 'терморезистивный', 'аналоговый', '100П', 1, 0, 1, 1, -40, 85),
+ ('ТСП-10', 'ТСП', 'Альфа', 'терморезистивный', 'аналоговый', '100П', 1, 1, 2, 1, -40, 85),
+ ('ТС''П', 'ТС''П', 'Альфа', 'термоэлектрический', 'аналоговый', '100П', 1, 1, 2, 1, -40, 85),
+ ('ТХА-2', 'ТХА', 'Бета', 'термоэлектрический', 'аналоговый', 'ХА(K)', 0, 1, 1, 2, -50, 70);
+INSERT INTO "TemperatureSensors__TemperatureRanges" ("TemperatureModel", "NSC", "MinTemperature",
+  "MaxTemperature") VALUES ('ТСП-1', '100П', -50, 200), ('ТСП-10', '100П', -50, 300),
+  ('ТСП-10', '100П', 0, 500), ('ТХА-2', 'ХА(K)', -40, 800);
+INSERT INTO "Temperature__Pictures" VALUES ('ТСП-1', 'tsp1.png', 'общий вид'),
+  ('ТХА-2', 'missing.png', 'нет файла');
+)";
+
+QTableView* Grid(const QWidget& w, int n) {
+    return w.findChild<QTableView*>(QStringLiteral("dxDBGrid%1").arg(n));
+}
+QAction* Item(const QWidget& w, const char* name) {
+    return w.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QStringList ColumnTexts(QTableView* grid, int column) {
+    QStringList texts;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        texts << grid->model()->index(row, column).data().toString();
+    return texts;
+}
+
+// The captions of the visible columns of the model grid.
+QStringList VisibleCaptions(const TTAnalysisFrm& w) {
+    QStringList captions;
+    QTableView* grid = w.dxDBGrid[1];
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (!grid->isColumnHidden(c))
+            captions << grid->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    return captions;
+}
+
+void Focus(const TTAnalysisFrm& w, const QString& model) {
+    QTableView* grid = w.dxDBGrid[1];
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        if (grid->model()->index(row, 2).data().toString() == model) {
+            grid->setCurrentIndex(grid->model()->index(row, 2));
+            return;
+        }
+    }
+    FAIL() << "no row of " << model.toStdString();
+}
+
+// Whether a paragraph's text is bold (an empty paragraph: its character style).
+bool Bold(const QTextBlock& block) {
+    if (block.begin() != block.end())
+        return block.begin().fragment().charFormat().fontWeight() == QFont::Bold;
+    return block.charFormat().fontWeight() == QFont::Bold;
+}
+
+class Recorded {
+public:
+    Recorded() {
+        previous_ = platform::SetDesktopOpener([this](const QString& path) {
+            paths.append(path);
+            return true;
+        });
+    }
+    ~Recorded() { platform::SetDesktopOpener(std::move(previous_)); }
+    QStringList paths;
+
+private:
+    platform::DesktopOpener previous_;
+};
+
+class InformationWindow : public ::testing::Test {
+protected:
+    // The catalogue is built once: the windows only read it.
+    static void SetUpTestSuite() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        testing_support::BuildDatabase(File(), SchemaSql() + QString::fromUtf8(kModelsSql));
+    }
+    static void TearDownTestSuite() { folder_.reset(); }
+    static QString File() { return folder_->filePath(QStringLiteral("catalogue.mdb")); }
+    void SetUp() override { fixture.UseCatalogueFile(File()); }
+
+    static inline std::unique_ptr<QTemporaryDir> folder_;
+
+    // A choice-mode window over the search models, shown as its creator shows it.
+    std::unique_ptr<TTAnalysisFrm> Choose(const QStringList& models) {
+        search = models;
+        auto w = std::make_unique<TTAnalysisFrm>();
+        w->SearchModels = &search;
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+
+    ShellFixture fixture;
+    MessageRecorder messages;
+    QStringList search;
+};
+
+} // namespace
+
+TEST(CheckLog, ModelLinesAreBoldWhereverTheTextStands) {
+    const QStringList log = {"Модель: ТСП-1", "диапазон не подходит", "Ещё Модель: ТХА-2 в строке",
+                             ""};
+    TLogForm form;
+    form.CheckLog = &log;
+    form.FormShow();
+    QTextBlock block = form.RichEdit1->document()->begin();
+    QStringList seen;
+    for (; block.isValid(); block = block.next())
+        seen << block.text() +
+                    (block.charFormat().fontWeight() == QFont::Bold ||
+                             (block.begin() != block.end() &&
+                              block.begin().fragment().charFormat().fontWeight() == QFont::Bold)
+                         ? "*"
+                         : "");
+    EXPECT_EQ(seen, QStringList({"Модель: ТСП-1*", "диапазон не подходит",
+                                 "Ещё Модель: ТХА-2 в строке*", ""}));
+    EXPECT_EQ(form.RichEdit1->textCursor().position(), 0);
+    EXPECT_EQ(form.windowTitle(), "Результаты проверки моделей по данным запроса");
+
+    const QStringList empty;
+    TLogForm emptyForm;
+    emptyForm.CheckLog = &empty;
+    emptyForm.FormShow();
+    EXPECT_TRUE(emptyForm.RichEdit1->toPlainText().isEmpty());
+}
+
+TEST(CodeDetails, HeadingsTextsBoldAndCopy) {
+    auto* form = new TLCSFrm;
+    QPointer<TLCSFrm> alive(form);
+    form->OrderingComment = QString();
+    form->SpecDescription = QStringLiteral("Термопреобразователь ТСП-1");
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(form->windowTitle(), "Код заказа. Техническая характеристика");
+    QStringList lines;
+    for (QTextBlock b = form->RichEdit1->document()->begin(); b.isValid(); b = b.next())
+        lines << QString::number(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask)) +
+                     QLatin1Char(' ') + b.text() +
+                     (Bold(b) ? "*" : "");
+    const int c = int(Qt::AlignHCenter), l = int(Qt::AlignLeft);
+    EXPECT_EQ(lines, QStringList({QString::number(c) + " Комментарий к коду заказа*",
+                                  QString::number(l) + " *",
+                                  QString::number(c) + " Запись для спецификации оборудования*",
+                                  QString::number(l) + " Термопреобразователь ТСП-1*"}));
+    EXPECT_EQ(form->findChild<QAction*>("Copy1")->text(), "Копировать");
+
+    QApplication::clipboard()->setText(QStringLiteral("до"));
+    form->Copy1Click(); // nothing selected
+    EXPECT_EQ(QApplication::clipboard()->text(), "до");
+    QTextCursor cursor = form->RichEdit1->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    form->RichEdit1->setTextCursor(cursor);
+    form->Copy1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Термопреобразователь ТСП-1");
+
+    EXPECT_EQ(form->findChild<QPushButton*>("Button1")->text(), "Закрыть");
+    QTest::mouseClick(form->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()); // closing frees it
+}
+
+TEST_F(InformationWindow, TwoSearchModelsShowTheirRowsAndTheColumnsTheyDifferIn) {
+    auto w = Choose({"ТСП-1", "ТСП-10"});
+    EXPECT_EQ(ColumnTexts(w->dxDBGrid[1], 2), QStringList({"ТСП-1", "ТСП-10"}));
+    EXPECT_EQ(VisibleCaptions(*w), QStringList({"Модель", "Газ", "Зон измерения"}));
+    EXPECT_TRUE(Item(*w, "MChosenModels")->isChecked());
+    EXPECT_TRUE(Item(*w, "MChosenModels")->isEnabled());
+    EXPECT_TRUE(Item(*w, "MDifferentFields")->isChecked());
+    EXPECT_TRUE(w->BandVisible(0) && w->BandVisible(1) && w->BandVisible(3));
+    EXPECT_FALSE(w->BandVisible(2) || w->BandVisible(4) || w->BandVisible(11));
+    // Menus of the choice mode.
+    EXPECT_TRUE(Item(*w, "MChooseModel")->isVisible());
+    EXPECT_TRUE(Item(*w, "PChooseModel")->isVisible());
+    EXPECT_FALSE(Item(*w, "MOrderInfo")->isVisible());
+
+    // "Все модели": the whole catalogue, columns unchanged; a model outside the search is refused.
+    Item(*w, "MAllModels")->trigger();
+    EXPECT_EQ(w->dxDBGrid[1]->model()->rowCount(), 4);
+    EXPECT_EQ(VisibleCaptions(*w), QStringList({"Модель", "Газ", "Зон измерения"}));
+    Focus(*w, "ТХА-2");
+    Item(*w, "MChooseModel")->trigger();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, "Сорвелан");
+    EXPECT_EQ(messages.Messages()[0].text, "Указанная модель отсутствует в списке моделей,\n"
+                                           "выбранных в текущем поисковом сеансе");
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Stop);
+    EXPECT_TRUE(w->ChosenModel.isEmpty());
+    EXPECT_TRUE(w->isVisible());
+
+    // A search model is handed back and the window closes.
+    Focus(*w, "ТСП-10");
+    emit w->dxDBGrid[1]->doubleClicked(w->dxDBGrid[1]->currentIndex());
+    EXPECT_EQ(w->ChosenModel, "ТСП-10");
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(InformationWindow, OneModelLeavesOnlyTheModelColumnAndIdenticalShowsEverything) {
+    auto w = Choose({"ТСП-1"});
+    EXPECT_EQ(VisibleCaptions(*w), QStringList({"Модель"}));
+    Item(*w, "MIdenticalFields")->trigger();
+    EXPECT_EQ(VisibleCaptions(*w).size(), w->dxDBGrid[1]->model()->columnCount());
+    Item(*w, "MAllFields")->trigger();
+    EXPECT_EQ(VisibleCaptions(*w).size(), w->dxDBGrid[1]->model()->columnCount());
+}
+
+TEST_F(InformationWindow, NamesMatchWholeAndLetterForLetter) {
+    // A name that is part of another, and a name with an apostrophe.
+    auto w = Choose({"ТСП-10"});
+    EXPECT_EQ(ColumnTexts(w->dxDBGrid[1], 2), QStringList({"ТСП-10"}));
+    auto quoted = Choose({"ТС'П"});
+    EXPECT_EQ(ColumnTexts(quoted->dxDBGrid[1], 2), QStringList({"ТС'П"}));
+    Focus(*quoted, "ТС'П");
+    Item(*quoted, "MChooseModel")->trigger();
+    EXPECT_EQ(quoted->ChosenModel, "ТС'П");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(InformationWindow, NoFocusedRowAsksForAModel) {
+    auto w = Choose({"ТСП-1"});
+    w->dxDBGrid[1]->setCurrentIndex(QModelIndex());
+    Item(*w, "PChooseModel")->trigger();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Выберите модель в главной таблице");
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::None);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(InformationWindow, ColumnFilterWorksWithinTheModelFilter) {
+    auto w = Choose({"ТСП-1", "ТХА-2"});
+    const QString alpha = QStringLiteral("Альфа");
+    w->SetColumnFilter(0, &alpha);
+    EXPECT_EQ(ColumnTexts(w->dxDBGrid[1], 2), QStringList({"ТСП-1"}));
+    EXPECT_TRUE(Item(*w, "MChosenModels")->isChecked());
+    w->SetColumnFilter(0, nullptr);
+    EXPECT_EQ(w->dxDBGrid[1]->model()->rowCount(), 2);
+    Item(*w, "MAllModels")->trigger();
+    w->SetColumnFilter(0, &alpha);
+    EXPECT_EQ(ColumnTexts(w->dxDBGrid[1], 1), QStringList({"ТС'П", "ТСП", "ТСП"}));
+    // A check column filters on its shown value.
+    const QString unchecked = QStringLiteral("False");
+    w->SetColumnFilter(7, &unchecked); // Gas
+    EXPECT_EQ(ColumnTexts(w->dxDBGrid[1], 2), QStringList({"ТСП-1"}));
+}
+
+TEST_F(InformationWindow, SynchronisationFollowsTheCurrentModelOrShowsWholeTables) {
+    auto w = Choose({"ТСП-1", "ТСП-10", "ТХА-2"});
+    auto* tabs = w->findChild<QTabWidget*>("PageControl1");
+    ASSERT_EQ(tabs->count(), 10);
+    EXPECT_EQ(tabs->tabText(0), "Диапазоны измерения");
+    EXPECT_EQ(tabs->tabText(9), "Рисунки");
+    Focus(*w, "ТСП-10");
+    EXPECT_EQ(ColumnTexts(Grid(*w, 2), 0), QStringList({"ТСП-10", "ТСП-10"}));
+    Item(*w, "MSynchro")->trigger();
+    EXPECT_FALSE(Item(*w, "MSynchro")->isChecked());
+    EXPECT_EQ(Grid(*w, 2)->model()->rowCount(), 4);
+    EXPECT_EQ(Grid(*w, 11)->model()->rowCount(), 2);
+    Item(*w, "MSynchro")->trigger();
+    EXPECT_TRUE(Item(*w, "MSynchro")->isChecked());
+    Focus(*w, "ТХА-2");
+    EXPECT_EQ(ColumnTexts(Grid(*w, 2), 0), QStringList({"ТХА-2"}));
+    EXPECT_EQ(ColumnTexts(Grid(*w, 11), 1), QStringList({"missing.png"}));
+}
+
+TEST_F(InformationWindow, PicturesAreFoundBelowTheFolderOrReported) {
+    const QString pictures = fixture.Folder() + "/pictures";
+    ASSERT_TRUE(QDir().mkpath(pictures + "/a/b"));
+    QFile file(pictures + "/a/b/TSP1.PNG");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    fixture.Settings().SetPicturesPath(pictures);
+    Recorded opened;
+    auto w = Choose({"ТСП-1", "ТХА-2"});
+    Item(*w, "MSynchro")->trigger();
+    QTableView* grid = Grid(*w, 11);
+    grid->selectRow(1); // sorted by model: ТХА-2 second
+    grid->selectionModel()->select(grid->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Item(*w, "N2")->trigger(); // the first selected row: ТСП-1
+    EXPECT_EQ(opened.paths,
+              QStringList({QFileInfo(pictures + "/a/b/TSP1.PNG").absoluteFilePath()}));
+    EXPECT_TRUE(messages.Messages().empty());
+
+    grid->clearSelection();
+    grid->selectRow(1);
+    Item(*w, "N2")->trigger();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, "Рисунок не найден!");
+    EXPECT_EQ(messages.Messages()[0].text,
+              "Убедитесь в том, что файл с указанным именем\nсуществует и расположен в одном из "
+              "подкаталогов\n" +
+                  pictures);
+    EXPECT_EQ(opened.paths.size(), 1);
+
+    grid->clearSelection();
+    Item(*w, "N2")->trigger(); // nothing selected: nothing happens
+    EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
+TEST_F(InformationWindow, CatalogueModeFromTheMainWindow) {
+    TForm1 form;
+    InstallApplicationWindows(form);
+    form.resize(1000, 700);
+    form.show();
+    QApplication::processEvents();
+    form.MGroupTClick();
+    QApplication::processEvents();
+    ASSERT_NE(TAnalysisFrm, nullptr);
+    TTAnalysisFrm* w = TAnalysisFrm;
+    form.MGroupTClick(); // only raises it
+    EXPECT_EQ(TAnalysisFrm, w);
+    EXPECT_EQ(form.MdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(form.ChildWindowCount, 1);
+    EXPECT_EQ(form.StatusPanel(1)->text(), "Текущий каталог: Температура");
+    EXPECT_EQ(form.StatusPanel(2)->text(), "Серий в каталоге: 3");
+    EXPECT_TRUE(Item(*w, "MOrderInfo")->isVisible());
+    EXPECT_FALSE(Item(*w, "MChooseModel")->isVisible());
+    EXPECT_FALSE(Item(*w, "MChosenModels")->isEnabled());
+    EXPECT_TRUE(Item(*w, "MAllModels")->isChecked());
+    EXPECT_EQ(w->dxDBGrid[1]->model()->rowCount(), 4);
+    // Sorted by series on show.
+    EXPECT_EQ(ColumnTexts(w->dxDBGrid[1], 1), QStringList({"ТС'П", "ТСП", "ТСП", "ТХА"}));
+    QStringList entries;
+    for (QAction* a : form.WindowMenu->actions())
+        if (a->isCheckable() && a->isChecked())
+            entries << a->text();
+    EXPECT_EQ(entries, QStringList({"1 Сведения о СИ температуры"}));
+
+    // A double-click on a model does nothing here.
+    Focus(*w, "ТСП-1");
+    emit w->dxDBGrid[1]->doubleClicked(w->dxDBGrid[1]->currentIndex());
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_TRUE(w->ChosenModel.isEmpty());
+
+    // The tree's search: producer first, then series.
+    emit form.TemperatureBranchClicked("Бета");
+    QString model;
+    w->FocusedModel(model);
+    EXPECT_EQ(model, "ТХА-2");
+    emit form.TemperatureBranchClicked("ТС'П");
+    w->FocusedModel(model);
+    EXPECT_EQ(model, "ТС'П");
+
+    form.MdiArea->subWindowList().first()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(TAnalysisFrm, nullptr);
+    EXPECT_EQ(form.ChildWindowCount, 0);
+    EXPECT_TRUE(form.StatusPanel(1)->text().isEmpty());
+    EXPECT_TRUE(form.StatusPanel(2)->text().isEmpty());
+    EXPECT_TRUE(form.MdiArea->subWindowList().isEmpty());
+}
+
+TEST(InformationWindowSample, Screenshot) {
+    ShellFixture fixture;
+    fixture.UseSampleCatalogue();
+    TForm1 form;
+    InstallApplicationWindows(form);
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(1280, 800);
+    form.show();
+    form.MGroupTClick();
+    QApplication::processEvents();
+    ASSERT_NE(TAnalysisFrm, nullptr);
+    EXPECT_GT(TAnalysisFrm->dxDBGrid[1]->model()->rowCount(), 5);
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral(DRAVONEL_SCREENSHOT_DIR));
+    EXPECT_TRUE(
+        form.grab().save(QStringLiteral(DRAVONEL_SCREENSHOT_DIR) + "/catalogue-information.png"));
+    form.CloseChildren();
+}
