@@ -38,6 +38,32 @@ protected:
     ~AccessoryTexts() = default;
 };
 
+// Lend a candidate object's own getters (GetScale, GetBaseAccuracy, NextAccuracyRange;
+// GetOrderingCode, GetSpecDescription, GetProducer) to the interfaces above.
+template <class Candidate> class TransducerAccuracyOf final : public TransducerAccuracy {
+public:
+    explicit TransducerAccuracyOf(Candidate& candidate) : candidate_(candidate) {}
+    void GetScale(int& min, int& max) override { candidate_.GetScale(min, max); }
+    float GetBaseAccuracy() override { return candidate_.GetBaseAccuracy(); }
+    bool NextAccuracyRange(const int& next) override { return candidate_.NextAccuracyRange(next); }
+
+private:
+    Candidate& candidate_;
+};
+
+template <class Candidate> class AccessoryTextsOf final : public AccessoryTexts {
+public:
+    explicit AccessoryTextsOf(Candidate& candidate) : candidate_(candidate) {}
+    bool GetOrderingCode(QString& code, QString& comment) override {
+        return candidate_.GetOrderingCode(code, comment);
+    }
+    bool GetSpecDescription(QString& text) override { return candidate_.GetSpecDescription(text); }
+    void GetProducer(QString& producer) override { candidate_.GetProducer(producer); }
+
+private:
+    Candidate& candidate_;
+};
+
 // The chosen accessories' texts; an entry is read only while its Chosen… name is not empty.
 struct SensorAccessories {
     AccessoryTexts* Transducer = nullptr;

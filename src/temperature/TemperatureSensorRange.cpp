@@ -183,22 +183,29 @@ bool CTemperatureSensor::CheckRangeAndAccuracy(TransducerAccuracy* transducer) {
     return result;
 }
 
+namespace {
+
+// A range row for the stored class or, failing that, each finer one in turn; a class not in
+// the list tries the finest alone.
+bool FindRangeFromStoredClass(CTemperatureSensor& s, std::string_view worstFirst) {
+    std::size_t from = worstFirst.size() - 1;
+    for (std::size_t i = 0; i < worstFirst.size(); ++i)
+        if (s.ToleranceClass == QString(QChar(worstFirst[i])))
+            from = i;
+    for (std::size_t i = from; i < worstFirst.size(); ++i)
+        if (s.FindRangeForClass(QString(QChar(worstFirst[i]))))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool CTemperatureSensor::CheckResistanceThermometerClass() {
-    if (ToleranceClass == u"C")
-        return FindRangeForClass(QStringLiteral("C")) || FindRangeForClass(QStringLiteral("B")) ||
-               FindRangeForClass(QStringLiteral("A"));
-    if (ToleranceClass == u"B")
-        return FindRangeForClass(QStringLiteral("B")) || FindRangeForClass(QStringLiteral("A"));
-    return FindRangeForClass(QStringLiteral("A"));
+    return FindRangeFromStoredClass(*this, "CBA");
 }
 
 bool CTemperatureSensor::CheckThermocoupleClass() {
-    if (ToleranceClass == u"3")
-        return FindRangeForClass(QStringLiteral("3")) || FindRangeForClass(QStringLiteral("2")) ||
-               FindRangeForClass(QStringLiteral("1"));
-    if (ToleranceClass == u"2")
-        return FindRangeForClass(QStringLiteral("2")) || FindRangeForClass(QStringLiteral("1"));
-    return FindRangeForClass(QStringLiteral("1"));
+    return FindRangeFromStoredClass(*this, "321");
 }
 
 bool CTemperatureSensor::FindRangeForClass(const QString& toleranceClass) {

@@ -7,17 +7,18 @@
 
 namespace {
 
-// A chosen transducer: its scale and the base accuracies of its classes, coarse to fine.
-class FakeTransducer final : public TransducerAccuracy {
+// A chosen transducer with the candidate's getters: its scale and the base accuracies of its
+// classes, coarse to fine. The checks read it through TransducerAccuracyOf.
+class FakeCandidate {
 public:
-    FakeTransducer(int min, int max, std::vector<float> classes)
+    FakeCandidate(int min, int max, std::vector<float> classes)
         : min_(min), max_(max), classes_(std::move(classes)) {}
-    void GetScale(int& min, int& max) override {
+    void GetScale(std::int32_t& min, std::int32_t& max) const {
         min = min_;
         max = max_;
     }
-    float GetBaseAccuracy() override { return classes_[at_]; }
-    bool NextAccuracyRange(const int& next) override {
+    float GetBaseAccuracy() const { return classes_[at_]; }
+    bool NextAccuracyRange(std::int32_t next) {
         EXPECT_NE(next, 0);
         ++nextCalls;
         if (at_ + 1 >= classes_.size())
@@ -31,6 +32,15 @@ private:
     int min_, max_;
     std::vector<float> classes_;
     std::size_t at_ = 0;
+};
+
+class FakeTransducer : public FakeCandidate {
+public:
+    using FakeCandidate::FakeCandidate;
+    TransducerAccuracy* Lent() { return &lent_; }
+
+private:
+    TransducerAccuracyOf<FakeCandidate> lent_{*this};
 };
 
 TemperatureSensors_TemperatureRanges Row(const char* nsc, const char* cls, int min, int max,
@@ -126,7 +136,7 @@ TEST_P(ToleranceClasses, TheLeastAccurateFittingClassIsChosen) {
     TransducerAccuracy* chosen = nullptr;
     if (c.transducerBase >= 0) {
         s.ChosenTransducer = QStringLiteral("НП-1");
-        chosen = &transducer;
+        chosen = transducer.Lent();
     }
     EXPECT_EQ(s.ChooseToleranceClass(chosen), *c.chosen != 0);
     EXPECT_EQ(s.ToleranceClass.toStdString(), c.chosen);
@@ -157,7 +167,7 @@ TEST(ToleranceClasses, AStoredClassStaysAndFinerTransducerClassesAreWalked) {
     // A with 0.25 gives 0.43; with 0.1 it gives 0.364.
     FakeTransducer transducer(0, 100, {0.25f, 0.1f});
     s.ToleranceClass = QStringLiteral("B");
-    EXPECT_TRUE(s.ChooseToleranceClass(&transducer));
+    EXPECT_TRUE(s.ChooseToleranceClass(transducer.Lent()));
     EXPECT_EQ(s.ToleranceClass, QStringLiteral("B"));
     EXPECT_EQ(transducer.nextCalls, 1);
 
@@ -165,7 +175,7 @@ TEST(ToleranceClasses, AStoredClassStaysAndFinerTransducerClassesAreWalked) {
     MakePlatinum(tooFine, 0.3f);
     tooFine.ChosenTransducer = QStringLiteral("НП-1");
     FakeTransducer walked(0, 100, {0.25f, 0.1f});
-    EXPECT_FALSE(tooFine.ChooseToleranceClass(&walked));
+    EXPECT_FALSE(tooFine.ChooseToleranceClass(walked.Lent()));
     EXPECT_EQ(walked.nextCalls, 2);
 
     // ХК has no finer-class walk.
@@ -175,7 +185,7 @@ TEST(ToleranceClasses, AStoredClassStaysAndFinerTransducerClassesAreWalked) {
     xk.ScaleMax = 400;
     xk.ChosenTransducer = QStringLiteral("НП-1");
     FakeTransducer notWalked(0, 400, {0.25f, 0.01f});
-    EXPECT_FALSE(xk.ChooseToleranceClass(&notWalked));
+    EXPECT_FALSE(xk.ChooseToleranceClass(notWalked.Lent()));
     EXPECT_EQ(notWalked.nextCalls, 0);
 }
 
@@ -207,6 +217,22 @@ TEST(RangeAndAccuracy, AThermocoupleFallsBackToAFinerClassRow) {
     EXPECT_EQ(s.RangeMax, 1000);
 }
 
+TEST(RangeAndAccuracy, TheStoredClassThenEachFinerOneIsLookedFor) {
+    CTemperatureSensor s;
+    MakePlatinum(s, 1.0f);
+    s.Data.TemperatureRanges = {Row("100П (385)", "A", 0, 400, 0), Row("100П (385)", "B", 0, 300, 0)};
+    s.ToleranceClass = QStringLiteral("C");
+    EXPECT_TRUE(s.CheckResistanceThermometerClass());
+    EXPECT_EQ(s.ToleranceClass, QStringLiteral("B"));
+    EXPECT_EQ(s.RangeMax, 300);
+    // A class outside the list looks for the finest only.
+    s.ToleranceClass = QStringLiteral("2");
+    EXPECT_TRUE(s.CheckResistanceThermometerClass());
+    EXPECT_EQ(s.ToleranceClass, QStringLiteral("A"));
+    s.ToleranceClass = QStringLiteral("3");
+    EXPECT_FALSE(s.CheckThermocoupleClass());
+}
+
 TEST(RangeAndAccuracy, NoScaleOrAScaleOfNoSpanFails) {
     CTemperatureSensor s;
     MakePlatinum(s, 5.0f);
@@ -223,7 +249,7 @@ TEST(RangeAndAccuracy, NoScaleOrAScaleOfNoSpanFails) {
     flat.ChosenTransducer = QStringLiteral("НП-1");
     flat.Data.TemperatureRanges = s.Data.TemperatureRanges;
     FakeTransducer transducer(100, 100, {0.25f});
-    EXPECT_FALSE(flat.CheckRangeAndAccuracy(&transducer));
+    EXPECT_FALSE(flat.CheckRangeAndAccuracy(transducer.Lent()));
     EXPECT_EQ(flat.ScaleMin, 100);
     EXPECT_EQ(flat.ScaleMax, 100);
     EXPECT_TRUE(flat.ToleranceClass.isEmpty());

@@ -10,27 +10,27 @@
 
 namespace {
 
-// A chosen transducer or thermowell; its ordering code may raise as a thermowell's bad
-// criterion does.
-class FakeAccessory final : public AccessoryTexts {
+// A chosen transducer or thermowell with the candidates' getters; its texts may raise as a
+// thermowell's bad criterion does. The compositions read it through AccessoryTextsOf.
+class FakeAccessory {
 public:
     FakeAccessory(QString code, QString description, QString producer)
         : code_(std::move(code)), description_(std::move(description)),
           producer_(std::move(producer)) {}
-    bool GetOrderingCode(QString& code, QString& comment) override {
+    bool GetOrderingCode(QString& code, QString& comment) {
         if (raise)
             throw platform::EConvertError(QStringLiteral("'x' is not a valid integer value"));
         code = code_;
         comment = code_.trimmed() + QStringLiteral(";\n");
         return true;
     }
-    bool GetSpecDescription(QString& text) override {
+    bool GetSpecDescription(QString& text) {
         if (raise)
             throw platform::EConvertError(QStringLiteral("'x' is not a valid integer value"));
         text = description_;
         return true;
     }
-    void GetProducer(QString& producer) override { producer = producer_; }
+    void GetProducer(QString& producer) const { producer = producer_; }
     bool raise = false;
 
 private:
@@ -88,7 +88,9 @@ public:
                              QStringLiteral("Rosemount")};
     FakeAccessory thermowell{QStringLiteral("ГЗ-1 120 "), QStringLiteral("Гильза \n"),
                              QStringLiteral("Нет такого")};
-    SensorAccessories accessories{&transducer, &thermowell};
+    AccessoryTextsOf<FakeAccessory> transducerTexts{transducer};
+    AccessoryTextsOf<FakeAccessory> thermowellTexts{thermowell};
+    SensorAccessories accessories{&transducerTexts, &thermowellTexts};
 };
 
 const QString OwnCode = QStringLiteral("ТСП-101 120 ");
