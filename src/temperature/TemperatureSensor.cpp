@@ -1,4 +1,6 @@
 #include "temperature/TemperatureSensor.h"
+
+#include <optional>
 #include "catalogue/TemperatureBase.h"
 #include "temperature/SensorCriteria.h"
 
@@ -72,10 +74,14 @@ void CTemperatureSensor::BuildSpecDescription() {
 
 // The joins with the chosen transducer and thermowell come with the sensor's checks.
 void CTemperatureSensor::ComposeOrderingCode() {
-    if (OwnCode.isEmpty())
-        BuildOrderingCode();
-    OrderingCode = OwnCode;
-    OrderingComment = OwnComment;
+    std::optional<AccessoryTextsOf<CTemperatureTransducer>> transducer;
+    std::optional<AccessoryTextsOf<CTemperatureThermowell>> thermowell;
+    SensorAccessories accessories;
+    if (Transducer)
+        accessories.Transducer = &transducer.emplace(*Transducer);
+    if (Thermowell)
+        accessories.Thermowell = &thermowell.emplace(*Thermowell);
+    ComposeOrderingCode(accessories);
 }
 
 bool CTemperatureSensor::GetOrderingCode(QString& code, QString& comment) {

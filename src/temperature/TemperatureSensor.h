@@ -2,6 +2,7 @@
 
 #include "catalogue/TemperatureRecords.h"
 #include "temperature/CodeComposition.h"
+#include "temperature/FormattedSpecRecord.h"
 #include "temperature/Temperature.h"
 #include "temperature/TemperatureThermowell.h"
 #include "temperature/TemperatureTransducer.h"
@@ -13,6 +14,76 @@
 
 class CTemperatureBase;
 class DravBuffer;
+
+// What the range check reads of the chosen transducer: its current scale, its accuracy in
+// percent of its span, and its finer accuracy classes (a non-zero argument moves to the next).
+class TransducerAccuracy {
+public:
+    virtual void GetScale(int& min, int& max) = 0;
+    virtual float GetBaseAccuracy() = 0;
+    virtual bool NextAccuracyRange(const int& next) = 0;
+
+protected:
+    ~TransducerAccuracy() = default;
+};
+
+// What the joined texts and the specification rows read of a chosen transducer or thermowell.
+class AccessoryTexts {
+public:
+    virtual bool GetOrderingCode(QString& code, QString& comment) = 0;
+    virtual bool GetSpecDescription(QString& text) = 0;
+    virtual void GetProducer(QString& producer) = 0;
+
+protected:
+    ~AccessoryTexts() = default;
+};
+
+// Lend a candidate object's own getters (GetScale, GetBaseAccuracy, NextAccuracyRange;
+// GetOrderingCode, GetSpecDescription, GetProducer) to the interfaces above.
+template <class Candidate> class TransducerAccuracyOf final : public TransducerAccuracy {
+public:
+    explicit TransducerAccuracyOf(Candidate& candidate) : candidate_(candidate) {}
+    void GetScale(int& min, int& max) override { candidate_.GetScale(min, max); }
+    float GetBaseAccuracy() override { return candidate_.GetBaseAccuracy(); }
+    bool NextAccuracyRange(const int& next) override { return candidate_.NextAccuracyRange(next); }
+
+private:
+    Candidate& candidate_;
+};
+
+template <class Candidate> class AccessoryTextsOf final : public AccessoryTexts {
+public:
+    explicit AccessoryTextsOf(Candidate& candidate) : candidate_(candidate) {}
+    bool GetOrderingCode(QString& code, QString& comment) override {
+        return candidate_.GetOrderingCode(code, comment);
+    }
+    bool GetSpecDescription(QString& text) override { return candidate_.GetSpecDescription(text); }
+    void GetProducer(QString& producer) override { candidate_.GetProducer(producer); }
+
+private:
+    Candidate& candidate_;
+};
+
+// The chosen accessories' texts; an entry is read only while its Chosen… name is not empty.
+struct SensorAccessories {
+    AccessoryTexts* Transducer = nullptr;
+    AccessoryTexts* Thermowell = nullptr;
+};
+
+// Sensing-element materials of the tolerance table, by the model's NSC.
+enum SensingMaterial : std::uint8_t {
+    NoMaterial = 0,
+    PlatinumMaterial = 1,
+    CopperMaterial = 2,
+    ChromelAlumelMaterial = 3, // "ХА"
+    ChromelCopelMaterial = 4,  // "ХК"
+};
+
+SensingMaterial MaterialOfNsc(const QString& nsc);
+
+// The tolerance of one class at t (whole °C), in °C; 0 outside its intervals and for a class
+// the material does not have.
+float ToleranceOf(std::uint8_t material, int t, char toleranceClass);
 
 // One temperature sensor model under test: its technical data, its twelve lists of catalogue
 // rows, and the transducer and thermowell candidates it owns.
@@ -67,6 +138,36 @@ public:
     std::vector<TemperatureAdoptedCodes> AdoptedCodes;
     std::unique_ptr<CTemperatureTransducer> Transducer;
     std::unique_ptr<CTemperatureThermowell> Thermowell;
+
+    // ---- Range and accuracy, joined texts, specification rows ---------------------------
+    // A transducer counts as chosen while ChosenTransducer is not empty; the caller then passes
+    // the candidate as the source of its scale, accuracy and texts (null otherwise).
+
+    bool CheckRangeAndAccuracy(TransducerAccuracy* transducer);
+    // The least accurate class whose error over the scale meets Accuracy.
+    bool ChooseToleranceClass(TransducerAccuracy* transducer);
+    // The instrument error at t in percent of the scale; 0 for a scale of no span.
+    float GetClassError(std::uint8_t material, int t, char toleranceClass, float base) const;
+    bool CheckResistanceThermometerClass();
+    bool CheckThermocoupleClass();
+    bool FindRangeForClass(const QString& toleranceClass);
+    bool CheckLocalRange();
+    bool CheckRangeRows();
+
+    // The joins of the own texts with the chosen accessories'. They are stored only when every
+    // part composed, so a failed join is composed again by the next getter.
+    void ComposeOrderingCode(const SensorAccessories& accessories);
+    void ComposeSpecDescription(const SensorAccessories& accessories);
+    bool GetSpecDescription(QString& text, const SensorAccessories& accessories);
+    // The function letters after the tag's first character, then the tag from its first digit;
+    // empty for an empty tag.
+    QString GetPositionDesignation(const QString& tag) const;
+    // The sensor's row, then the thermowell's and the transducer's when chosen; rows beyond the
+    // count stay as passed.
+    bool GetSpecText(QString tag, FormattedSpecRecord& first, FormattedSpecRecord& second,
+                     FormattedSpecRecord& third, std::int32_t& count,
+                     const SensorAccessories& accessories);
+
     QString ChosenTransducer;
     QString ChosenThermowell;
     std::int32_t ScaleMin = 0;
@@ -92,4 +193,8 @@ public:
     QString ThermowellCode;
     QString ThermowellComment;
     QString ThermowellDescription;
+
+private:
+    bool ChooseClass(std::uint8_t material, TransducerAccuracy* transducer);
+    bool AcceptRangeRow(bool signRule);
 };
