@@ -2,7 +2,6 @@
 #include "app/AppWindows.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SpecRecordForm.h"
-#include "batch/windows/TblStartForm.h"
 #include "ordering/windows/OrderHost.h"
 #include "ordering/windows/OrderWindow.h"
 #include "shell/MainForm.h"
@@ -46,9 +45,9 @@ private:
 } // namespace
 
 void WireMainWindow(TForm1& mainForm) {
-    // The batch search; its base refinement form lives, never shown, as long as the main window.
-    mainForm.InstallCommand(TForm1::Command::BatchSearch,
-                            [&mainForm] { TTblStartFrm::Execute(&mainForm); });
+    // The batch-search command is offered once the temperature search can serve it; until then
+    // every row would look unfit. The base refinement form lives, never shown, as long as the
+    // main window.
     LAppModelsReviseFrm = new TLAppModelsReviseFrm(&mainForm);
     QObject::connect(LAppModelsReviseFrm, &QObject::destroyed,
                      [] { LAppModelsReviseFrm = nullptr; });
