@@ -46,7 +46,7 @@ public:
 
 using BatchResultList = std::vector<std::unique_ptr<BatchTemperatureModel>>;
 // Every fitting model for the requirement, in catalogue order.
-using TemperatureModelSearch = std::function<BatchResultList(const TemperatureInputData&)>;
+using BatchModelSearch = std::function<BatchResultList(const TemperatureInputData&)>;
 
 // The index in the current row's result list of the model to take; -1 for none.
 extern int ChosenModelIndex;
@@ -69,7 +69,7 @@ public:
 
 struct TemperatureBatchServices {
     const ITemperatureSettings& Settings;
-    TemperatureModelSearch Search;
+    BatchModelSearch Search;
     BatchModelChooser& Chooser;
     BatchProgress& Progress;
 };

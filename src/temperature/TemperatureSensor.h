@@ -129,6 +129,13 @@ public:
     void SetThread(const QString& thread) { ChosenThread = thread; }
     const std::vector<TemperatureSensors_Threads>& GetThreads() const { return Data.Threads; }
 
+    // The strict chain of criterion checks; false at the first that fails.
+    bool Check();
+    // The chain with the flexible substitutes.
+    bool CheckFlexible();
+    // Runs every check on a rejected model and appends one line per failing check.
+    void ReportFailedChecks(QStringList& out);
+
     // One criterion of a rule row (name, value).
     bool CheckCodeCriterion(const QString& name, const QString& value);
 

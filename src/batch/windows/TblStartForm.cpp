@@ -31,8 +31,8 @@ TTblStartFrm* TblStartFrm = nullptr;
 
 namespace {
 
-TemperatureModelSearch& InstalledSearch() {
-    static TemperatureModelSearch search;
+BatchModelSearch& InstalledSearch() {
+    static BatchModelSearch search;
     return search;
 }
 
@@ -56,7 +56,7 @@ const ITemperatureSettings& TemperatureSettings() {
 
 } // namespace
 
-TemperatureModelSearch SetBatchTemperatureSearch(TemperatureModelSearch search) {
+BatchModelSearch SetBatchTemperatureSearch(BatchModelSearch search) {
     return std::exchange(InstalledSearch(), std::move(search));
 }
 
@@ -373,8 +373,8 @@ void TTblStartFrm::Button1Click() {
         ShowProgressState();
         if (ComboBox1->currentIndex() == 0) {
             ReviseDialogChooser chooser(this);
-            const TemperatureModelSearch& installed = InstalledSearch();
-            TemperatureModelSearch search =
+            const BatchModelSearch& installed = InstalledSearch();
+            BatchModelSearch search =
                 installed ? installed : [](const TemperatureInputData&) { return BatchResultList(); };
             RunTemperatureBatch(SourceTableName, specPath,
                                 {TemperatureSettings(), search, chooser, *progress_});

@@ -20,7 +20,7 @@ extern QString BatchSpecDocumentName;
 
 // The search that gives the fitting models of a row; installed by the application. Until one
 // is installed no row fits.
-TemperatureModelSearch SetBatchTemperatureSearch(TemperatureModelSearch search);
+BatchModelSearch SetBatchTemperatureSearch(BatchModelSearch search);
 
 // "Выбор средств измерения на основе таблицы исходных данных": the workbook and the optional
 // specification of a batch search, and the driver of the batch (check, count, search, final
