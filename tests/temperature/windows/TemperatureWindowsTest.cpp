@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 #include "app/AppWindows.h"
+#include "platform/Exceptions.h"
 #include "platform/Messages.h"
+#include "platform/Numbers.h"
 #include "platform/System.h"
 #include "shell/MainForm.h"
 #include "temperature/windows/AnalysisTables.h"
@@ -147,6 +149,48 @@ protected:
 };
 
 } // namespace
+
+// Cells as the grids show them, whatever form the file holds them in; a missing table is the
+// catalogue's error, naming it.
+TEST(CatalogueTableRead, CellsInEveryStoredFormAndAMissingTable) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("t.mdb");
+    testing_support::BuildDatabase(
+        file, "CREATE TABLE T (Name TEXT, Flag BOOLEAN, Amount DOUBLE, Whole INTEGER);"
+              "INSERT INTO T VALUES ('ТС''П', 1, 0.25, 7), (NULL, ' True ', NULL, NULL),"
+              " ('', 'нет', 12, '3'), ('x', NULL, 'abc', 2.5), ('y', 2.5, -3.5, -1),"
+              " ('z', '1', 0, 0), ('w', 0, 0, 0);");
+    catalogue::ConnectionSettings settings;
+    settings.BasePath = file;
+    catalogue::Connection connection(settings);
+    const temperature::CatalogueTable table = temperature::ReadCatalogueTable(connection, "T");
+    EXPECT_EQ(table.Columns, QStringList({"Name", "Flag", "Amount", "Whole"}));
+    temperature::GridLayout layout;
+    for (const QString& field : table.Columns)
+        layout.Columns.push_back({field, field});
+    const temperature::CatalogueTableModel model(table, layout);
+    const QChar separator = DecimalSeparator();
+    SetDecimalSeparator(QLatin1Char(','));
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << model.Text(row, column);
+        rows << cells.join('|');
+    }
+    SetDecimalSeparator(separator);
+    EXPECT_EQ(rows, QStringList({"ТС'П|True|0,25|7", "|True||", "|False|12|3", "x|False|abc|2,5",
+                                 "y|True|-3,5|-1", "z|True|0|0", "w|False|0|0"}));
+    EXPECT_EQ(model.index(1, 1).data(Qt::CheckStateRole), Qt::Checked);
+    EXPECT_FALSE(model.index(1, 0).data(Qt::EditRole).isValid()); // NULL
+
+    try {
+        temperature::ReadCatalogueTable(connection, "Missing");
+        FAIL() << "no error";
+    } catch (const platform::EDatabaseError& error) {
+        EXPECT_TRUE(error.Message().contains("\"Missing\"")) << error.Message().toStdString();
+    }
+}
 
 TEST(CheckLog, ModelLinesAreBoldWhereverTheTextStands) {
     const QStringList log = {"Модель: ТСП-1", "диапазон не подходит", "Ещё Модель: ТХА-2 в строке",
