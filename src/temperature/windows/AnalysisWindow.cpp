@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTableView>
@@ -433,9 +434,13 @@ TTAnalysisFrm::TTAnalysisFrm(TForm1* owner)
     new temperature::ColumnDragger(
         header->viewport(), temperature::kColumnMime, [header](const QPoint& at) {
             const int column = header->logicalIndexAt(at);
-            return column >= 0 && AnalysisGridLayout(0).Columns[std::size_t(column)].Band != 0
-                       ? column
-                       : -1;
+            if (column < 0 || AnalysisGridLayout(0).Columns[std::size_t(column)].Band == 0)
+                return -1;
+            // Near a section's edge the press resizes the column.
+            const int grip = header->style()->pixelMetric(QStyle::PM_HeaderGripMargin);
+            const int left = header->sectionViewportPosition(column);
+            const int right = left + header->sectionSize(column);
+            return at.x() < left + grip || at.x() > right - grip ? -1 : column;
         });
     new temperature::ColumnDropTarget(header->viewport(), temperature::kGroupMime,
                                       [this](int column) { return UngroupColumn(column); });
