@@ -291,8 +291,8 @@ TTAnalysisFrm::OrderInfoOpener TTAnalysisFrm::SetOrderInfoOpener(OrderInfoOpener
 }
 
 TTAnalysisFrm::TTAnalysisFrm(TForm1* owner)
-    : Main(owner), ADOConnection1(catalogue::CurrentConnectionSettings()), AllModels(false),
-      VisibleFields(false) {
+    : AllModels(false), VisibleFields(false), Main(owner),
+      ADOConnection1(catalogue::CurrentConnectionSettings()) {
     setObjectName(QStringLiteral("TAnalysisFrm"));
     setWindowTitle(QStringLiteral("Сведения о средствах измерения температуры"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
