@@ -117,8 +117,12 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseMove)
+            return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        switch (event->type()) {
+        switch (type) {
         case QEvent::MouseButtonPress:
             pressed_ =
                 mouse->button() == Qt::LeftButton ? columnAt_(mouse->position().toPoint()) : -1;
@@ -524,6 +528,9 @@ TTAnalysisFrm::TTAnalysisFrm(TForm1* owner)
 TTAnalysisFrm::~TTAnalysisFrm() {
     if (TAnalysisFrm == this)
         TAnalysisFrm = nullptr;
+    // The grids read the tables, which go before the widget base hides the window: the grids
+    // go first.
+    delete Splitter1;
 }
 
 void TTAnalysisFrm::showEvent(QShowEvent* event) {
