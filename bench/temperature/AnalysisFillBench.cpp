@@ -1,6 +1,7 @@
 // Filling the catalogue information window's models (the model table and its ten detail tables
-// read whole, the choice-mode filter over ten search models, the details linked to the first),
-// beside the bare SELECTs of the same eleven tables through the SQLite C API.
+// read whole, the choice-mode filter over ten search models, the details linked to the first,
+// the model grid's row groups) beside the bare SELECTs of the same eleven tables through the
+// SQLite C API.
 #include "BenchCatalogue.h"
 #include "temperature/windows/AnalysisTables.h"
 
@@ -12,37 +13,31 @@ namespace {
 
 using namespace temperature;
 
+// The window's chain of models, owned by one object as the window owns them.
 struct Fill {
     std::array<CatalogueTable, 11> tables;
-    std::vector<std::unique_ptr<CatalogueTableModel>> models;
-    std::vector<std::unique_ptr<CatalogueFilter>> filters;
+    QObject owner;
 };
 
 void FillModels(catalogue::Connection& connection, Fill& fill) {
-    catalogue::ReadTransaction transaction(connection);
-    for (std::size_t t = 0; t < 11; ++t)
-        fill.tables[t] =
-            ReadCatalogueTable(connection, QString::fromLatin1(kAnalysisTables[t].Table));
+    fill.tables = ReadAnalysisTables(connection);
     static QSet<QString> search;
     search.clear();
-    for (std::size_t r = 0; r < std::size_t(fill.tables[0].RowCount()) && search.size() < 10; ++r)
-        search.insert(fill.tables[0].Cell(int(r), 0).toString());
-    const QString first =
-        fill.tables[0].RowCount() == 0 ? QString() : fill.tables[0].Cell(0, 0).toString();
+    const CatalogueTable& models = fill.tables[0];
+    for (int r = 0; r < models.RowCount() && search.size() < 10; ++r)
+        search.insert(models.Value(r, 0).toString());
+    const QString first = models.RowCount() == 0 ? QString() : models.Value(0, 0).toString();
     for (int t = 0; t < 11; ++t) {
-        auto model = std::make_unique<CatalogueTableModel>(fill.tables[std::size_t(t)],
-                                                           AnalysisGridLayout(t));
-        auto filter = std::make_unique<CatalogueFilter>();
-        filter->setSourceModel(model.get());
-        filter->SetKeyColumn(std::max(0, fill.tables[std::size_t(t)].ColumnOf(
-                                             QString::fromLatin1(kAnalysisTables[t].LinkField))));
-        if (t == 0)
+        auto* model = new CatalogueTableModel(fill.tables[std::size_t(t)], AnalysisGridLayout(t),
+                                              &fill.owner);
+        CatalogueFilter* filter = MakeGridFilter(model, t, &fill.owner);
+        if (t == 0) {
             filter->SetModels(&search);
-        else
+            benchmark::DoNotOptimize(new RowGroups(filter, &fill.owner));
+        } else {
             filter->SetLink(true, first);
+        }
         benchmark::DoNotOptimize(filter->rowCount());
-        fill.models.push_back(std::move(model));
-        fill.filters.push_back(std::move(filter));
     }
 }
 

@@ -2,22 +2,38 @@
 
 #include "platform/Numbers.h"
 
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <sqlite3.h>
+#include <string_view>
+
 namespace temperature {
 
 namespace {
 
-bool FlagValue(const QVariant& value) {
-    if (value.typeId() == QMetaType::QString)
-        return value.toString().trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) ==
-                   0 ||
-               value.toString().trimmed() == QStringLiteral("1");
-    return value.toDouble() != 0;
+using Kind = CatalogueTable::Kind;
+
+// A check column's stored value: a number other than 0, or the text "true" or "1".
+bool FlagOf(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(stmt, column) != 0;
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, column) != 0;
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const QByteArrayView value =
+            QByteArrayView(text, sqlite3_column_bytes(stmt, column)).trimmed();
+        return value.compare("true", Qt::CaseInsensitive) == 0 || value == "1";
+    }
+    }
 }
 
-QString CellText(const QVariant& value) {
-    if (value.typeId() == QMetaType::Double)
-        return FloatToStr(value.toDouble());
-    return value.toString();
+std::string_view View(QByteArrayView bytes) {
+    return {bytes.data(), std::size_t(bytes.size())};
 }
 
 using C = GridColumn;
@@ -155,20 +171,89 @@ int CatalogueTable::ColumnOf(const QString& name) const {
     return -1;
 }
 
+QVariant CatalogueTable::Value(int row, int column) const {
+    const Cell& cell = At(row, column);
+    switch (cell.kind) {
+    case Kind::Integer:
+        return QVariant::fromValue<qlonglong>(cell.integer);
+    case Kind::Real:
+        return cell.real;
+    case Kind::Text:
+        return QString::fromUtf8(Utf8(cell));
+    default:
+        return {};
+    }
+}
+
 CatalogueTable ReadCatalogueTable(catalogue::Connection& connection, const QString& table) {
     CatalogueTable result;
     result.Name = table;
-    QStringList types;
-    catalogue::TableRead::Columns(connection, table, result.Columns, types);
-    for (const QString& type : types)
-        result.IsFlag.push_back(type.compare(QStringLiteral("BOOLEAN"), Qt::CaseInsensitive) == 0);
-    catalogue::TableRead read = catalogue::TableRead::All(connection, table, result.Columns);
-    const int count = result.Columns.size();
-    while (read.Next()) {
-        for (int c = 0; c < count; ++c)
-            result.Cells.push_back(read.Value(c));
+    sqlite3* db = connection.Open(table);
+    const QByteArray sql = (QStringLiteral("SELECT * FROM ") + catalogue::QuoteName(table) +
+                            QStringLiteral(" ORDER BY rowid"))
+                               .toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    if (prepared != SQLITE_OK)
+        catalogue::RaiseTableError(table, QString::fromUtf8(sqlite3_errmsg(db)));
+    // The statement names the columns and their declared types: no schema query is needed.
+    const int count = sqlite3_column_count(raw);
+    for (int c = 0; c < count; ++c) {
+        result.Columns.append(QString::fromUtf8(sqlite3_column_name(raw, c)));
+        const char* type = sqlite3_column_decltype(raw, c);
+        result.IsFlag.push_back(type && qstricmp(type, "BOOLEAN") == 0);
     }
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        for (int c = 0; c < count; ++c) {
+            CatalogueTable::Cell cell;
+            if (result.IsFlag[std::size_t(c)]) {
+                cell.kind = Kind::Integer;
+                cell.integer = FlagOf(raw, c) ? 1 : 0;
+            } else {
+                switch (sqlite3_column_type(raw, c)) {
+                case SQLITE_NULL:
+                    break;
+                case SQLITE_INTEGER:
+                    cell.kind = Kind::Integer;
+                    cell.integer = sqlite3_column_int64(raw, c);
+                    break;
+                case SQLITE_FLOAT:
+                    cell.kind = Kind::Real;
+                    cell.real = sqlite3_column_double(raw, c);
+                    break;
+                default: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
+                    cell.kind = Kind::Text;
+                    cell.size = std::uint32_t(sqlite3_column_bytes(raw, c));
+                    cell.offset = result.Texts.size();
+                    result.Texts.append(text, cell.size);
+                }
+                }
+            }
+            result.Cells.push_back(cell);
+        }
+    }
+    if (rc != SQLITE_DONE)
+        catalogue::RaiseTableError(table, QString::fromUtf8(sqlite3_errmsg(db)));
     return result;
+}
+
+std::array<CatalogueTable, 11> ReadAnalysisTables(catalogue::Connection& connection) {
+    std::array<CatalogueTable, 11> tables;
+    catalogue::ReadTransaction transaction(connection);
+    for (std::size_t t = 0; t < tables.size(); ++t)
+        tables[t] = ReadCatalogueTable(connection, QString::fromLatin1(kAnalysisTables[t].Table));
+    return tables;
+}
+
+CatalogueFilter* MakeGridFilter(CatalogueTableModel* model, int grid, QObject* parent) {
+    auto* filter = new CatalogueFilter(parent);
+    filter->setSourceModel(model);
+    filter->SetKeyColumn(std::max(0, model->Table().ColumnOf(QString::fromLatin1(
+                                         kAnalysisTables[std::size_t(grid)].LinkField))));
+    return filter;
 }
 
 CatalogueTableModel::CatalogueTableModel(const CatalogueTable& table, const GridLayout& layout,
@@ -189,10 +274,19 @@ int CatalogueTableModel::columnCount(const QModelIndex& parent) const {
 QString CatalogueTableModel::Text(int row, int sourceColumn) const {
     if (sourceColumn < 0 || row < 0 || row >= table_.RowCount())
         return {};
-    const QVariant& value = table_.Cell(row, sourceColumn);
+    const CatalogueTable::Cell& cell = table_.At(row, sourceColumn);
     if (table_.IsFlag[std::size_t(sourceColumn)])
-        return FlagValue(value) ? QStringLiteral("True") : QStringLiteral("False");
-    return CellText(value);
+        return cell.integer ? QStringLiteral("True") : QStringLiteral("False");
+    switch (cell.kind) {
+    case Kind::Integer:
+        return QString::number(cell.integer);
+    case Kind::Real:
+        return FloatToStr(cell.real);
+    case Kind::Text:
+        return QString::fromUtf8(table_.Utf8(cell));
+    default:
+        return {};
+    }
 }
 
 QVariant CatalogueTableModel::data(const QModelIndex& index, int role) const {
@@ -201,15 +295,16 @@ QVariant CatalogueTableModel::data(const QModelIndex& index, int role) const {
     const int source = SourceColumn(index.column());
     if (source < 0)
         return {};
-    const QVariant& value = table_.Cell(index.row(), source);
     const bool flag = table_.IsFlag[std::size_t(source)];
     switch (role) {
     case Qt::DisplayRole:
-        return flag ? QVariant() : QVariant(CellText(value));
+        return flag ? QVariant() : QVariant(Text(index.row(), source));
     case Qt::CheckStateRole:
-        return flag ? QVariant(FlagValue(value) ? Qt::Checked : Qt::Unchecked) : QVariant();
-    case Qt::EditRole: // the sort key: numbers as numbers
-        return flag ? QVariant(FlagValue(value)) : value;
+        return flag ? QVariant(table_.At(index.row(), source).integer ? Qt::Checked : Qt::Unchecked)
+                    : QVariant();
+    case Qt::EditRole:
+        return flag ? QVariant(table_.At(index.row(), source).integer != 0)
+                    : table_.Value(index.row(), source);
     default:
         return {};
     }
@@ -222,15 +317,26 @@ QVariant CatalogueTableModel::headerData(int section, Qt::Orientation orientatio
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void CatalogueFilter::SetModels(const QSet<QString>* models) {
-    models_ = models;
+void CatalogueFilter::Refilter() {
+    emit RefilterStarting();
     invalidateRowsFilter();
+    emit Refiltered();
+}
+
+void CatalogueFilter::SetModels(const QSet<QString>* models) {
+    modelsOn_ = models != nullptr;
+    models_.clear();
+    if (models) {
+        for (const QString& name : *models)
+            models_.insert(name.toUtf8());
+    }
+    Refilter();
 }
 
 void CatalogueFilter::SetLink(bool on, const QString& model) {
     linked_ = on;
-    link_ = model;
-    invalidateRowsFilter();
+    link_ = model.toUtf8();
+    Refilter();
 }
 
 void CatalogueFilter::SetValueFilter(int column, const QString* value) {
@@ -238,25 +344,32 @@ void CatalogueFilter::SetValueFilter(int column, const QString* value) {
         values_.insert(column, *value);
     else
         values_.remove(column);
-    invalidateRowsFilter();
+    Refilter();
 }
 
 const CatalogueTableModel* CatalogueFilter::Source() const {
     return static_cast<const CatalogueTableModel*>(sourceModel());
 }
 
+QString CatalogueFilter::Text(int row, int column) const {
+    return Source()->Text(mapToSource(index(row, column)).row(), Source()->SourceColumn(column));
+}
+
 bool CatalogueFilter::filterAcceptsRow(int row, const QModelIndex&) const {
     const CatalogueTableModel* source = Source();
-    if (models_ || linked_) {
-        const QVariant& key = source->Table().Cell(row, keyColumn_);
-        // Names are stored as texts: compared in place, with no copy per row.
-        const QString other = key.typeId() == QMetaType::QString ? QString() : key.toString();
-        const QString& name = key.typeId() == QMetaType::QString
-                                  ? *static_cast<const QString*>(key.constData())
-                                  : other;
-        if (models_ && !models_->contains(name))
+    if (modelsOn_ || linked_) {
+        // Names are compared as stored, byte for byte, with no copy per row.
+        const CatalogueTable& table = source->Table();
+        const CatalogueTable::Cell& key = table.At(row, keyColumn_);
+        QByteArray other;
+        QByteArrayView name = table.Utf8(key);
+        if (key.kind != Kind::Text) {
+            other = source->Text(row, keyColumn_).toUtf8();
+            name = other;
+        }
+        if (modelsOn_ && !models_.contains(QByteArray::fromRawData(name.data(), name.size())))
             return false;
-        if (linked_ && name != link_)
+        if (linked_ && name != QByteArrayView(link_))
             return false;
     }
     for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
@@ -264,6 +377,266 @@ bool CatalogueFilter::filterAcceptsRow(int row, const QModelIndex&) const {
             return false;
     }
     return true;
+}
+
+bool CatalogueFilter::RowLess(int tableRow, int otherTableRow, int column) const {
+    const CatalogueTableModel* source = Source();
+    const int sourceColumn = source->SourceColumn(column);
+    if (sourceColumn < 0)
+        return false;
+    const CatalogueTable& table = source->Table();
+    const CatalogueTable::Cell& a = table.At(tableRow, sourceColumn);
+    const CatalogueTable::Cell& b = table.At(otherTableRow, sourceColumn);
+    if (a.kind == Kind::Null)
+        return false;
+    if (b.kind == Kind::Null)
+        return true;
+    if (a.kind == Kind::Integer && b.kind == Kind::Integer)
+        return a.integer < b.integer;
+    if (a.kind != Kind::Text && b.kind != Kind::Text)
+        return (a.kind == Kind::Real ? a.real : double(a.integer)) <
+               (b.kind == Kind::Real ? b.real : double(b.integer));
+    if (a.kind == Kind::Text && b.kind == Kind::Text)
+        return View(table.Utf8(a)) < View(table.Utf8(b)); // code point order
+    return source->Text(tableRow, sourceColumn) < source->Text(otherTableRow, sourceColumn);
+}
+
+bool CatalogueFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    return RowLess(left.row(), right.row(), left.column());
+}
+
+RowGroups::RowGroups(CatalogueFilter* rows, QObject* parent)
+    : QAbstractItemModel(parent), rows_(rows) {
+    connect(rows, &CatalogueFilter::RefilterStarting, this, &RowGroups::Begin);
+    connect(rows, &CatalogueFilter::Refiltered, this, &RowGroups::End);
+    connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, &RowGroups::Begin);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, &RowGroups::End);
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] {
+        Build();
+        endResetModel();
+    });
+    Build();
+}
+
+void RowGroups::SetGroupColumns(const QList<int>& columns) {
+    Begin();
+    columns_ = columns;
+    End();
+}
+
+// The filter changes its rows between the two calls: the places of the persistent indexes are
+// taken while the old rows still stand and found again among the new ones.
+void RowGroups::Begin() {
+    if (changing_++ > 0)
+        return;
+    emit layoutAboutToBeChanged();
+    saved_ = persistentIndexList();
+    places_.clear();
+    places_.reserve(std::size_t(saved_.size()));
+    for (const QModelIndex& index : saved_)
+        places_.push_back(PlaceOf(index));
+}
+
+void RowGroups::End() {
+    if (--changing_ > 0)
+        return;
+    Build();
+    QModelIndexList now;
+    now.reserve(saved_.size());
+    for (const Place& place : places_)
+        now.append(IndexOf(place));
+    changePersistentIndexList(saved_, now);
+    saved_.clear();
+    places_.clear();
+    emit layoutChanged();
+}
+
+void RowGroups::Build() {
+    groups_.clear();
+    top_.clear();
+    rowPlace_.clear();
+    flatCount_ = rows_->rowCount();
+    if (columns_.isEmpty())
+        return;
+    rowPlace_.resize(std::size_t(flatCount_));
+    std::vector<int> all(static_cast<std::size_t>(flatCount_));
+    std::iota(all.begin(), all.end(), 0);
+    Split(-1, all, 0);
+}
+
+void RowGroups::Split(int parent, const std::vector<int>& rows, int level) {
+    const int column = columns_[level];
+    const bool leaves = level + 1 == columns_.size();
+    QHash<QString, int> byText;
+    std::vector<int> made;
+    std::vector<std::vector<int>> members;
+    for (int row : rows) {
+        const QString text = rows_->Text(row, column);
+        auto found = byText.constFind(text);
+        int k = found == byText.cend() ? -1 : *found;
+        if (k < 0) {
+            k = int(made.size());
+            byText.insert(text, k);
+            made.push_back(int(groups_.size()));
+            groups_.push_back(Group{parent, 0, level, text, row, leaves, {}});
+            members.emplace_back();
+        }
+        members[std::size_t(k)].push_back(row);
+    }
+    std::vector<std::size_t> order(made.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto tableRow = [this](int row) {
+        return rows_->mapToSource(rows_->index(row, 0)).row();
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return rows_->RowLess(tableRow(groups_[std::size_t(made[a])].first),
+                              tableRow(groups_[std::size_t(made[b])].first), column);
+    });
+    std::vector<int> sorted;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int group = made[order[i]];
+        groups_[std::size_t(group)].row = int(i);
+        sorted.push_back(group);
+    }
+    (parent < 0 ? top_ : groups_[std::size_t(parent)].children) = sorted;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        std::vector<int>& rowsOfGroup = members[order[i]];
+        const auto group = std::size_t(sorted[i]);
+        if (!leaves) {
+            Split(int(group), rowsOfGroup, level + 1);
+            continue;
+        }
+        for (std::size_t at = 0; at < rowsOfGroup.size(); ++at)
+            rowPlace_[std::size_t(rowsOfGroup[at])] = {int(group), int(at)};
+        groups_[group].children = std::move(rowsOfGroup);
+    }
+}
+
+int RowGroups::FilterRow(const QModelIndex& index) const {
+    if (!index.isValid())
+        return -1;
+    const int parent = int(index.internalId()) - 1;
+    if (parent < 0)
+        return columns_.isEmpty() ? index.row() : -1;
+    const Group& group = groups_[std::size_t(parent)];
+    return group.leaves ? group.children[std::size_t(index.row())] : -1;
+}
+
+int RowGroups::GroupOf(const QModelIndex& index) const {
+    if (!index.isValid() || FilterRow(index) >= 0)
+        return -1;
+    return Children(int(index.internalId()) - 1)[std::size_t(index.row())];
+}
+
+bool RowGroups::IsGroup(const QModelIndex& index) const {
+    return GroupOf(index) >= 0;
+}
+
+int RowGroups::TableRow(const QModelIndex& index) const {
+    const int row = FilterRow(index);
+    return row < 0 ? -1 : rows_->mapToSource(rows_->index(row, 0)).row();
+}
+
+QModelIndex RowGroups::IndexOf(int filterRow, int column) const {
+    if (filterRow < 0 || filterRow >= flatCount_)
+        return {};
+    if (columns_.isEmpty())
+        return createIndex(filterRow, column, quintptr(0));
+    const auto [group, at] = rowPlace_[std::size_t(filterRow)];
+    return createIndex(at, column, quintptr(group + 1));
+}
+
+QModelIndexList RowGroups::Groups() const {
+    QModelIndexList result;
+    for (const Group& group : groups_)
+        result.append(createIndex(group.row, 0, quintptr(group.parent + 1)));
+    return result;
+}
+
+RowGroups::Place RowGroups::PlaceOf(const QModelIndex& index) const {
+    Place place;
+    place.column = index.column();
+    place.tableRow = TableRow(index);
+    for (int group = GroupOf(index); group >= 0; group = groups_[std::size_t(group)].parent)
+        place.path.prepend(groups_[std::size_t(group)].text);
+    return place;
+}
+
+QModelIndex RowGroups::IndexOf(const Place& place) const {
+    if (place.tableRow >= 0)
+        return IndexOf(rows_->mapFromSource(rows_->sourceModel()->index(place.tableRow, 0)).row(),
+                       place.column);
+    if (place.path.isEmpty() || place.path.size() > columns_.size())
+        return {};
+    int parent = -1;
+    // Every level but the last holds groups, so a path no longer than the levels walks groups.
+    for (const QString& text : place.path) {
+        const std::vector<int>& children = Children(parent);
+        const auto found = std::find_if(children.begin(), children.end(), [&](int group) {
+            return groups_[std::size_t(group)].text == text;
+        });
+        if (found == children.end())
+            return {};
+        parent = *found;
+    }
+    const Group& group = groups_[std::size_t(parent)];
+    return createIndex(group.row, place.column, quintptr(group.parent + 1));
+}
+
+QModelIndex RowGroups::index(int row, int column, const QModelIndex& parent) const {
+    if (!hasIndex(row, column, parent))
+        return {};
+    return createIndex(row, column, quintptr(GroupOf(parent) + 1));
+}
+
+QModelIndex RowGroups::parent(const QModelIndex& child) const {
+    if (!child.isValid())
+        return {};
+    const int parent = int(child.internalId()) - 1;
+    if (parent < 0)
+        return {};
+    const Group& group = groups_[std::size_t(parent)];
+    return createIndex(group.row, 0, quintptr(group.parent + 1));
+}
+
+int RowGroups::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid())
+        return columns_.isEmpty() ? flatCount_ : int(top_.size());
+    const int group = parent.column() == 0 ? GroupOf(parent) : -1;
+    return group < 0 ? 0 : int(groups_[std::size_t(group)].children.size());
+}
+
+int RowGroups::columnCount(const QModelIndex&) const {
+    return rows_->columnCount();
+}
+
+QVariant RowGroups::data(const QModelIndex& index, int role) const {
+    const int row = FilterRow(index);
+    if (row >= 0)
+        return rows_->index(row, index.column()).data(role);
+    const int group = GroupOf(index);
+    if (group < 0 || role != Qt::DisplayRole)
+        return {};
+    // The text stands in every column: a group row spans from its first shown column.
+    const Group& g = groups_[std::size_t(group)];
+    return rows_->headerData(columns_[g.level], Qt::Horizontal).toString() + QStringLiteral(" : ") +
+           g.text;
+}
+
+QVariant RowGroups::headerData(int section, Qt::Orientation orientation, int role) const {
+    return rows_->headerData(section, orientation, role);
+}
+
+Qt::ItemFlags RowGroups::flags(const QModelIndex& index) const {
+    const int row = FilterRow(index);
+    if (row >= 0)
+        return rows_->flags(rows_->index(row, index.column()));
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void RowGroups::sort(int column, Qt::SortOrder order) {
+    rows_->sort(column, order);
 }
 
 } // namespace temperature

@@ -10,20 +10,28 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCollator>
+#include <QDrag>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 
 TTAnalysisFrm* TAnalysisFrm = nullptr;
 
@@ -32,61 +40,222 @@ using temperature::kAnalysisTables;
 
 namespace temperature {
 
-// The band captions above a grid's column headers: a band spans its visible columns and is
-// hidden when none of them is visible.
-class BandHeader : public QWidget {
-public:
-    BandHeader(QTableView* view, const GridLayout& layout, QWidget* parent)
-        : QWidget(parent), view_(view), layout_(layout),
-          visible_(std::size_t(layout.Bands.size()), true) {
-        setObjectName(QStringLiteral("Bands"));
-        setFixedHeight(view->horizontalHeader()->sizeHint().height());
-        QHeaderView* header = view->horizontalHeader();
-        connect(header, &QHeaderView::sectionResized, this, [this] { update(); });
-        connect(header, &QHeaderView::sectionMoved, this, [this] { update(); });
-        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
-    }
+BandHeader::BandHeader(QAbstractItemView* view, QHeaderView* header, const GridLayout& layout,
+                       QWidget* parent)
+    : QWidget(parent), header_(header), layout_(layout),
+      visible_(std::size_t(layout.Bands.size()), true) {
+    setFixedHeight(header->sizeHint().height());
+    connect(header, &QHeaderView::sectionResized, this, [this] { update(); });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { update(); });
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+}
 
-    void Refresh() {
-        std::fill(visible_.begin(), visible_.end(), false);
-        for (std::size_t c = 0; c < layout_.Columns.size(); ++c) {
-            const int band = layout_.Columns[c].Band;
-            if (band >= 0 && !view_->isColumnHidden(int(c)))
-                visible_[std::size_t(band)] = true;
-        }
-        update();
+void BandHeader::Refresh() {
+    std::fill(visible_.begin(), visible_.end(), false);
+    for (std::size_t c = 0; c < layout_.Columns.size(); ++c) {
+        const int band = layout_.Columns[c].Band;
+        if (band >= 0 && !header_->isSectionHidden(int(c)))
+            visible_[std::size_t(band)] = true;
     }
-    bool Visible(int band) const { return visible_[std::size_t(band)]; }
+    update();
+}
+
+QRect BandHeader::BandRect(int band) const {
+    if (!Visible(band))
+        return {};
+    const int offset = header_->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
+    int left = INT_MAX, right = INT_MIN;
+    for (std::size_t c = 0; c < layout_.Columns.size(); ++c) {
+        if (layout_.Columns[c].Band != band || header_->isSectionHidden(int(c)))
+            continue;
+        const int x = header_->sectionViewportPosition(int(c));
+        left = std::min(left, x);
+        right = std::max(right, x + header_->sectionSize(int(c)));
+    }
+    return QRect(offset + left, 0, right - left, height());
+}
+
+void BandHeader::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (int band = 0; band < int(visible_.size()); ++band) {
+        if (!Visible(band))
+            continue;
+        QStyleOptionHeader option;
+        option.initFrom(this);
+        option.rect = BandRect(band);
+        option.text = layout_.Bands[band];
+        option.textAlignment = Qt::AlignCenter;
+        style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+    }
+}
+
+namespace {
+
+// A column header dragged towards the grouping panel, and a group button dragged back.
+const QString kColumnMime = QStringLiteral("application/x-dravonel-grid-column");
+const QString kGroupMime = QStringLiteral("application/x-dravonel-grid-group");
+
+// The column a drag carries, or -1.
+int DraggedColumn(const QMimeData* data, const QString& format) {
+    if (!data || !data->hasFormat(format))
+        return -1;
+    bool ok = false;
+    const int column = data->data(format).toInt(&ok);
+    return ok ? column : -1;
+}
+
+// Starts a drag of a column once the mouse, pressed on it, has moved far enough; the press is
+// otherwise left to the widget (a header still sorts on a click).
+class ColumnDragger : public QObject {
+public:
+    using ColumnAt = std::function<int(const QPoint&)>;
+    ColumnDragger(QWidget* widget, QString format, ColumnAt columnAt)
+        : QObject(widget), widget_(widget), format_(std::move(format)),
+          columnAt_(std::move(columnAt)) {
+        widget->installEventFilter(this);
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QHeaderView* header = view_->horizontalHeader();
-        const int offset = header->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
-        for (int band = 0; band < int(visible_.size()); ++band) {
-            if (!visible_[std::size_t(band)])
-                continue;
-            int left = INT_MAX, right = INT_MIN;
-            for (std::size_t c = 0; c < layout_.Columns.size(); ++c) {
-                if (layout_.Columns[c].Band != band || view_->isColumnHidden(int(c)))
-                    continue;
-                const int x = header->sectionViewportPosition(int(c));
-                left = std::min(left, x);
-                right = std::max(right, x + header->sectionSize(int(c)));
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseMove)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (type) {
+        case QEvent::MouseButtonPress:
+            pressed_ =
+                mouse->button() == Qt::LeftButton ? columnAt_(mouse->position().toPoint()) : -1;
+            from_ = mouse->position().toPoint();
+            break;
+        case QEvent::MouseButtonRelease:
+            pressed_ = -1;
+            break;
+        case QEvent::MouseMove:
+            if (pressed_ >= 0 && (mouse->buttons() & Qt::LeftButton) &&
+                (mouse->position().toPoint() - from_).manhattanLength() >=
+                    QApplication::startDragDistance()) {
+                auto* data = new QMimeData;
+                data->setData(format_, QByteArray::number(std::exchange(pressed_, -1)));
+                // The drop may remove the widget (a group button) and this filter with it.
+                auto* drag = new QDrag(widget_->window());
+                drag->setMimeData(data);
+                const QPointer<QWidget> widget(widget_);
+                drag->exec(Qt::MoveAction);
+                if (widget) {
+                    // The widget never saw the release: one outside every column ends its press.
+                    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1),
+                                        QPointF(-1, -1), Qt::LeftButton, Qt::NoButton,
+                                        Qt::NoModifier);
+                    QCoreApplication::sendEvent(widget, &release);
+                }
+                return true;
             }
-            QStyleOptionHeader option;
-            option.initFrom(this);
-            option.rect = QRect(offset + left, 0, right - left, height());
-            option.text = layout_.Bands[band];
-            option.textAlignment = Qt::AlignCenter;
-            style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    QString format_;
+    ColumnAt columnAt_;
+    int pressed_ = -1;
+    QPoint from_;
+};
+
+// Accepts drops of one kind of column drag on a widget and hands the column on.
+class ColumnDropTarget : public QObject {
+public:
+    ColumnDropTarget(QWidget* widget, QString format, std::function<bool(int)> dropped)
+        : QObject(widget), format_(std::move(format)), dropped_(std::move(dropped)) {
+        widget->setAcceptDrops(true);
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (DraggedColumn(drag->mimeData(), format_) < 0)
+                return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const int column = DraggedColumn(drop->mimeData(), format_);
+            if (column < 0)
+                return false;
+            if (dropped_(column))
+                drop->acceptProposedAction();
+            else
+                drop->ignore();
+            return true;
+        }
+        default:
+            return false;
         }
     }
 
 private:
-    QTableView* view_;
-    const GridLayout& layout_;
-    std::vector<bool> visible_;
+    QString format_;
+    std::function<bool(int)> dropped_;
+};
+
+} // namespace
+
+// The model grid's grouping panel: the prompt while nothing is grouped, else a button per
+// grouped column, in grouping order; a header dropped on it groups by its column.
+class GroupingPanel : public QFrame {
+public:
+    explicit GroupingPanel(std::function<bool(int)> dropped) {
+        setObjectName(QStringLiteral("GroupPanel"));
+        setFrameShape(QFrame::StyledPanel);
+        layout_ = new QHBoxLayout(this);
+        layout_->setContentsMargins(6, 4, 6, 4);
+        prompt_ =
+            new QLabel(QStringLiteral("Для фильтрации перетащите на эту панель заголовки полей"));
+        prompt_->setObjectName(QStringLiteral("GroupPanelPrompt"));
+        prompt_->setStyleSheet(QStringLiteral("color: gray;"));
+        layout_->addWidget(prompt_);
+        layout_->addStretch();
+        new ColumnDropTarget(this, kColumnMime, std::move(dropped));
+    }
+
+    // The grouped columns and their captions.
+    void Show(const QList<int>& columns, const QStringList& captions) {
+        // A button may be the source of the drag that ends here: it goes once the drag is over.
+        while (layout_->count() > 1) {
+            QLayoutItem* item = layout_->takeAt(1);
+            if (QWidget* button = item->widget()) {
+                button->hide();
+                button->setObjectName(QString());
+                button->deleteLater();
+            }
+            delete item;
+        }
+        prompt_->setVisible(columns.isEmpty());
+        for (int i = 0; i < columns.size(); ++i) {
+            auto* button = new QLabel(captions[i]);
+            button->setObjectName(QStringLiteral("GroupColumn%1").arg(columns[i]));
+            button->setFrameShape(QFrame::Panel);
+            button->setFrameShadow(QFrame::Raised);
+            button->setContentsMargins(6, 2, 6, 2);
+            const int column = columns[i];
+            new ColumnDragger(button, kGroupMime, [column](const QPoint&) { return column; });
+            layout_->addWidget(button);
+        }
+        layout_->addStretch();
+    }
+
+private:
+    QHBoxLayout* layout_;
+    QLabel* prompt_;
 };
 
 } // namespace temperature
@@ -126,18 +295,15 @@ TTAnalysisFrm::OrderInfoOpener TTAnalysisFrm::SetOrderInfoOpener(OrderInfoOpener
 }
 
 TTAnalysisFrm::TTAnalysisFrm(TForm1* owner)
-    : Main(owner), ADOConnection1(catalogue::CurrentConnectionSettings()), AllModels(false),
-      VisibleFields(false) {
+    : AllModels(false), VisibleFields(false), Main(owner),
+      ADOConnection1(catalogue::CurrentConnectionSettings()) {
     setObjectName(QStringLiteral("TAnalysisFrm"));
     setWindowTitle(QStringLiteral("Сведения о средствах измерения температуры"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     {
         Hourglass wait;
-        catalogue::ReadTransaction transaction(ADOConnection1);
-        for (std::size_t t = 0; t < Tables.size(); ++t)
-            Tables[t] = temperature::ReadCatalogueTable(
-                ADOConnection1, QString::fromLatin1(kAnalysisTables[t].Table));
+        Tables = temperature::ReadAnalysisTables(ADOConnection1);
     }
 
     // Menus.
@@ -216,18 +382,30 @@ TTAnalysisFrm::TTAnalysisFrm(TForm1* owner)
         const temperature::GridLayout& layout = AnalysisGridLayout(t);
         Models[std::size_t(t)] =
             new temperature::CatalogueTableModel(Tables[std::size_t(t)], layout, this);
-        auto* filter = new temperature::CatalogueFilter(this);
-        filter->setSourceModel(Models[std::size_t(t)]);
-        filter->setSortRole(Qt::EditRole);
-        filter->SetKeyColumn(std::max(
-            0, Tables[std::size_t(t)].ColumnOf(QString::fromLatin1(kAnalysisTables[t].LinkField))));
-        Filters[std::size_t(t)] = filter;
-        auto* grid = new QTableView;
+        Filters[std::size_t(t)] = temperature::MakeGridFilter(Models[std::size_t(t)], t, this);
+    }
+    const auto setUp = [](QAbstractItemView* grid, int t) {
         grid->setObjectName(QStringLiteral("dxDBGrid%1").arg(t + 1));
-        grid->setModel(filter);
         grid->setFrameShape(QFrame::NoFrame);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    };
+    Groups = new temperature::RowGroups(Filters[0], this);
+    dxDBGrid1 = new QTreeView;
+    setUp(dxDBGrid1, 0);
+    dxDBGrid1->setModel(Groups);
+    dxDBGrid1->setRootIsDecorated(false);
+    dxDBGrid1->setUniformRowHeights(true);
+    dxDBGrid1->setAllColumnsShowFocus(true);
+    dxDBGrid1->setSortingEnabled(true);
+    dxDBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    dxDBGrid1->header()->setStretchLastSection(false);
+    dxDBGrid1->header()->setSectionsMovable(false);
+    for (int t = 1; t < 11; ++t) {
+        const temperature::GridLayout& layout = AnalysisGridLayout(t);
+        auto* grid = new QTableView;
+        setUp(grid, t);
+        grid->setModel(Filters[std::size_t(t)]);
         grid->setSortingEnabled(true);
         grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
         grid->verticalHeader()->hide();
@@ -235,28 +413,44 @@ TTAnalysisFrm::TTAnalysisFrm(TForm1* owner)
             grid->setColumnHidden(int(c), layout.Columns[c].Hidden);
         dxDBGrid[std::size_t(t + 1)] = grid;
     }
-    // Detail grids sorted as designed; the pictures grid and the model grid select many rows.
+    // Detail grids sorted as designed; the pictures grid selects many rows.
     dxDBGrid[4]->sortByColumn(1, Qt::AscendingOrder);
     dxDBGrid[8]->sortByColumn(4, Qt::AscendingOrder);
     dxDBGrid[11]->sortByColumn(0, Qt::AscendingOrder);
-    dxDBGrid[1]->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dxDBGrid[11]->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    dxDBGrid[1]->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(dxDBGrid[1], &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu2->popup(dxDBGrid[1]->viewport()->mapToGlobal(at));
+    dxDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dxDBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu2->popup(dxDBGrid1->viewport()->mapToGlobal(at));
     });
     dxDBGrid[11]->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dxDBGrid[11], &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu1->popup(dxDBGrid[11]->viewport()->mapToGlobal(at));
     });
-    QHeaderView* header = dxDBGrid[1]->horizontalHeader();
+    QHeaderView* header = dxDBGrid1->header();
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& at) {
         const int column = header->logicalIndexAt(at);
         if (column >= 0 && column != kModelColumn)
             ShowValueFilterMenu(column, header->mapToGlobal(at));
     });
-    connect(dxDBGrid[1], &QAbstractItemView::doubleClicked, this, [this] {
+    // A header dragged onto the grouping panel groups by its column; a group button dropped
+    // back on the header ends that grouping.
+    new temperature::ColumnDragger(
+        header->viewport(), temperature::kColumnMime, [header](const QPoint& at) {
+            const int column = header->logicalIndexAt(at);
+            if (column < 0 || AnalysisGridLayout(0).Columns[std::size_t(column)].Band == 0)
+                return -1;
+            // Near a section's edge the press resizes the column.
+            const int grip = header->style()->pixelMetric(QStyle::PM_HeaderGripMargin);
+            const int left = header->sectionViewportPosition(column);
+            const int right = left + header->sectionSize(column);
+            return at.x() < left + grip || at.x() > right - grip ? -1 : column;
+        });
+    new temperature::ColumnDropTarget(header->viewport(), temperature::kGroupMime,
+                                      [this](int column) { return UngroupColumn(column); });
+    connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
+        if (Groups->IsGroup(at))
+            return; // the grid opens or closes the group
         try {
             dxDBGrid1DblClick();
         } catch (...) {
@@ -270,19 +464,18 @@ TTAnalysisFrm::TTAnalysisFrm(TForm1* owner)
             platform::ShowCurrentException();
         }
     });
-    connect(dxDBGrid[1]->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(dxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { FollowCurrentModel(); });
-    connect(Filters[0], &QAbstractItemModel::layoutChanged, this, [this] { FollowCurrentModel(); });
-    connect(Filters[0], &QAbstractItemModel::rowsRemoved, this, [this] { FollowCurrentModel(); });
-    connect(Filters[0], &QAbstractItemModel::rowsInserted, this, [this] { FollowCurrentModel(); });
+    connect(Groups, &QAbstractItemModel::layoutChanged, this, [this] {
+        SpanGroupRows();
+        FollowCurrentModel();
+    });
 
-    // Layout: the model grid above, the tabs below.
+    // Layout: the model grid above, the tabs below; grids with bands show them over the headers.
     GroupPanel =
-        new QLabel(QStringLiteral("Для фильтрации перетащите на эту панель заголовки полей"));
-    GroupPanel->setObjectName(QStringLiteral("GroupPanel"));
-    GroupPanel->setContentsMargins(6, 4, 6, 4);
-    GroupPanel->setStyleSheet(QStringLiteral("color: gray;"));
-    Bands = new temperature::BandHeader(dxDBGrid[1], AnalysisGridLayout(0), nullptr);
+        new temperature::GroupingPanel([this](int column) { return GroupByColumn(column); });
+    Bands = new temperature::BandHeader(dxDBGrid1, header, AnalysisGridLayout(0));
+    Bands->setObjectName(QStringLiteral("Bands"));
     auto* upper = new QWidget;
     upper->setObjectName(QStringLiteral("Panel1"));
     auto* upperLayout = new QVBoxLayout(upper);
@@ -290,12 +483,26 @@ TTAnalysisFrm::TTAnalysisFrm(TForm1* owner)
     upperLayout->setSpacing(0);
     upperLayout->addWidget(GroupPanel);
     upperLayout->addWidget(Bands);
-    upperLayout->addWidget(dxDBGrid[1]);
+    upperLayout->addWidget(dxDBGrid1);
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    for (int t = 1; t < 11; ++t)
-        PageControl1->addTab(dxDBGrid[std::size_t(t + 1)],
-                             QString::fromUtf8(kAnalysisTables[std::size_t(t)].Caption));
+    for (int t = 1; t < 11; ++t) {
+        QTableView* grid = dxDBGrid[std::size_t(t + 1)];
+        const temperature::GridLayout& layout = AnalysisGridLayout(t);
+        QWidget* page = grid;
+        if (!layout.Bands.isEmpty()) {
+            page = new QWidget;
+            auto* pageLayout = new QVBoxLayout(page);
+            pageLayout->setContentsMargins(0, 0, 0, 0);
+            pageLayout->setSpacing(0);
+            auto* bands = new temperature::BandHeader(grid, grid->horizontalHeader(), layout);
+            bands->setObjectName(QStringLiteral("Bands%1").arg(t + 1));
+            bands->Refresh();
+            pageLayout->addWidget(bands);
+            pageLayout->addWidget(grid);
+        }
+        PageControl1->addTab(page, QString::fromUtf8(kAnalysisTables[std::size_t(t)].Caption));
+    }
     Splitter1 = new QSplitter(Qt::Vertical);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->addWidget(upper);
@@ -321,6 +528,9 @@ TTAnalysisFrm::TTAnalysisFrm(TForm1* owner)
 TTAnalysisFrm::~TTAnalysisFrm() {
     if (TAnalysisFrm == this)
         TAnalysisFrm = nullptr;
+    // The grids read the tables, which go before the widget base hides the window: the grids
+    // go first.
+    delete Splitter1;
 }
 
 void TTAnalysisFrm::showEvent(QShowEvent* event) {
@@ -365,9 +575,9 @@ void TTAnalysisFrm::FormShow() {
         ChosenModelsOn = false;
     }
     // Sorting on the series last leaves the grid sorted by series alone.
-    dxDBGrid[1]->sortByColumn(kSeriesColumn, Qt::AscendingOrder);
-    if (!dxDBGrid[1]->currentIndex().isValid() && Filters[0]->rowCount() > 0)
-        dxDBGrid[1]->setCurrentIndex(Filters[0]->index(0, kModelColumn));
+    dxDBGrid1->sortByColumn(kSeriesColumn, Qt::AscendingOrder);
+    if (!dxDBGrid1->currentIndex().isValid() && Groups->rowCount() > 0)
+        dxDBGrid1->setCurrentIndex(Groups->index(0, kModelColumn));
     MSynchro->setChecked(true);
     for (int t = 2; t <= 11; ++t)
         LinkDetailTable(t);
@@ -450,7 +660,7 @@ void TTAnalysisFrm::ApplyFieldFilter(int mode) {
         int at = 0;
         const bool shown =
             int(c) == kModelColumn || VisibleFields.Find(layout.Columns[c].Field, at);
-        dxDBGrid[1]->setColumnHidden(int(c), !shown);
+        dxDBGrid1->setColumnHidden(int(c), !shown);
     }
     UpdateBandVisibility();
 }
@@ -481,11 +691,57 @@ void TTAnalysisFrm::ComparedFieldsClick(QAction* item, int mode) {
 void TTAnalysisFrm::ShowAllColumns() {
     const temperature::GridLayout& layout = AnalysisGridLayout(0);
     for (std::size_t c = 0; c < layout.Columns.size(); ++c)
-        dxDBGrid[1]->setColumnHidden(int(c), false);
+        dxDBGrid1->setColumnHidden(int(c), false);
 }
 
 void TTAnalysisFrm::UpdateBandVisibility() {
     Bands->Refresh();
+    // The tree's marks stand in the first shown column.
+    QHeaderView* header = dxDBGrid1->header();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        if (!header->isSectionHidden(header->logicalIndex(visual))) {
+            dxDBGrid1->setTreePosition(header->logicalIndex(visual));
+            break;
+        }
+    }
+}
+
+bool TTAnalysisFrm::GroupByColumn(int column) {
+    const temperature::GridLayout& layout = AnalysisGridLayout(0);
+    QList<int> columns = Groups->GroupColumns();
+    if (column < 0 || column >= int(layout.Columns.size()) ||
+        layout.Columns[std::size_t(column)].Band == 0 || columns.contains(column))
+        return false;
+    columns.append(column);
+    Groups->SetGroupColumns(columns);
+    GroupingChanged();
+    return true;
+}
+
+bool TTAnalysisFrm::UngroupColumn(int column) {
+    QList<int> columns = Groups->GroupColumns();
+    if (!columns.removeOne(column))
+        return false;
+    Groups->SetGroupColumns(columns);
+    GroupingChanged();
+    return true;
+}
+
+void TTAnalysisFrm::GroupingChanged() {
+    const QList<int>& columns = Groups->GroupColumns();
+    QStringList captions;
+    for (int column : columns)
+        captions << AnalysisGridLayout(0).Columns[std::size_t(column)].Caption;
+    GroupPanel->Show(columns, captions);
+    dxDBGrid1->setRootIsDecorated(!columns.isEmpty());
+    dxDBGrid1->expandAll();
+    if (const QModelIndex current = dxDBGrid1->currentIndex(); current.isValid())
+        dxDBGrid1->scrollTo(current);
+}
+
+void TTAnalysisFrm::SpanGroupRows() {
+    for (const QModelIndex& group : Groups->Groups())
+        dxDBGrid1->setFirstColumnSpanned(group.row(), group.parent(), true);
 }
 
 bool TTAnalysisFrm::BandVisible(int band) const {
@@ -522,10 +778,9 @@ void TTAnalysisFrm::FollowCurrentModel() {
 
 bool TTAnalysisFrm::FocusedModel(QString& model) const {
     model.clear();
-    const QModelIndex current = dxDBGrid[1]->currentIndex();
-    if (!current.isValid())
+    const int row = Groups->TableRow(dxDBGrid1->currentIndex());
+    if (row < 0)
         return false;
-    const int row = Filters[0]->mapToSource(current).row();
     model = Models[0]->Text(row, Models[0]->SourceColumn(kModelColumn));
     return true;
 }
@@ -626,10 +881,10 @@ void TTAnalysisFrm::SetColumnFilter(int column, const QString* value) {
 void TTAnalysisFrm::LocateBranch(const QString& text) {
     for (int column : {0, 1}) {
         for (int row = 0; row < Filters[0]->rowCount(); ++row) {
-            const QModelIndex index = Filters[0]->index(row, column);
-            if (index.data().toString().startsWith(text, Qt::CaseInsensitive)) {
-                dxDBGrid[1]->setCurrentIndex(index);
-                dxDBGrid[1]->scrollTo(index);
+            if (Filters[0]->Text(row, column).startsWith(text, Qt::CaseInsensitive)) {
+                const QModelIndex index = Groups->IndexOf(row, column);
+                dxDBGrid1->setCurrentIndex(index);
+                dxDBGrid1->scrollTo(index);
                 return;
             }
         }

@@ -11,18 +11,46 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemView;
 class QAction;
-class QLabel;
+class QHeaderView;
 class QMenu;
 class QMenuBar;
 class QSplitter;
 class QTabWidget;
 class QTableView;
+class QTreeView;
 class TForm1;
 
 namespace temperature {
-class BandHeader;
-}
+
+// The band captions above a grid's column headers: a band spans its visible columns and is
+// hidden when none of them is visible.
+class BandHeader : public QWidget {
+    Q_OBJECT
+public:
+    BandHeader(QAbstractItemView* view, QHeaderView* header, const GridLayout& layout,
+               QWidget* parent = nullptr);
+
+    // Follows the columns' visibility.
+    void Refresh();
+    bool Visible(int band) const { return visible_[std::size_t(band)]; }
+    // Where a band's caption stands: over its visible columns (empty when hidden).
+    QRect BandRect(int band) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QHeaderView* header_;
+    const GridLayout& layout_;
+    std::vector<bool> visible_;
+};
+
+class GroupingPanel;
+class RowGroups;
+
+} // namespace temperature
 
 // "Сведения о средствах измерения температуры": the temperature sensor catalogue in a banded
 // grid over ten of its detail tables, read once through a connection of the window's own.
@@ -63,11 +91,16 @@ public:
     // The model grid's own filter on one column: the rows whose cell shows the value (null: every
     // row); the header's context menu offers the column's values.
     void SetColumnFilter(int column, const QString* value);
+    // Groups the model grid's rows by a column, within the groups already made (a header dropped
+    // on the grouping panel); false for the columns of the first band, which are not dragged.
+    bool GroupByColumn(int column);
+    // Ends the grouping by a column (its button dropped back on the header).
+    bool UngroupColumn(int column);
     // Puts the current row of the model grid on the first row whose producer (column 0), else
     // series (column 1), begins with the text; the main window's tree click asks for it.
     void LocateBranch(const QString& text);
 
-    // The model name of the focused row of the model grid, or nothing.
+    // The model name of the focused row of the model grid, or nothing (a group row has none).
     bool FocusedModel(QString& model) const;
     // Whether a band's caption is shown (for tests and the header).
     bool BandVisible(int band) const;
@@ -87,11 +120,14 @@ public:
     QAction *MOrderInfo, *PChooseModel;
     QMenu* PopupMenu1;
     QAction* N2;
-    QLabel* GroupPanel;
+    temperature::GroupingPanel* GroupPanel;
     temperature::BandHeader* Bands;
     QSplitter* Splitter1;
     QTabWidget* PageControl1;
-    // dxDBGrid[1] … dxDBGrid[11]; [0] is unused.
+    // The model grid: rows, or groups of rows with the rows below them.
+    QTreeView* dxDBGrid1;
+    temperature::RowGroups* Groups;
+    // The detail grids dxDBGrid[2] … dxDBGrid[11]; [0] and [1] are unused.
     std::array<QTableView*, 12> dxDBGrid{};
 
     // Opens the ordering information on a model; the application installs it (the window
@@ -109,6 +145,8 @@ private:
     void ComparedFieldsClick(QAction* item, int mode);
     void ShowValueFilterMenu(int column, const QPoint& at);
     void FollowCurrentModel();
+    void GroupingChanged();
+    void SpanGroupRows();
     QStringList SearchList() const;
 
     TForm1* Main;

@@ -1,8 +1,11 @@
 #include "ShellFixture.h"
 #include "app/AppWindows.h"
+#include "platform/Exceptions.h"
 #include "platform/Messages.h"
+#include "platform/Numbers.h"
 #include "platform/System.h"
 #include "shell/MainForm.h"
+#include "temperature/windows/AnalysisTables.h"
 #include "temperature/windows/AnalysisWindow.h"
 #include "temperature/windows/SearchLog.h"
 
@@ -10,11 +13,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -22,6 +28,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -62,7 +69,7 @@ QAction* Item(const QWidget& w, const char* name) {
     return w.findChild<QAction*>(QString::fromLatin1(name));
 }
 
-QStringList ColumnTexts(QTableView* grid, int column) {
+QStringList ColumnTexts(QAbstractItemView* grid, int column) {
     QStringList texts;
     for (int row = 0; row < grid->model()->rowCount(); ++row)
         texts << grid->model()->index(row, column).data().toString();
@@ -72,7 +79,7 @@ QStringList ColumnTexts(QTableView* grid, int column) {
 // The captions of the visible columns of the model grid.
 QStringList VisibleCaptions(const TTAnalysisFrm& w) {
     QStringList captions;
-    QTableView* grid = w.dxDBGrid[1];
+    QTreeView* grid = w.dxDBGrid1;
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
         if (!grid->isColumnHidden(c))
             captions << grid->model()->headerData(c, Qt::Horizontal).toString();
@@ -81,7 +88,7 @@ QStringList VisibleCaptions(const TTAnalysisFrm& w) {
 }
 
 void Focus(const TTAnalysisFrm& w, const QString& model) {
-    QTableView* grid = w.dxDBGrid[1];
+    QTreeView* grid = w.dxDBGrid1;
     for (int row = 0; row < grid->model()->rowCount(); ++row) {
         if (grid->model()->index(row, 2).data().toString() == model) {
             grid->setCurrentIndex(grid->model()->index(row, 2));
@@ -143,6 +150,48 @@ protected:
 
 } // namespace
 
+// Cells as the grids show them, whatever form the file holds them in; a missing table is the
+// catalogue's error, naming it.
+TEST(CatalogueTableRead, CellsInEveryStoredFormAndAMissingTable) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("t.mdb");
+    testing_support::BuildDatabase(
+        file, "CREATE TABLE T (Name TEXT, Flag BOOLEAN, Amount DOUBLE, Whole INTEGER);"
+              "INSERT INTO T VALUES ('ТС''П', 1, 0.25, 7), (NULL, ' True ', NULL, NULL),"
+              " ('', 'нет', 12, '3'), ('x', NULL, 'abc', 2.5), ('y', 2.5, -3.5, -1),"
+              " ('z', '1', 0, 0), ('w', 0, 0, 0);");
+    catalogue::ConnectionSettings settings;
+    settings.BasePath = file;
+    catalogue::Connection connection(settings);
+    const temperature::CatalogueTable table = temperature::ReadCatalogueTable(connection, "T");
+    EXPECT_EQ(table.Columns, QStringList({"Name", "Flag", "Amount", "Whole"}));
+    temperature::GridLayout layout;
+    for (const QString& field : table.Columns)
+        layout.Columns.push_back({field, field});
+    const temperature::CatalogueTableModel model(table, layout);
+    const QChar separator = DecimalSeparator();
+    SetDecimalSeparator(QLatin1Char(','));
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << model.Text(row, column);
+        rows << cells.join('|');
+    }
+    SetDecimalSeparator(separator);
+    EXPECT_EQ(rows, QStringList({"ТС'П|True|0,25|7", "|True||", "|False|12|3", "x|False|abc|2,5",
+                                 "y|True|-3,5|-1", "z|True|0|0", "w|False|0|0"}));
+    EXPECT_EQ(model.index(1, 1).data(Qt::CheckStateRole), Qt::Checked);
+    EXPECT_FALSE(model.index(1, 0).data(Qt::EditRole).isValid()); // NULL
+
+    try {
+        temperature::ReadCatalogueTable(connection, "Missing");
+        FAIL() << "no error";
+    } catch (const platform::EDatabaseError& error) {
+        EXPECT_TRUE(error.Message().contains("\"Missing\"")) << error.Message().toStdString();
+    }
+}
+
 TEST(CheckLog, ModelLinesAreBoldWhereverTheTextStands) {
     const QStringList log = {"Модель: ТСП-1", "диапазон не подходит", "Ещё Модель: ТХА-2 в строке",
                              ""};
@@ -181,8 +230,7 @@ TEST(CodeDetails, HeadingsTextsBoldAndCopy) {
     QStringList lines;
     for (QTextBlock b = form->RichEdit1->document()->begin(); b.isValid(); b = b.next())
         lines << QString::number(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask)) +
-                     QLatin1Char(' ') + b.text() +
-                     (Bold(b) ? "*" : "");
+                     QLatin1Char(' ') + b.text() + (Bold(b) ? "*" : "");
     const int c = int(Qt::AlignHCenter), l = int(Qt::AlignLeft);
     EXPECT_EQ(lines, QStringList({QString::number(c) + " Комментарий к коду заказа*",
                                   QString::number(l) + " *",
@@ -208,7 +256,7 @@ TEST(CodeDetails, HeadingsTextsBoldAndCopy) {
 
 TEST_F(InformationWindow, TwoSearchModelsShowTheirRowsAndTheColumnsTheyDifferIn) {
     auto w = Choose({"ТСП-1", "ТСП-10"});
-    EXPECT_EQ(ColumnTexts(w->dxDBGrid[1], 2), QStringList({"ТСП-1", "ТСП-10"}));
+    EXPECT_EQ(ColumnTexts(w->dxDBGrid1, 2), QStringList({"ТСП-1", "ТСП-10"}));
     EXPECT_EQ(VisibleCaptions(*w), QStringList({"Модель", "Газ", "Зон измерения"}));
     EXPECT_TRUE(Item(*w, "MChosenModels")->isChecked());
     EXPECT_TRUE(Item(*w, "MChosenModels")->isEnabled());
@@ -222,7 +270,7 @@ TEST_F(InformationWindow, TwoSearchModelsShowTheirRowsAndTheColumnsTheyDifferIn)
 
     // "Все модели": the whole catalogue, columns unchanged; a model outside the search is refused.
     Item(*w, "MAllModels")->trigger();
-    EXPECT_EQ(w->dxDBGrid[1]->model()->rowCount(), 4);
+    EXPECT_EQ(w->dxDBGrid1->model()->rowCount(), 4);
     EXPECT_EQ(VisibleCaptions(*w), QStringList({"Модель", "Газ", "Зон измерения"}));
     Focus(*w, "ТХА-2");
     Item(*w, "MChooseModel")->trigger();
@@ -236,7 +284,7 @@ TEST_F(InformationWindow, TwoSearchModelsShowTheirRowsAndTheColumnsTheyDifferIn)
 
     // A search model is handed back and the window closes.
     Focus(*w, "ТСП-10");
-    emit w->dxDBGrid[1]->doubleClicked(w->dxDBGrid[1]->currentIndex());
+    emit w->dxDBGrid1->doubleClicked(w->dxDBGrid1->currentIndex());
     EXPECT_EQ(w->ChosenModel, "ТСП-10");
     EXPECT_FALSE(w->isVisible());
 }
@@ -245,17 +293,17 @@ TEST_F(InformationWindow, OneModelLeavesOnlyTheModelColumnAndIdenticalShowsEvery
     auto w = Choose({"ТСП-1"});
     EXPECT_EQ(VisibleCaptions(*w), QStringList({"Модель"}));
     Item(*w, "MIdenticalFields")->trigger();
-    EXPECT_EQ(VisibleCaptions(*w).size(), w->dxDBGrid[1]->model()->columnCount());
+    EXPECT_EQ(VisibleCaptions(*w).size(), w->dxDBGrid1->model()->columnCount());
     Item(*w, "MAllFields")->trigger();
-    EXPECT_EQ(VisibleCaptions(*w).size(), w->dxDBGrid[1]->model()->columnCount());
+    EXPECT_EQ(VisibleCaptions(*w).size(), w->dxDBGrid1->model()->columnCount());
 }
 
 TEST_F(InformationWindow, NamesMatchWholeAndLetterForLetter) {
     // A name that is part of another, and a name with an apostrophe.
     auto w = Choose({"ТСП-10"});
-    EXPECT_EQ(ColumnTexts(w->dxDBGrid[1], 2), QStringList({"ТСП-10"}));
+    EXPECT_EQ(ColumnTexts(w->dxDBGrid1, 2), QStringList({"ТСП-10"}));
     auto quoted = Choose({"ТС'П"});
-    EXPECT_EQ(ColumnTexts(quoted->dxDBGrid[1], 2), QStringList({"ТС'П"}));
+    EXPECT_EQ(ColumnTexts(quoted->dxDBGrid1, 2), QStringList({"ТС'П"}));
     Focus(*quoted, "ТС'П");
     Item(*quoted, "MChooseModel")->trigger();
     EXPECT_EQ(quoted->ChosenModel, "ТС'П");
@@ -264,7 +312,7 @@ TEST_F(InformationWindow, NamesMatchWholeAndLetterForLetter) {
 
 TEST_F(InformationWindow, NoFocusedRowAsksForAModel) {
     auto w = Choose({"ТСП-1"});
-    w->dxDBGrid[1]->setCurrentIndex(QModelIndex());
+    w->dxDBGrid1->setCurrentIndex(QModelIndex());
     Item(*w, "PChooseModel")->trigger();
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Выберите модель в главной таблице");
@@ -276,17 +324,17 @@ TEST_F(InformationWindow, ColumnFilterWorksWithinTheModelFilter) {
     auto w = Choose({"ТСП-1", "ТХА-2"});
     const QString alpha = QStringLiteral("Альфа");
     w->SetColumnFilter(0, &alpha);
-    EXPECT_EQ(ColumnTexts(w->dxDBGrid[1], 2), QStringList({"ТСП-1"}));
+    EXPECT_EQ(ColumnTexts(w->dxDBGrid1, 2), QStringList({"ТСП-1"}));
     EXPECT_TRUE(Item(*w, "MChosenModels")->isChecked());
     w->SetColumnFilter(0, nullptr);
-    EXPECT_EQ(w->dxDBGrid[1]->model()->rowCount(), 2);
+    EXPECT_EQ(w->dxDBGrid1->model()->rowCount(), 2);
     Item(*w, "MAllModels")->trigger();
     w->SetColumnFilter(0, &alpha);
-    EXPECT_EQ(ColumnTexts(w->dxDBGrid[1], 1), QStringList({"ТС'П", "ТСП", "ТСП"}));
+    EXPECT_EQ(ColumnTexts(w->dxDBGrid1, 1), QStringList({"ТС'П", "ТСП", "ТСП"}));
     // A check column filters on its shown value.
     const QString unchecked = QStringLiteral("False");
     w->SetColumnFilter(7, &unchecked); // Gas
-    EXPECT_EQ(ColumnTexts(w->dxDBGrid[1], 2), QStringList({"ТСП-1"}));
+    EXPECT_EQ(ColumnTexts(w->dxDBGrid1, 2), QStringList({"ТСП-1"}));
 }
 
 TEST_F(InformationWindow, SynchronisationFollowsTheCurrentModelOrShowsWholeTables) {
@@ -343,6 +391,115 @@ TEST_F(InformationWindow, PicturesAreFoundBelowTheFolderOrReported) {
     EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
+// Drops a column drag of one kind on a widget; whether the drop was taken.
+bool DropColumn(QWidget* target, const char* format, int column) {
+    QMimeData data;
+    data.setData(QString::fromLatin1(format), QByteArray::number(column));
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+constexpr const char* kColumnDrag = "application/x-dravonel-grid-column";
+constexpr const char* kGroupDrag = "application/x-dravonel-grid-group";
+
+// The rows of the model grid as a tree: group texts, and model names under them.
+QStringList Tree(const QAbstractItemModel& model, const QModelIndex& parent = {},
+                 const QString& indent = {}) {
+    QStringList lines;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 2, parent);
+        lines << indent + index.data().toString();
+        lines += Tree(model, model.index(row, 0, parent), indent + "  ");
+    }
+    return lines;
+}
+
+TEST_F(InformationWindow, HeadersDroppedOnThePanelGroupTheRows) {
+    auto w = Choose({"ТСП-1"});
+    Item(*w, "MAllModels")->trigger();
+    Item(*w, "MAllFields")->trigger();
+    Focus(*w, "ТХА-2");
+    QWidget* panel = w->findChild<QWidget*>("GroupPanel");
+    QWidget* header = w->dxDBGrid1->header()->viewport();
+    auto* prompt = w->findChild<QLabel*>("GroupPanelPrompt");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text(), "Для фильтрации перетащите на эту панель заголовки полей");
+
+    // Columns of the first band are not dragged: the model, the producer.
+    EXPECT_FALSE(DropColumn(panel, kColumnDrag, 2));
+    EXPECT_FALSE(DropColumn(panel, kColumnDrag, 0));
+    EXPECT_TRUE(DropColumn(panel, kColumnDrag, 7));  // Газ
+    EXPECT_FALSE(DropColumn(panel, kColumnDrag, 7)); // already grouped
+    EXPECT_TRUE(DropColumn(panel, kColumnDrag, 14)); // Зон измерения, within
+    QAbstractItemModel& rows = *w->dxDBGrid1->model();
+    EXPECT_EQ(Tree(rows), QStringList({"Газ : False", "  Зон измерения : 1", "    ТСП-1",
+                                       "Газ : True", "  Зон измерения : 1", "    ТХА-2",
+                                       "  Зон измерения : 2", "    ТС'П", "    ТСП-10"}));
+    EXPECT_EQ(w->findChild<QLabel*>("GroupColumn7")->text(), "Газ");
+    EXPECT_FALSE(prompt->isVisibleTo(panel));
+    EXPECT_TRUE(w->dxDBGrid1->isExpanded(rows.index(1, 0)));
+    // The current model stays current and the details follow it.
+    QString model;
+    EXPECT_TRUE(w->FocusedModel(model));
+    EXPECT_EQ(model, "ТХА-2");
+    EXPECT_EQ(ColumnTexts(Grid(*w, 2), 0), QStringList({"ТХА-2"}));
+
+    // Sorting and the column filter work within the groups.
+    w->dxDBGrid1->sortByColumn(2, Qt::DescendingOrder);
+    const QString alpha = QStringLiteral("Альфа");
+    w->SetColumnFilter(0, &alpha);
+    EXPECT_EQ(Tree(rows),
+              QStringList({"Газ : False", "  Зон измерения : 1", "    ТСП-1", "Газ : True",
+                           "  Зон измерения : 2", "    ТСП-10", "    ТС'П"}));
+    EXPECT_FALSE(w->FocusedModel(model)); // ТХА-2 is filtered out
+
+    // A group row is no model: a double-click opens or closes it and chooses nothing.
+    w->dxDBGrid1->setCurrentIndex(rows.index(0, 0));
+    emit w->dxDBGrid1->doubleClicked(rows.index(0, 0));
+    EXPECT_TRUE(messages.Messages().empty());
+    Item(*w, "MChooseModel")->trigger();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "Выберите модель в главной таблице");
+
+    // A group button dropped back on the header ends its grouping.
+    EXPECT_TRUE(DropColumn(header, kGroupDrag, 7));
+    EXPECT_EQ(Tree(rows), QStringList({"Зон измерения : 1", "  ТСП-1", "Зон измерения : 2",
+                                       "  ТСП-10", "  ТС'П"}));
+    EXPECT_FALSE(DropColumn(header, kColumnDrag, 14)); // a header is not a group button
+    EXPECT_TRUE(DropColumn(header, kGroupDrag, 14));
+    EXPECT_EQ(Tree(rows), QStringList({"ТСП-10", "ТСП-1", "ТС'П"}));
+    EXPECT_TRUE(prompt->isVisibleTo(panel));
+    EXPECT_EQ(w->findChild<QLabel*>("GroupColumn14"), nullptr);
+}
+
+TEST_F(InformationWindow, DetailGridsShowTheirBandsOverTheirColumns) {
+    auto w = Choose({"ТСП-1"});
+    auto* tabs = w->findChild<QTabWidget*>("PageControl1");
+    // Ranges: the first three columns under an empty band, then Min and Max, then the accuracy.
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto* ranges = w->findChild<temperature::BandHeader*>("Bands2");
+    ASSERT_NE(ranges, nullptr);
+    QHeaderView* header = Grid(*w, 2)->horizontalHeader();
+    EXPECT_EQ(ranges->BandRect(0).width(),
+              header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2));
+    EXPECT_EQ(ranges->BandRect(1).left(), ranges->BandRect(0).right() + 1);
+    EXPECT_EQ(ranges->BandRect(1).width(), header->sectionSize(3) + header->sectionSize(4));
+    EXPECT_EQ(ranges->BandRect(2).width(), header->sectionSize(5));
+    // Threads: one band over both columns; mounting lengths: no band row.
+    tabs->setCurrentIndex(7);
+    QApplication::processEvents();
+    auto* threads = w->findChild<temperature::BandHeader*>("Bands9");
+    ASSERT_NE(threads, nullptr);
+    EXPECT_EQ(threads->BandRect(0).width(), Grid(*w, 9)->horizontalHeader()->length());
+    EXPECT_EQ(w->findChild<temperature::BandHeader*>("Bands4"), nullptr);
+}
+
 TEST_F(InformationWindow, CatalogueModeFromTheMainWindow) {
     TForm1 form;
     InstallApplicationWindows(form);
@@ -363,9 +520,9 @@ TEST_F(InformationWindow, CatalogueModeFromTheMainWindow) {
     EXPECT_FALSE(Item(*w, "MChooseModel")->isVisible());
     EXPECT_FALSE(Item(*w, "MChosenModels")->isEnabled());
     EXPECT_TRUE(Item(*w, "MAllModels")->isChecked());
-    EXPECT_EQ(w->dxDBGrid[1]->model()->rowCount(), 4);
+    EXPECT_EQ(w->dxDBGrid1->model()->rowCount(), 4);
     // Sorted by series on show.
-    EXPECT_EQ(ColumnTexts(w->dxDBGrid[1], 1), QStringList({"ТС'П", "ТСП", "ТСП", "ТХА"}));
+    EXPECT_EQ(ColumnTexts(w->dxDBGrid1, 1), QStringList({"ТС'П", "ТСП", "ТСП", "ТХА"}));
     QStringList entries;
     for (QAction* a : form.WindowMenu->actions())
         if (a->isCheckable() && a->isChecked())
@@ -374,7 +531,7 @@ TEST_F(InformationWindow, CatalogueModeFromTheMainWindow) {
 
     // A double-click on a model does nothing here.
     Focus(*w, "ТСП-1");
-    emit w->dxDBGrid[1]->doubleClicked(w->dxDBGrid[1]->currentIndex());
+    emit w->dxDBGrid1->doubleClicked(w->dxDBGrid1->currentIndex());
     EXPECT_TRUE(messages.Messages().empty());
     EXPECT_TRUE(w->ChosenModel.isEmpty());
 
@@ -407,7 +564,7 @@ TEST(InformationWindowSample, Screenshot) {
     form.MGroupTClick();
     QApplication::processEvents();
     ASSERT_NE(TAnalysisFrm, nullptr);
-    EXPECT_GT(TAnalysisFrm->dxDBGrid[1]->model()->rowCount(), 5);
+    EXPECT_GT(TAnalysisFrm->dxDBGrid1->model()->rowCount(), 5);
     QApplication::processEvents();
     QDir().mkpath(QStringLiteral(DRAVONEL_SCREENSHOT_DIR));
     EXPECT_TRUE(
