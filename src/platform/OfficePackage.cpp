@@ -488,7 +488,11 @@ pugi::xml_document& Package::Xml(const std::string& name) {
 }
 
 void Package::Touch(const std::string& name) {
+    // Edits come in runs on one part: that part is marked already.
+    if (!lastTouched_.empty() && name == lastTouched_)
+        return;
     changed_[Key(name)] = true;
+    lastTouched_ = name;
 }
 
 pugi::xml_document& Package::CreateXml(const std::string& name, const std::string& contentType) {
@@ -517,6 +521,7 @@ void Package::RemovePart(const std::string& name) {
     RemoveOverride(name);
     removed_[key] = true;
     changed_.erase(key);
+    lastTouched_.clear();
     if (auto it = parsed_.find(key); it != parsed_.end()) {
         xml::Forget(*it->second);
         parsed_.erase(it);
@@ -739,6 +744,7 @@ void Package::Save() {
         }
     removed_.clear();
     changed_.clear();
+    lastTouched_.clear();
     names_.clear();
     int error = 0;
     archive_ = zip_open(QFile::encodeName(path_).constData(), ZIP_RDONLY, &error);
