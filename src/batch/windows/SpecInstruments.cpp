@@ -10,37 +10,50 @@
 #include <QWidget>
 #include <optional>
 
+namespace {
+
+// The transmitter's and the level meter's rows: their own, then the seal's.
+template <class Model>
+void TwoRows(Model& model, const QString& positionTag, std::array<FormattedSpecRecord, 3>& rows,
+             int& count) {
+    std::int32_t given = 0;
+    model.GetSpecText(positionTag, rows[0], rows[1], given);
+    count = given;
+}
+
+} // namespace
+
+template <>
 void TemperatureSpecInstrument::GetSpecRows(const QString& positionTag,
                                             std::array<FormattedSpecRecord, 3>& rows, int& count) {
     std::optional<AccessoryTextsOf<CTemperatureTransducer>> transducer;
     std::optional<AccessoryTextsOf<CTemperatureThermowell>> thermowell;
     SensorAccessories accessories;
-    if (!sensor_.ChosenTransducer.isEmpty() && sensor_.Transducer)
-        accessories.Transducer = &transducer.emplace(*sensor_.Transducer);
-    if (!sensor_.ChosenThermowell.isEmpty() && sensor_.Thermowell)
-        accessories.Thermowell = &thermowell.emplace(*sensor_.Thermowell);
+    if (!model_.ChosenTransducer.isEmpty() && model_.Transducer)
+        accessories.Transducer = &transducer.emplace(*model_.Transducer);
+    if (!model_.ChosenThermowell.isEmpty() && model_.Thermowell)
+        accessories.Thermowell = &thermowell.emplace(*model_.Thermowell);
     std::int32_t given = 0;
-    sensor_.GetSpecText(positionTag, rows[0], rows[1], rows[2], given, accessories);
+    model_.GetSpecText(positionTag, rows[0], rows[1], rows[2], given, accessories);
     count = given;
 }
 
+template <>
 void PressureSpecInstrument::GetSpecRows(const QString& positionTag,
                                          std::array<FormattedSpecRecord, 3>& rows, int& count) {
-    std::int32_t given = 0;
-    transmitter_.GetSpecText(positionTag, rows[0], rows[1], given);
-    count = given;
+    TwoRows(model_, positionTag, rows, count);
 }
 
+template <>
 void LevelSpecInstrument::GetSpecRows(const QString& positionTag,
                                       std::array<FormattedSpecRecord, 3>& rows, int& count) {
-    std::int32_t given = 0;
-    meter_.GetSpecText(positionTag, rows[0], rows[1], given);
-    count = given;
+    TwoRows(model_, positionTag, rows, count);
 }
 
+template <>
 void FlowSpecInstrument::GetSpecRows(const QString& positionTag,
                                      std::array<FormattedSpecRecord, 3>& rows, int& count) {
-    meter_.GetSpecText(positionTag, rows[0], rows[1], rows[2], count);
+    model_.GetSpecText(positionTag, rows[0], rows[1], rows[2], count);
 }
 
 void RunSaveToSpecForTemperature(CTemperatureSensor& sensor, QWidget* searchWindow) {

@@ -8,53 +8,35 @@ class CPressure;
 class CTemperatureSensor;
 class QWidget;
 
-// The four instrument models as the save-to-specification dialog reads them. Each adapter only
-// refers to its model, which must outlive it.
-
-// The sensor's rows with the transducer and thermowell it owns, each read only while it is
-// chosen (its Chosen… name not empty).
-class TemperatureSpecInstrument final : public SpecInstrument {
+// The four instrument models as the save-to-specification dialog reads them. An adapter only
+// refers to its model, which must outlive it. The temperature sensor's rows come with the
+// transducer and thermowell it owns, each read only while it is chosen (its Chosen… name not
+// empty); the pressure transmitter's and level meter's with their diaphragm seal's row; the flow
+// meter's with its transducer's.
+template <class Model> class SpecInstrumentOf final : public SpecInstrument {
 public:
-    explicit TemperatureSpecInstrument(CTemperatureSensor& sensor) : sensor_(sensor) {}
+    explicit SpecInstrumentOf(Model& model) : model_(model) {}
     void GetSpecRows(const QString& positionTag, std::array<FormattedSpecRecord, 3>& rows,
                      int& count) override;
 
 private:
-    CTemperatureSensor& sensor_;
+    Model& model_;
 };
 
-// The transmitter's row, then its diaphragm seal's.
-class PressureSpecInstrument final : public SpecInstrument {
-public:
-    explicit PressureSpecInstrument(CPressure& transmitter) : transmitter_(transmitter) {}
-    void GetSpecRows(const QString& positionTag, std::array<FormattedSpecRecord, 3>& rows,
-                     int& count) override;
+using TemperatureSpecInstrument = SpecInstrumentOf<CTemperatureSensor>;
+using PressureSpecInstrument = SpecInstrumentOf<CPressure>;
+using LevelSpecInstrument = SpecInstrumentOf<CLEVEL>;
+using FlowSpecInstrument = SpecInstrumentOf<CFlowMeter>;
 
-private:
-    CPressure& transmitter_;
-};
-
-// The level meter's row, then its diaphragm seal's.
-class LevelSpecInstrument final : public SpecInstrument {
-public:
-    explicit LevelSpecInstrument(CLEVEL& meter) : meter_(meter) {}
-    void GetSpecRows(const QString& positionTag, std::array<FormattedSpecRecord, 3>& rows,
-                     int& count) override;
-
-private:
-    CLEVEL& meter_;
-};
-
-// The flow meter's row, then its transducer's.
-class FlowSpecInstrument final : public SpecInstrument {
-public:
-    explicit FlowSpecInstrument(CFlowMeter& meter) : meter_(meter) {}
-    void GetSpecRows(const QString& positionTag, std::array<FormattedSpecRecord, 3>& rows,
-                     int& count) override;
-
-private:
-    CFlowMeter& meter_;
-};
+template <>
+void TemperatureSpecInstrument::GetSpecRows(const QString&, std::array<FormattedSpecRecord, 3>&,
+                                            int&);
+template <>
+void PressureSpecInstrument::GetSpecRows(const QString&, std::array<FormattedSpecRecord, 3>&, int&);
+template <>
+void LevelSpecInstrument::GetSpecRows(const QString&, std::array<FormattedSpecRecord, 3>&, int&);
+template <>
+void FlowSpecInstrument::GetSpecRows(const QString&, std::array<FormattedSpecRecord, 3>&, int&);
 
 // The temperature search's "СО...": the save-to-specification dialog for the sensor, with the
 // required temperatures as the range. `searchWindow` (may be null) is hidden while the dialog
