@@ -196,33 +196,57 @@ void Forget(pugi::xml_document& doc) {
     FlatDocuments().erase(doc.internal_object());
 }
 
-std::string NamespaceOf(pugi::xml_node node, const char* prefix) {
-    std::string attr = *prefix ? std::string("xmlns:") + prefix : std::string("xmlns");
-    if (attr == "xmlns:xml")
-        return "http://www.w3.org/XML/1998/namespace";
+namespace {
+constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+
+// The namespace bound to the prefix (its first `length` characters; none for the default) where
+// `node` stands, or null. Asked for every element a walk compares, so it builds no strings.
+const char* NamespaceAt(pugi::xml_node node, const char* prefix, size_t length) {
+    char small[64];
+    std::string large;
+    const char* attr = small;
+    if (length == 0) {
+        attr = "xmlns";
+    } else if (length + 7 <= sizeof small) {
+        std::memcpy(small, "xmlns:", 6);
+        std::memcpy(small + 6, prefix, length);
+        small[6 + length] = '\0';
+    } else {
+        large = "xmlns:" + std::string(prefix, length);
+        attr = large.c_str();
+    }
+    if (length == 3 && std::strncmp(prefix, "xml", 3) == 0)
+        return kXmlNamespace;
     const auto flat = FlatDocuments().find(node.root().internal_object());
     if (flat != FlatDocuments().end() && flat->second) {
-        pugi::xml_attribute a = RootElement(node).attribute(attr.c_str());
-        return a ? a.value() : std::string();
+        pugi::xml_attribute a = RootElement(node).attribute(attr);
+        return a ? a.value() : nullptr;
     }
     for (pugi::xml_node n = node; n; n = n.parent()) {
         if (n.type() != pugi::node_element)
             continue;
-        if (pugi::xml_attribute a = n.attribute(attr.c_str()))
+        if (pugi::xml_attribute a = n.attribute(attr))
             return a.value();
     }
-    return {};
+    return nullptr;
 }
 
-namespace {
+// Whether the prefix stands for `ns` at the node; an unbound one only for no namespace.
+bool Binds(pugi::xml_node node, const char* prefix, size_t length, const char* ns) {
+    const char* uri = NamespaceAt(node, prefix, length);
+    return uri ? std::strcmp(uri, ns) == 0 : !*ns;
+}
+
 bool InNamespace(pugi::xml_node node, const char* qualified, const char* ns) {
     const char* colon = std::strchr(qualified, ':');
-    if (!colon)
-        return NamespaceOf(node, "") == ns;
-    const std::string prefix(qualified, colon);
-    return NamespaceOf(node, prefix.c_str()) == ns;
+    return Binds(node, qualified, colon ? size_t(colon - qualified) : 0, ns);
 }
 } // namespace
+
+std::string NamespaceOf(pugi::xml_node node, const char* prefix) {
+    const char* uri = NamespaceAt(node, prefix, std::strlen(prefix));
+    return uri ? std::string(uri) : std::string();
+}
 
 bool Is(pugi::xml_node node, const char* ns, const char* local) {
     if (node.type() != pugi::node_element)
@@ -262,11 +286,11 @@ std::string Name(pugi::xml_node context, const char* ns, const char* local, bool
                 continue;
             const char* name = a.name();
             if (std::strncmp(name, "xmlns:", 6) == 0) {
-                const std::string prefix = name + 6;
-                if (NamespaceOf(context, prefix.c_str()) == ns)
-                    return prefix + ":" + local;
+                const char* prefix = name + 6;
+                if (Binds(context, prefix, std::strlen(prefix), ns))
+                    return std::string(prefix) + ":" + local;
             } else if (!attribute && std::strcmp(name, "xmlns") == 0 &&
-                       NamespaceOf(context, "") == ns) {
+                       Binds(context, "", 0, ns)) {
                 return local;
             }
         }
@@ -488,7 +512,11 @@ pugi::xml_document& Package::Xml(const std::string& name) {
 }
 
 void Package::Touch(const std::string& name) {
+    // Edits come in runs on one part: that part is marked already.
+    if (!lastTouched_.empty() && name == lastTouched_)
+        return;
     changed_[Key(name)] = true;
+    lastTouched_ = name;
 }
 
 pugi::xml_document& Package::CreateXml(const std::string& name, const std::string& contentType) {
@@ -517,6 +545,7 @@ void Package::RemovePart(const std::string& name) {
     RemoveOverride(name);
     removed_[key] = true;
     changed_.erase(key);
+    lastTouched_.clear();
     if (auto it = parsed_.find(key); it != parsed_.end()) {
         xml::Forget(*it->second);
         parsed_.erase(it);
@@ -739,6 +768,7 @@ void Package::Save() {
         }
     removed_.clear();
     changed_.clear();
+    lastTouched_.clear();
     names_.clear();
     int error = 0;
     archive_ = zip_open(QFile::encodeName(path_).constData(), ZIP_RDONLY, &error);

@@ -167,6 +167,7 @@ private:
     std::map<std::string, std::unique_ptr<pugi::xml_document>> parsed_; // by key
     std::map<std::string, std::string> names_;                          // key -> name for new parts
     std::map<std::string, bool> changed_;                               // key -> written by Save
+    std::string lastTouched_; // the name Touch last marked, while changed_ still holds it
     std::map<std::string, bool> removed_;                               // key
     std::int64_t inflated_ = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -189,7 +191,17 @@ QString StringItemText(pugi::xml_node item) {
     return Decode(text.c_str());
 }
 
+// A whole number of up to 15 digits written plainly ("-50", "1600") reads as it is written.
+bool IsPlainWholeNumber(const char* value) {
+    const char* p = value + (*value == '-');
+    const size_t digits = std::strspn(p, "0123456789");
+    return digits > 0 && digits <= 15 && !p[digits] && (*p != '0' || digits == 1) &&
+           !(*value == '-' && *p == '0');
+}
+
 QString NumberText(const char* value, QChar separator) {
+    if (IsPlainWholeNumber(value))
+        return QString::fromLatin1(value);
     bool ok = false;
     double d = QByteArray(value).trimmed().toDouble(&ok);
     if (!ok)
@@ -267,7 +279,9 @@ struct Worksheet::Impl {
 
     bool notesLoaded = false;
     std::string commentsPart, vmlPart;
-    std::map<std::string, pugi::xml_node> comments;
+    // Notes by cell; those whose reference names no cell are only counted.
+    std::unordered_map<std::uint64_t, pugi::xml_node> comments;
+    int otherComments = 0;
 
     void Index();
     pugi::xml_node Find(int row, int column);
@@ -697,6 +711,9 @@ void Worksheet::Impl::EditFont(int row, int column, std::uint64_t change,
     Workbook::Impl& b = *book;
     const unsigned format = cell.attribute("s").as_uint();
     auto setFormat = [&](int xfId) {
+        // Already in that format (a cell unmarked again): nothing to write.
+        if (unsigned(xfId) == format && (xfId != 0 || !cell.attribute("s")))
+            return;
         if (xfId == 0)
             cell.remove_attribute("s");
         else
@@ -724,21 +741,19 @@ void Worksheet::Impl::EditFont(int row, int column, std::uint64_t change,
 }
 
 namespace {
-QByteArray Argb(unsigned color) {
-    const unsigned r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-    return QStringLiteral("FF%1%2%3")
-        .arg(r, 2, 16, QLatin1Char('0'))
-        .arg(g, 2, 16, QLatin1Char('0'))
-        .arg(b, 2, 16, QLatin1Char('0'))
-        .toUpper()
-        .toLatin1();
+// "FFRRGGBB" of a BGR number.
+std::array<char, 9> Argb(unsigned color) {
+    std::array<char, 9> argb{};
+    std::snprintf(argb.data(), argb.size(), "FF%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF,
+                  (color >> 16) & 0xFF);
+    return argb;
 }
 
-void SetColor(pugi::xml_node font, const QByteArray& argb) {
+void SetColor(pugi::xml_node font, unsigned color) {
     pugi::xml_node c = xml::OrderedChild(font, kMain, "color", kFontOrder);
     while (c.first_attribute())
         c.remove_attribute(c.first_attribute());
-    c.append_attribute("rgb") = argb.constData();
+    c.append_attribute("rgb") = Argb(color).data();
 }
 
 void SetBold(pugi::xml_node font, bool bold) {
@@ -750,9 +765,8 @@ void SetBold(pugi::xml_node font, bool bold) {
 } // namespace
 
 void Worksheet::SetFontColor(int row, int column, unsigned color) {
-    const QByteArray argb = Argb(color);
     impl_->EditFont(row, column, (std::uint64_t(1) << 32) | color,
-                    [&](pugi::xml_node font) { SetColor(font, argb); });
+                    [&](pugi::xml_node font) { SetColor(font, color); });
 }
 
 void Worksheet::SetFontBold(int row, int column, bool bold) {
@@ -761,11 +775,10 @@ void Worksheet::SetFontBold(int row, int column, bool bold) {
 }
 
 void Worksheet::SetFont(int row, int column, unsigned color, bool bold) {
-    const QByteArray argb = Argb(color);
     impl_->EditFont(row, column,
                     (std::uint64_t(3) << 32) | ((color & 0xFFFFFFu) << 1) | (bold ? 1u : 0u),
                     [&](pugi::xml_node font) {
-                        SetColor(font, argb);
+                        SetColor(font, color);
                         SetBold(font, bold);
                     });
 }
@@ -802,9 +815,15 @@ void Worksheet::Impl::LoadNotes() {
     if (!commentsPart.empty()) {
         pugi::xml_node list =
             xml::Child(package.Xml(commentsPart).document_element(), kMain, "commentList");
-        for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling())
-            if (xml::Is(c, kMain, "comment"))
-                comments[c.attribute("ref").value()] = c;
+        for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling()) {
+            if (!xml::Is(c, kMain, "comment"))
+                continue;
+            int row = 0, column = 0;
+            if (ParseRef(c.attribute("ref").value(), row, column) && row > 0 && column > 0)
+                comments[CellKey(row, column)] = c;
+            else
+                ++otherComments;
+        }
     }
     notesLoaded = true;
 }
@@ -816,7 +835,7 @@ pugi::xml_node Worksheet::Impl::VmlRoot() {
 void Worksheet::Impl::RemoveNote(int row, int column) {
     LoadNotes();
     Package& package = *book->package;
-    if (auto it = comments.find(CellRef(row, column)); it != comments.end()) {
+    if (auto it = comments.find(CellKey(row, column)); it != comments.end()) {
         it->second.parent().remove_child(it->second);
         comments.erase(it);
         package.Touch(commentsPart);
@@ -887,7 +906,7 @@ void Worksheet::Impl::DropUnusedNoteParts() {
         }
         package.RemovePart(target);
     };
-    if (!commentsPart.empty() && comments.empty()) {
+    if (!commentsPart.empty() && comments.empty() && otherComments == 0) {
         dropRelated(kRelComments, commentsPart);
         commentsPart.clear();
     }
@@ -910,6 +929,10 @@ void Worksheet::Impl::DropUnusedNoteParts() {
 
 void Worksheet::ClearComments(int row, int column) {
     impl_->CheckAddress(row, column);
+    impl_->LoadNotes();
+    // A sheet without note parts has nothing to remove or drop.
+    if (impl_->commentsPart.empty() && impl_->vmlPart.empty())
+        return;
     impl_->RemoveNote(row, column);
     impl_->DropUnusedNoteParts();
 }
@@ -917,7 +940,7 @@ void Worksheet::ClearComments(int row, int column) {
 QString Worksheet::CommentText(int row, int column) {
     impl_->CheckAddress(row, column);
     impl_->LoadNotes();
-    const auto it = impl_->comments.find(CellRef(row, column));
+    const auto it = impl_->comments.find(CellKey(row, column));
     return it == impl_->comments.end() ? QString()
                                        : StringItemText(xml::Child(it->second, kMain, "text"));
 }
@@ -961,7 +984,7 @@ void Worksheet::AddComment(int row, int column, const QString& text) {
     comment.append_attribute("authorId") = authorId;
     pugi::xml_node body = comment.append_child(xml::Name(list, kMain, "text").c_str());
     SetPlainText(body, xml::Name(list, kMain, "t"), Encode(text));
-    d.comments[ref] = comment;
+    d.comments[CellKey(row, column)] = comment;
     package.Touch(d.commentsPart);
 
     if (d.vmlPart.empty()) {
