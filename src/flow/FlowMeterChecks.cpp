@@ -98,10 +98,8 @@ bool CFlowMeter::Check() {
         TechData.SensorOnly ? CheckSensorRequirements() : CheckMeterRequirements();
     if (!chain)
         return false;
-    if (!CheckByMethod()) {
-        FailedCheck = QStringLiteral("CheckByMethod");
+    if (!CheckByMethod())
         return false;
-    }
     const bool connection = CheckConnectionType();
     const bool viscosity = CheckViscosityLimit();
     if (!connection)
@@ -120,6 +118,7 @@ bool CFlowMeter::CheckSensorRequirements() {
 }
 
 bool CFlowMeter::CheckByMethod() {
+    FailedCheck = QStringLiteral("CheckByMethod");
     const FlowPrinciple* principle = FindPrinciple(TechData.Method);
     if (!principle)
         return false;
@@ -129,9 +128,14 @@ bool CFlowMeter::CheckByMethod() {
     object->Rows = Rows;
     object->BaseAccuracy = BaseAccuracy;
     object->SetInputData(Input);
-    if (!object->Check())
+    if (!object->Check()) {
+        // The principle's own step that left no candidate or no DN.
+        if (!object->FailedCheck.isEmpty())
+            FailedCheck += QStringLiteral(": ") + object->FailedCheck;
         return false;
+    }
     principle->TakeResults(*object, *this);
+    FailedCheck.clear();
     return true;
 }
 

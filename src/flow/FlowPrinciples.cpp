@@ -2,10 +2,7 @@
 
 #include <array>
 
-bool CAltFall::Check() { return false; }
-bool CFlowMeterRotameter::Check() { return false; }
 bool CFlowMeterVortex::Check() { return false; }
-bool CCoriolis::Check() { return false; }
 bool CFlowMeterVortexAcoustic::Check() { return false; }
 bool CFlowMeterUltrasonic::Check() { return false; }
 bool CFlowMeterElectroMagnetic::Check() { return false; }

@@ -1,0 +1,190 @@
+#include "CatalogueFixture.h"
+#include "catalogue/FlowBase.h"
+#include "flow/FlowMeter.h"
+#include "flow/FlowSearch.h"
+#include "platform/Exceptions.h"
+
+#include <QTextStream>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <set>
+
+// The search over a whole catalogue: refused requirements, catalogue errors, the buffer, and
+// the sample catalogue searched for a liquid, a gas and a steam point.
+
+namespace {
+
+FlowInputData WaterPoint() {
+    FlowInputData in;
+    in.FlowKind = QStringLiteral("объемный");
+    in.Medium = QStringLiteral("жидкость");
+    in.Aggressivity = QStringLiteral("нейтральная");
+    in.ControlType = QStringLiteral("аналоговый");
+    in.ExProtection = QStringLiteral("без взрывозащиты");
+    in.LocalIndication = QStringLiteral("нет");
+    in.Contact1 = QStringLiteral("НР");
+    in.Producer = QStringLiteral("*");
+    in.MeterType = QStringLiteral("интегрированный");
+    in.ConnectionType = QStringLiteral("фланцевое");
+    in.OutputSignal = QStringLiteral("4-20 мА");
+    in.PowerSource = QStringLiteral("=24 В");
+    in.SealingSurface = QStringLiteral("соединительный выступ");
+    in.FlowUnits = QStringLiteral("м3/ч");
+    in.MinFlow = 2;
+    in.MaxFlow = 12;
+    in.MinPressure = 100;
+    in.MaxPressure = 600;
+    in.Density = 1000;
+    in.Viscosity = 1;
+    in.Compressibility = 1;
+    in.MaxPressureLoss = 50;
+    in.Accuracy = 2.5F;
+    in.VapourPressure = 7.4F;
+    in.Conductivity = 50;
+    in.SetpointCount = 1;
+    in.MinProcessTemperature = 20;
+    in.MaxProcessTemperature = 40;
+    in.MinAmbientTemperature = 5;
+    in.MaxAmbientTemperature = 35;
+    return in;
+}
+
+FlowInputData GasPoint() {
+    FlowInputData in = WaterPoint();
+    in.Medium = QStringLiteral("газ");
+    in.FlowUnits = QStringLiteral("нм3/ч");
+    in.MinFlow = 20;
+    in.MaxFlow = 150;
+    in.Density = 1.205F;
+    in.Viscosity = 0.018F;
+    in.Humidity = 50;
+    in.Conductivity = 0;
+    return in;
+}
+
+FlowInputData SteamPoint() {
+    FlowInputData in = WaterPoint();
+    in.FlowKind = QStringLiteral("массовый");
+    in.Medium = QStringLiteral("пар");
+    in.FlowUnits = QStringLiteral("кг/ч");
+    in.MinFlow = 150;
+    in.MaxFlow = 1500;
+    in.MinPressure = 500;
+    in.MaxPressure = 1000;
+    in.Density = 5.15F;
+    in.Viscosity = 0.015F;
+    in.Conductivity = 0;
+    in.MinProcessTemperature = 160;
+    in.MaxProcessTemperature = 180;
+    return in;
+}
+
+// ---- Refusals and catalogue errors -------------------------------------------------------------
+
+// A flow catalogue from the schema and the given statements.
+void BuildCatalogue(CatalogueFixture& fixture, const QString& sql) {
+    fixture.Build(QStringLiteral("BEGIN;") +
+                  testing_support::ReadTextFile(QStringLiteral(DRAVONEL_FLOW_SCHEMA)) + sql +
+                  QStringLiteral("COMMIT;"));
+}
+
+QString CatalogueError(const FlowInputData& point) {
+    CFlowBase base;
+    try {
+        SearchFlowMeters(base, point);
+    } catch (const platform::EDatabaseError& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+TEST(FlowSearch, RequirementsTheChecksCannotComputeWithAreRefusedBeforeAnyModel) {
+    // Without its model table every read of the catalogue fails: a refusal reads nothing.
+    CatalogueFixture fixture;
+    BuildCatalogue(fixture, QStringLiteral("DROP TABLE \"FlowModels\";"));
+    EXPECT_TRUE(CatalogueError(WaterPoint()).contains(QStringLiteral("FlowModels")));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::pair<const char*, std::function<void(FlowInputData&)>>> faults = {
+        {"Density", [](FlowInputData& in) { in.Density = 0; }},
+        {"Density", [](FlowInputData& in) { in.Density = -800; }},
+        {"Density", [nan](FlowInputData& in) { in.Density = nan; }},
+        {"Viscosity", [](FlowInputData& in) { in.Viscosity = -1; }},
+        {"Compressibility", [](FlowInputData& in) { in.Compressibility = 0; }},
+    };
+    CFlowBase base;
+    for (const auto& [field, fault] : faults) {
+        FlowInputData point = field == std::string("Compressibility") ? GasPoint() : WaterPoint();
+        fault(point);
+        FlowSearchResult result;
+        ASSERT_NO_THROW(result = SearchFlowMeters(base, point)) << field;
+        EXPECT_TRUE(result.Refusal.contains(QString::fromLatin1(field))) << field;
+        EXPECT_TRUE(result.Fits.empty());
+        EXPECT_TRUE(result.Rejected.empty());
+    }
+    // A liquid's compressibility and a zero viscosity are not refused.
+    FlowInputData liquid = WaterPoint();
+    liquid.Compressibility = 0;
+    liquid.Viscosity = 0;
+    EXPECT_FALSE(CatalogueError(liquid).isEmpty());
+}
+
+TEST(FlowSearch, ACatalogueErrorEndsTheSearchNamingTheTable) {
+    const QString model = QStringLiteral(
+        "INSERT INTO \"FlowModels\" (\"FlowModel\",\"FlowSeries\",\"Producer\",\"Method\") "
+        "VALUES ('M','S','P','вихревой');");
+    {
+        CatalogueFixture fixture;
+        BuildCatalogue(fixture, model + QStringLiteral("DROP TABLE \"FlowModels__Types\";"));
+        EXPECT_TRUE(CatalogueError(WaterPoint()).contains(QStringLiteral("FlowModels__Types")));
+    }
+    {
+        CatalogueFixture fixture;
+        BuildCatalogue(fixture, model + QStringLiteral("INSERT INTO \"FlowModels__Aggressivities\" "
+                                                       "VALUES ('M','DN50',1,1,1);"));
+        EXPECT_TRUE(
+            CatalogueError(WaterPoint()).contains(QStringLiteral("FlowModels__Aggressivities")));
+    }
+}
+
+// ---- The sample catalogue ---------------------------------------------------------------------
+
+struct Outcome {
+    std::map<QString, std::int32_t> fits; // model → DN
+    std::map<QString, QString> rejected;  // model → step
+};
+
+Outcome OutcomeOf(const FlowSearchResult& r) {
+    Outcome o;
+    for (const auto& f : r.Fits)
+        o.fits[f.Model] = f.DN;
+    for (const auto& x : r.Rejected)
+        o.rejected[x.Model] = x.FailedCheck;
+    return o;
+}
+
+TEST(FlowSearch, TheBufferGivesWhatTheDatabaseGives) {
+    CatalogueFixture fixture;
+    fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
+    CFlowBase database;
+    CFlowBase buffered;
+    BufferFlowModels(buffered);
+    ASSERT_TRUE(buffered.IsBuffered());
+    for (const FlowInputData& point : {WaterPoint(), GasPoint(), SteamPoint()}) {
+        const FlowSearchResult a = SearchFlowMeters(database, point);
+        const FlowSearchResult b = SearchFlowMeters(buffered, point);
+        const Outcome oa = OutcomeOf(a);
+        const Outcome ob = OutcomeOf(b);
+        EXPECT_EQ(oa.fits, ob.fits);
+        EXPECT_EQ(oa.rejected, ob.rejected);
+        ASSERT_EQ(a.Fits.size(), b.Fits.size());
+        for (std::size_t i = 0; i < a.Fits.size(); ++i)
+            EXPECT_EQ(a.Fits[i].OrderingCode, b.Fits[i].OrderingCode);
+    }
+}
+
+} // namespace
