@@ -1,7 +1,10 @@
 #include "flow/Flow.h"
+#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <string>
 
 namespace {
@@ -160,4 +163,34 @@ void CFlow::RoundScale(float maxFlow, float& scaleMin, float& scaleMax) const {
     const auto at = std::lower_bound(series.begin(), series.end(), maxFlow);
     if (at != series.end())
         scaleMax = *at;
+}
+
+EFlowInputError::EFlowInputError(const QString& field, float value)
+    : platform::Exception(QStringLiteral("Требования к расходомеру: недопустимое значение %1 = %2")
+                              .arg(field, FloatToShortStr(value))),
+      field_(field) {}
+
+namespace {
+
+// The first refused field and its value.
+std::optional<std::pair<QString, float>> FirstRefused(const FlowInputData& input) {
+    if (!(input.Density > 0))
+        return std::pair{QStringLiteral("Density"), input.Density};
+    if (!(input.Viscosity >= 0))
+        return std::pair{QStringLiteral("Viscosity"), input.Viscosity};
+    if (input.Medium == kGas && !(input.Compressibility > 0))
+        return std::pair{QStringLiteral("Compressibility"), input.Compressibility};
+    return std::nullopt;
+}
+
+} // namespace
+
+QString UnusableInputField(const FlowInputData& input) {
+    const auto refused = FirstRefused(input);
+    return refused ? refused->first : QString();
+}
+
+void RefuseUnusableInput(const FlowInputData& input) {
+    if (const auto refused = FirstRefused(input))
+        throw EFlowInputError(refused->first, refused->second);
 }

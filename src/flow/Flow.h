@@ -2,6 +2,7 @@
 
 #include "catalogue/FlowDataBuffer.h"
 #include "catalogue/FlowRecords.h"
+#include "platform/Exceptions.h"
 
 #include <QString>
 #include <array>
@@ -118,6 +119,24 @@ public:
     FlowTechData TechData;
     float BaseAccuracy = 0;
 };
+
+// Requirements the engine cannot compute with: Density not above 0, Viscosity below 0, a gas's
+// Compressibility not above 0 (a value that is not a number counts as such). A search refuses
+// them before it checks any model.
+class EFlowInputError : public platform::Exception {
+public:
+    EFlowInputError(const QString& field, float value);
+    // The name of the refused field: "Density", "Viscosity" or "Compressibility".
+    const QString& Field() const { return field_; }
+
+private:
+    QString field_;
+};
+
+// The first refused field of the requirements, empty when they are usable.
+QString UnusableInputField(const FlowInputData& input);
+// Raises EFlowInputError for the first refused field.
+void RefuseUnusableInput(const FlowInputData& input);
 
 // The order of gas groups and of temperature classes that the meter and the transducer share:
 // a row fits when it is at least the required one; a text outside the sets fits nothing.

@@ -31,18 +31,14 @@ bool IsCandidate(const std::vector<std::int32_t>& sortedDNs, std::int32_t dn) {
 // ---- Variable area ----------------------------------------------------------------------------
 
 bool CFlowMeterRotameter::Check() {
+    TakeVolumeFlows();
     RoundScale(Input.MaxFlow, ScaleMin, ScaleMax);
     CollectCandidates(Candidates);
-    if (Candidates.empty()) {
-        FailedCheck = QStringLiteral("CollectCandidates");
+    if (!StepLeaves(!Candidates.empty(), "CollectCandidates"))
         return false;
-    }
     ComputeEquivalentFlows();
     ChooseDN();
-    if (OwnChosenDN > 0)
-        return true;
-    FailedCheck = QStringLiteral("ChooseDN");
-    return false;
+    return StepLeaves(OwnChosenDN > 0, "ChooseDN");
 }
 
 float CFlowMeterRotameter::ComputeCapacityFactor(float floatDensity) const {
@@ -103,22 +99,16 @@ void CFlowMeterRotameter::ChooseDN() {
 // ---- Differential pressure --------------------------------------------------------------------
 
 bool CAltFall::Check() {
+    TakeVolumeFlows();
     CollectCandidates(Candidates);
-    if (Candidates.empty()) {
-        FailedCheck = QStringLiteral("CollectCandidates");
+    if (!StepLeaves(!Candidates.empty(), "CollectCandidates"))
         return false;
-    }
     CopyCapacities();
-    if (Capacities.empty()) {
-        FailedCheck = QStringLiteral("CopyCapacities");
+    if (!StepLeaves(!Capacities.empty(), "CopyCapacities"))
         return false;
-    }
     ComputeEquivalentFlows();
     ChooseDN();
-    if (OwnChosenDN > 0)
-        return true;
-    FailedCheck = QStringLiteral("ChooseDN");
-    return false;
+    return StepLeaves(OwnChosenDN > 0, "ChooseDN");
 }
 
 void CAltFall::CopyCapacities() {

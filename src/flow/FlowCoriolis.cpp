@@ -7,50 +7,16 @@
 
 #include <algorithm>
 
-namespace {
-
-// The first row of each DN among those that pass, in ascending DN, for lookups by binary search
-// in place of a walk of the rows per candidate.
-template <class Row, class Pred>
-std::vector<const Row*> FirstRowPerDN(const std::vector<Row>& rows, Pred pred) {
-    std::vector<const Row*> firsts;
-    for (const Row& row : rows)
-        if (pred(row))
-            firsts.push_back(&row);
-    std::stable_sort(firsts.begin(), firsts.end(),
-                     [](const Row* a, const Row* b) { return a->MeterDN < b->MeterDN; });
-    firsts.erase(std::unique(firsts.begin(), firsts.end(),
-                             [](const Row* a, const Row* b) { return a->MeterDN == b->MeterDN; }),
-                 firsts.end());
-    return firsts;
-}
-
-template <class Row>
-const Row* FindDN(const std::vector<const Row*>& firsts, std::int32_t dn) {
-    const auto it = std::lower_bound(firsts.begin(), firsts.end(), dn,
-                                     [](const Row* r, std::int32_t d) { return r->MeterDN < d; });
-    return it != firsts.end() && (*it)->MeterDN == dn ? *it : nullptr;
-}
-
-} // namespace
-
 bool CCoriolis::Check() {
-    if (!CheckDensityLimits()) {
-        FailedCheck = QStringLiteral("CheckDensityLimits");
+    if (!StepLeaves(CheckDensityLimits(), "CheckDensityLimits"))
         return false;
-    }
     CollectCandidates(Candidates);
-    if (Candidates.empty()) {
-        FailedCheck = QStringLiteral("CollectCandidates");
+    if (!StepLeaves(!Candidates.empty(), "CollectCandidates"))
         return false;
-    }
     ApplyFlowRanges();
     ComputePressureLoss();
     ChooseDN();
-    if (OwnChosenDN > 0)
-        return true;
-    FailedCheck = QStringLiteral("ChooseDN");
-    return false;
+    return StepLeaves(OwnChosenDN > 0, "ChooseDN");
 }
 
 bool CCoriolis::CheckDensityLimits() const {
@@ -60,14 +26,14 @@ bool CCoriolis::CheckDensityLimits() const {
 }
 
 void CCoriolis::ApplyFlowRanges() {
-    const auto ranges = FirstRowPerDN(Rows.FlowRanges, [](const auto&) { return true; });
+    const flow::RowsByDN<FlowModels_FlowRanges> ranges(Rows.FlowRanges);
     const auto convert = [this](const SCCoriolis& c, float value) {
         return c.Units == Input.FlowUnits
                    ? value
-                   : flow::ConvertFlowUnits(Input.FlowUnits, c.Units, value, Input.Density);
+                   : ConvertFlowUnits(Input.FlowUnits, c.Units, value, Input.Density);
     };
     for (auto& c : Candidates) {
-        if (const auto* row = FindDN(ranges, c.DN)) {
+        if (const auto* row = ranges.First(c.DN)) {
             c.MinFlow = row->MinFlow;
             c.MaxFlow = row->MaxFlow;
             c.Units = row->Units;
@@ -88,21 +54,21 @@ void CCoriolis::ComputePressureLoss() {
         viscosities.push_back(row.Viscosity);
     }
     const float tabulated = flow::FirstValueReaching(viscosities, Input.Viscosity);
-    const auto coefficients = FirstRowPerDN(rows, [&](const auto& row) {
-        return row.Medium == Input.Medium && IsClose(row.Viscosity, tabulated, 0.01F);
-    });
+    const flow::RowsByDN<FlowModels_SrvCalcCsPressureLoss> byDN(rows);
     float scaleMin = 0;
     float scale = 0;
     RoundScale(Input.MaxFlow, scaleMin, scale);
     const flow::FlowMedium medium = flow::MediumOf(Input.Medium);
     for (auto& c : Candidates) {
         const auto load = flow::CoriolisLoad(medium, scale, density, c.ConvertedMaxFlow);
-        const auto* row = FindDN(coefficients, c.DN);
-        if (!load || !row)
+        const auto ofDN = byDN(c.DN);
+        const auto row = std::find_if(ofDN.begin(), ofDN.end(), [&](const auto* r) {
+            return r->Medium == Input.Medium && IsClose(r->Viscosity, tabulated, 0.01F);
+        });
+        if (!load || row == ofDN.end())
             continue;
-        if (const auto loss =
-                flow::CoriolisPressureLoss(row->Exponent, *load, row->A, row->B, row->C, row->D,
-                                           row->E))
+        const auto& k = **row;
+        if (const auto loss = flow::CoriolisPressureLoss(k.Exponent, *load, k.A, k.B, k.C, k.D, k.E))
             c.PressureLoss = *loss;
     }
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CFlowBase;
 struct FormattedSpecRecord;
@@ -71,10 +73,55 @@ public:
     bool CheckRequiredThread(const std::vector<FlowModels_Threads>& rows);
     bool CheckPipeDN() const;
     bool CheckElectroconductivity() const;
-    // The final connection selection and the viscosity limit arrive with the principle checks;
-    // until then they let every model through.
+    // The final connection check for ChosenDN: the process pressure, then by ConnectionType the
+    // flange, the thread or the model's flag of that connection.
     bool CheckConnectionType();
+    // Chooses the flange of the DN in three passes (sealing surface, PN and flange DN; then any
+    // meter size with the DN as flange DN; then the smallest flange of the DN), raising PN to the
+    // computed minimum first; adopts the row's sealing surface. Sorts the rows by flange DN in
+    // pass 3.
+    bool CheckFlange(std::vector<FlowModels_Flanges>& rows, std::int32_t dn);
+    // A thread row of the DN that equals the required thread, or, for a thread that names no
+    // kind, whose text before the kind word equals it; the latter completes Input.Thread.
+    bool CheckThread(const std::vector<FlowModels_Threads>& rows, std::int32_t dn);
+    // Passes without kinematic-viscosity rows, else when a row of ChosenDN allows the
+    // requirement's kinematic viscosity.
     bool CheckViscosityLimit();
+
+    // Candidate DNs. The collectors append to the list; CandidateDNs combines them by
+    // ConnectionType (aggressivity DNs that the flange or thread rows also give; the
+    // aggressivity DNs alone for "накладное", "приварное", "панельное", "врезное"; none for
+    // any other type), in aggressivity-row order, a repeated DN repeated.
+    void CollectAggressivityDNs(std::vector<std::int32_t>& dns) const;
+    // Raises PN to the computed minimum nominal pressure first.
+    void CollectFlangeDNs(std::vector<std::int32_t>& dns);
+    void CollectThreadDNs(std::vector<std::int32_t>& dns) const;
+    std::vector<std::int32_t> CandidateDNs();
+
+    // A flow in target units ("м3/ч", "нм3/ч" ↔ "кг/ч"); 0 for any other pair.
+    float ConvertFlowUnits(const QString& target, const QString& source, float value,
+                           float density) const;
+    // Density (kg/m³) of a humid gas at process conditions; ProcessGasDensity passes the
+    // requirement's MaxPressure, MaxProcessTemperature, Humidity, Compressibility and Density.
+    float ComputeGasDensity(float pressure, float temperature, float humidity,
+                            float compressibility, float standardDensity) const;
+    float ProcessGasDensity() const;
+
+    // The principles compute with volume flows: a liquid's or gas's MinFlow and MaxFlow given
+    // in "кг/ч" become m³/h or нм3/ч (÷ Density) on this object's own requirements. Every
+    // principle but the Coriolis one calls it first; CheckByMethod then gives the meter the
+    // scale of its own, unconverted requirement. Answers whether it converted.
+    bool TakeVolumeFlows();
+
+    // One candidate's flow limits from the range-limit rows (rows in order, later ones
+    // overwriting): K × factor of the diameter × factor of the speed. Ultrasonic: the DN as
+    // diameter, an unknown DN dependence gives 0 and an unknown speed dependence 1, a gas also
+    // × ProcessGasDensity ÷ Density. VortexAcoustic: the whole inner diameter, an unknown
+    // dependence counts as linear. False when a row's formula has no value (a zero diameter or
+    // speed under an inverse dependence): the candidate is not to be taken.
+    enum class RangeForm { Ultrasonic, VortexAcoustic };
+    bool ComputeCandidateRangeLimits(RangeForm form, float diameter, float minSpeed,
+                                     float maxSpeed, float& minFlow, float& maxFlow) const;
 
     void ComposeOrderingCode();
     void ComposeSpecDescription();
@@ -115,14 +162,36 @@ public:
     QString ExBlendCategory;
     QString ExTemperatureClass;
     QString ExDesignation;
-    // The step that ended the last failed Check, empty after a pass.
+    // The step that ended the last failed Check, empty after a pass. A failed principle adds
+    // its own step: "CheckByMethod: ComputeReynolds".
     QString FailedCheck;
+    // Set by TakeVolumeFlows when it converted the flows.
+    bool VolumeFlowsTaken = false;
 
 protected:
     CFlowBase* CatalogueOrNull() const { return catalogue_; }
 
+    // A principle's candidate collection: one record per candidate DN, only the DN set.
+    template <class Record> void CollectCandidateRecords(std::vector<Record>& list) {
+        for (const std::int32_t dn : CandidateDNs()) {
+            Record r{};
+            r.DN = dn;
+            list.push_back(std::move(r));
+        }
+    }
+    void CollectCandidateRecords(std::vector<std::int32_t>& list) {
+        const std::vector<std::int32_t> dns = CandidateDNs();
+        list.insert(list.end(), dns.begin(), dns.end());
+    }
+    // A principle step's outcome: false, with the step named in FailedCheck, when it left no
+    // candidate.
+    bool StepLeaves(bool anyLeft, const char* step);
+
 private:
     void TakeBaseAccuracy();
+    // Raises PN to the computed least nominal pressure when that is higher in whole PN units;
+    // answers the computed one.
+    float RaiseToComputedPN();
 };
 
 // The principle of a Method as a fresh object on the meter's catalogue; null for a Method that

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -76,6 +77,33 @@ bool IsIntrinsic(const QString& text) {
     return text == kExi || text == kExdi;
 }
 
+// Whether a thread row (of the DN, when one is given) fits the required thread: a requirement
+// naming the kind ("наружная", "внутренняя") equals the row; one naming none equals the row's
+// text before its kind word, blank included, and is completed to the row's whole text.
+bool FirstThreadFits(const std::vector<FlowModels_Threads>& rows, std::optional<std::int32_t> dn,
+                     QString& required) {
+    const QString outer = QStringLiteral("наружная");
+    const QString inner = QStringLiteral("внутренняя");
+    const bool namesKind = TextContains(required, outer) || TextContains(required, inner);
+    for (const auto& row : rows) {
+        if (dn && row.MeterDN != *dn)
+            continue;
+        if (namesKind) {
+            if (row.Thread == required)
+                return true;
+            continue;
+        }
+        const QString base = TextContains(row.Thread, outer)   ? TextBefore(row.Thread, outer)
+                             : TextContains(row.Thread, inner) ? TextBefore(row.Thread, inner)
+                                                               : row.Thread;
+        if (base == required) {
+            required = row.Thread;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool DiscreteRowFits(std::int32_t numOfSettings, bool no1, bool nc1, bool no2, bool nc2,
@@ -129,18 +157,18 @@ bool CFlowMeter::CheckByMethod() {
     object->BaseAccuracy = BaseAccuracy;
     object->SetInputData(Input);
     if (!object->Check()) {
-        // The principle's own step that left no candidate or no DN.
         if (!object->FailedCheck.isEmpty())
             FailedCheck += QStringLiteral(": ") + object->FailedCheck;
         return false;
     }
-    principle->TakeResults(*object, *this);
     FailedCheck.clear();
+    principle->TakeResults(*object, *this);
+    // The principle's scale is in the volume units it computed in; the meter keeps the units of
+    // its requirement.
+    if (object->VolumeFlowsTaken)
+        RoundScale(Input.MaxFlow, ScaleMin, ScaleMax);
     return true;
 }
-
-bool CFlowMeter::CheckConnectionType() { return true; }
-bool CFlowMeter::CheckViscosityLimit() { return true; }
 
 bool CFlowMeter::CheckMeterType(const std::vector<FlowModels_Types>& rows) const {
     return std::any_of(rows.begin(), rows.end(),
@@ -327,24 +355,11 @@ bool CFlowMeter::CheckProcessPressure() const {
 }
 
 bool CFlowMeter::CheckRequiredThread(const std::vector<FlowModels_Threads>& rows) {
-    const QString outer = QStringLiteral("наружная");
-    const QString inner = QStringLiteral("внутренняя");
-    const bool namesKind = TextContains(Input.Thread, outer) || TextContains(Input.Thread, inner);
-    for (const auto& row : rows) {
-        if (namesKind) {
-            if (row.Thread == Input.Thread)
-                return true;
-            continue;
-        }
-        qsizetype at = row.Thread.indexOf(outer);
-        if (at < 0)
-            at = row.Thread.indexOf(inner);
-        if ((at < 0 ? row.Thread : row.Thread.left(at)) == Input.Thread) {
-            Input.Thread = row.Thread;
-            return true;
-        }
-    }
-    return false;
+    return FirstThreadFits(rows, std::nullopt, Input.Thread);
+}
+
+bool CFlowMeter::CheckThread(const std::vector<FlowModels_Threads>& rows, std::int32_t dn) {
+    return FirstThreadFits(rows, dn, Input.Thread);
 }
 
 bool CFlowMeter::CheckPipeDN() const {

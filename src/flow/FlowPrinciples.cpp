@@ -2,10 +2,6 @@
 
 #include <array>
 
-bool CFlowMeterVortex::Check() { return false; }
-bool CFlowMeterVortexAcoustic::Check() { return false; }
-bool CFlowMeterUltrasonic::Check() { return false; }
-bool CFlowMeterElectroMagnetic::Check() { return false; }
 
 namespace {
 

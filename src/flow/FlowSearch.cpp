@@ -7,17 +7,6 @@
 
 namespace {
 
-// The fields every computation divides by or takes a root of; NaN is refused with them.
-QString InputRefusal(const FlowInputData& input) {
-    if (!(input.Density > 0))
-        return QStringLiteral("Density: плотность среды должна быть больше 0");
-    if (!(input.Viscosity >= 0))
-        return QStringLiteral("Viscosity: вязкость среды не может быть отрицательной");
-    if (input.Medium == QStringLiteral("газ") && !(input.Compressibility > 0))
-        return QStringLiteral("Compressibility: коэффициент сжимаемости газа должен быть больше 0");
-    return {};
-}
-
 FlowSearchFit KeepFit(std::unique_ptr<CFlowMeter> meter) {
     FlowSearchFit fit;
     fit.FullName = meter->GetFullName();
@@ -36,10 +25,8 @@ FlowSearchFit KeepFit(std::unique_ptr<CFlowMeter> meter) {
 } // namespace
 
 FlowSearchResult SearchFlowMeters(CFlowBase& catalogue, const FlowInputData& input) {
+    RefuseUnusableInput(input);
     FlowSearchResult result;
-    result.Refusal = InputRefusal(input);
-    if (!result.Refusal.isEmpty())
-        return result;
     std::vector<FTreeRecord> models;
     catalogue.GetTreeRecords(models);
     const bool buffered = catalogue.IsBuffered();

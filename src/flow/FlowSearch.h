@@ -33,16 +33,15 @@ struct FlowSearchRejection {
 };
 
 struct FlowSearchResult {
-    // Why the requirements were refused before any model was checked; empty when they were not.
-    QString Refusal;
     std::vector<FlowSearchFit> Fits;
     std::vector<FlowSearchRejection> Rejected;
 };
 
 // Checks every model of the flow catalogue, in its tree order, against one measuring point:
 // each is loaded from the catalogue's buffer when it is buffered, else from the database. Fits
-// keep their meter with its code composed. Requirements the checks cannot compute with are
-// refused and no model is read. A catalogue error ends the search and reaches the caller.
+// keep their meter with its code composed. Requirements the checks cannot compute with raise
+// EFlowInputError before any model is read; a catalogue error ends the search and reaches the
+// caller as it was raised.
 FlowSearchResult SearchFlowMeters(CFlowBase& catalogue, const FlowInputData& input);
 
 // Places every flow meter of the catalogue and every transducer they name in its buffers, so

@@ -392,10 +392,11 @@ TEST(FlowChains, APassingChainMeetsThePrincipleAndAnUnknownMethodFails) {
     CFlowMeter meter;
     meter.SetInputData(LiquidPoint());
     FillGoodMeter(meter);
-    EXPECT_FALSE(meter.Check()); // the principle's own check answers false for now
-    EXPECT_EQ(meter.FailedCheck, QStringLiteral("CheckByMethod"));
+    EXPECT_FALSE(meter.Check()); // no aggressivity rows: the vortex check has no candidate
+    EXPECT_EQ(meter.FailedCheck, QStringLiteral("CheckByMethod: CollectCandidates"));
     meter.TechData.Method = QStringLiteral("тепловой");
-    EXPECT_FALSE(meter.CheckByMethod());
+    EXPECT_FALSE(meter.Check());
+    EXPECT_EQ(meter.FailedCheck, QStringLiteral("CheckByMethod"));
 }
 
 TEST(FlowChains, ASensorSkipsTheTransducersPredicatesAndNeedsATransducer) {

@@ -120,11 +120,13 @@ TEST(FlowSearch, RequirementsTheChecksCannotComputeWithAreRefusedBeforeAnyModel)
     for (const auto& [field, fault] : faults) {
         FlowInputData point = field == std::string("Compressibility") ? GasPoint() : WaterPoint();
         fault(point);
-        FlowSearchResult result;
-        ASSERT_NO_THROW(result = SearchFlowMeters(base, point)) << field;
-        EXPECT_TRUE(result.Refusal.contains(QString::fromLatin1(field))) << field;
-        EXPECT_TRUE(result.Fits.empty());
-        EXPECT_TRUE(result.Rejected.empty());
+        try {
+            SearchFlowMeters(base, point);
+            ADD_FAILURE() << field << " not refused";
+        } catch (const EFlowInputError& e) {
+            EXPECT_EQ(e.Field(), QString::fromLatin1(field));
+            EXPECT_TRUE(e.Message().contains(QString::fromLatin1(field)));
+        }
     }
     // A liquid's compressibility and a zero viscosity are not refused.
     FlowInputData liquid = WaterPoint();
