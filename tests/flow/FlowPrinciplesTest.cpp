@@ -1,9 +1,13 @@
 #include "flow/FlowPrinciples.h"
+#include "CatalogueFixture.h"
 #include "FlowEngineSupport.h"
+#include "catalogue/FlowBase.h"
 
+#include <array>
 #include <climits>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <tuple>
@@ -637,5 +641,60 @@ const MeterCase kMeterCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowPrincipleResults, ::testing::ValuesIn(kMeterCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Sample catalogue -----------------------------------------------------------------------
+
+// The sample models of these principles, loaded from the catalogue, for water at 3 … 30 m³/h,
+// air at 50 … 500 нм3/ч and steam at 200 … 2000 kg/h (600 kPa): the DN each chooses, 0 for none.
+TEST(FlowSamplePrinciples, ChooseTheirDNsFromTheCatalogueRows) {
+    CatalogueFixture fixture;
+    fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
+    CFlowBase base;
+    const std::map<QString, std::array<int, 3>> expected = {
+        {QStringLiteral("ВХ-221Ф"), {50, 25, 80}},    {QStringLiteral("VFX 40-W"), {50, 25, 80}},
+        {QStringLiteral("VTR-3050"), {50, 25, 80}},   {QStringLiteral("УЗР-112"), {50, 0, 0}},
+        {QStringLiteral("SonoFlux 520"), {50, 0, 0}}, {QStringLiteral("ЭМР-020"), {50, 0, 0}},
+        {QStringLiteral("MagLine 15"), {50, 0, 0}},   {QStringLiteral("ЭМР-060С"), {50, 0, 0}},
+        {QStringLiteral("ВАР-32"), {50, 0, 0}},       {QStringLiteral("ВАР-50П"), {50, 0, 0}},
+        {QStringLiteral("АВР-80С"), {50, 0, 0}},
+    };
+    for (const auto& [model, dns] : expected) {
+        for (int i = 0; i < 3; ++i) {
+            FlowInputData in = Water();
+            in.MinFlow = 3;
+            in.MaxFlow = 30;
+            in.MaxPressureLoss = 100;
+            in.MinPressure = 300;
+            in.MaxPressure = 600;
+            in.Conductivity = 50;
+            if (i == 1) {
+                in.Medium = kGas;
+                in.Density = 1.205F;
+                in.Viscosity = 0.018F;
+                in.Compressibility = 1;
+                in.MinFlow = 50;
+                in.MaxFlow = 500;
+            } else if (i == 2) {
+                in.Medium = kSteam;
+                in.Density = 3;
+                in.Viscosity = 0.015F;
+                in.MinFlow = 200;
+                in.MaxFlow = 2000;
+                in.FlowUnits = QStringLiteral("кг/ч");
+                in.MaxProcessTemperature = 150;
+            }
+            CFlowMeter probe(&base);
+            probe.SetInputData(in);
+            probe.LoadTechData(model);
+            const auto principle = CreatePrinciple(probe.TechData.Method, &base);
+            ASSERT_NE(principle, nullptr) << qPrintable(model);
+            principle->TechData = probe.TechData;
+            principle->Rows = probe.Rows;
+            principle->SetInputData(in);
+            EXPECT_EQ(principle->Check(), dns[i] > 0) << qPrintable(model) << " " << i;
+            EXPECT_EQ(principle->ChosenDN, dns[i]) << qPrintable(model) << " " << i;
+        }
+    }
+}
 
 } // namespace
