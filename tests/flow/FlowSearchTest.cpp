@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string>
 
 // The search over a whole catalogue: refused requirements, catalogue errors, the buffer, and
 // the sample catalogue searched for a liquid, a gas and a steam point.
@@ -34,7 +35,7 @@ FlowInputData WaterPoint() {
     in.PowerSource = QStringLiteral("=24 В");
     in.SealingSurface = QStringLiteral("соединительный выступ");
     in.FlowUnits = QStringLiteral("м3/ч");
-    in.MinFlow = 2;
+    in.MinFlow = 3;
     in.MaxFlow = 12;
     in.MinPressure = 100;
     in.MaxPressure = 600;
@@ -42,6 +43,7 @@ FlowInputData WaterPoint() {
     in.Viscosity = 1;
     in.Compressibility = 1;
     in.MaxPressureLoss = 50;
+    in.PN = 16;
     in.Accuracy = 2.5F;
     in.VapourPressure = 7.4F;
     in.Conductivity = 50;
@@ -57,7 +59,7 @@ FlowInputData GasPoint() {
     FlowInputData in = WaterPoint();
     in.Medium = QStringLiteral("газ");
     in.FlowUnits = QStringLiteral("нм3/ч");
-    in.MinFlow = 20;
+    in.MinFlow = 60;
     in.MaxFlow = 150;
     in.Density = 1.205F;
     in.Viscosity = 0.018F;
@@ -156,16 +158,16 @@ TEST(FlowSearch, ACatalogueErrorEndsTheSearchNamingTheTable) {
 // ---- The sample catalogue ---------------------------------------------------------------------
 
 struct Outcome {
-    std::map<QString, std::int32_t> fits; // model → DN
-    std::map<QString, QString> rejected;  // model → step
+    std::map<std::string, std::int32_t> fits;   // model → DN
+    std::map<std::string, std::string> rejected; // model → step
 };
 
 Outcome OutcomeOf(const FlowSearchResult& r) {
     Outcome o;
     for (const auto& f : r.Fits)
-        o.fits[f.Model] = f.DN;
+        o.fits[f.Model.toStdString()] = f.DN;
     for (const auto& x : r.Rejected)
-        o.rejected[x.Model] = x.FailedCheck;
+        o.rejected[x.Model.toStdString()] = x.FailedCheck.toStdString();
     return o;
 }
 
@@ -187,6 +189,71 @@ TEST(FlowSearch, TheBufferGivesWhatTheDatabaseGives) {
         for (std::size_t i = 0; i < a.Fits.size(); ++i)
             EXPECT_EQ(a.Fits[i].OrderingCode, b.Fits[i].OrderingCode);
     }
+}
+
+// ---- Demonstration ------------------------------------------------------------------------------
+
+// The fits with DN, scale, pressure loss, transducer and code, then each rejected model with the
+// step that rejected it.
+std::string Report(const char* title, const FlowInputData& point, const FlowSearchResult& r) {
+    QString text;
+    QTextStream out(&text);
+    out << "== " << title << ": " << point.MinFlow << "…" << point.MaxFlow << ' '
+        << point.FlowUnits << ", " << point.MaxPressure << " кПа, " << point.MaxProcessTemperature
+        << " °C\n";
+    for (const auto& f : r.Fits)
+        out << "  подходит  " << f.FullName << " [" << f.Method << "]: DN " << f.DN << ", шкала "
+            << f.ScaleMin << "…" << f.ScaleMax << ' ' << point.FlowUnits << ", потеря давления "
+            << f.PressureLoss << " кПа, преобразователь "
+            << (f.Transducer.isEmpty() ? QStringLiteral("—") : f.Transducer) << ", код "
+            << f.OrderingCode.trimmed() << '\n';
+    for (const auto& x : r.Rejected)
+        out << "  отклонена " << x.Model << " [" << x.Method << "]: " << x.FailedCheck << '\n';
+    out.flush();
+    return text.toStdString();
+}
+
+struct DemonstrationPoint {
+    const char* title;
+    FlowInputData point;
+    std::map<std::string, std::int32_t> fits; // model → DN
+};
+
+TEST(FlowSearchDemonstration, SampleCatalogueForALiquidAGasAndSteam) {
+    CatalogueFixture fixture;
+    fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
+    CFlowBase base;
+    const std::vector<DemonstrationPoint> points = {
+        {"жидкость",
+         WaterPoint(),
+         {{"Rotaflow M40", 80},
+          {"VTR-3050", 25},
+          {"ВАР-32", 32},
+          {"ВХ-221Ф", 25},
+          {"ДПР-50Д", 50},
+          {"КМР-15", 25},
+          {"УЗР-112", 50},
+          {"ЭМР-020", 25}}},
+        {"газ",
+         GasPoint(),
+         {{"Rotaflow M40", 50}, {"VTR-3050", 25}, {"ВХ-221Ф", 25}, {"ДПР-50Д", 50}, {"КМР-15", 15}}},
+        {"пар", SteamPoint(), {{"VTR-3050", 50}, {"ВХ-221Ф", 50}, {"ДПР-50Д", 80}, {"ДРС-100В", 80}}},
+    };
+    std::vector<FTreeRecord> models;
+    base.GetTreeRecords(models);
+    std::set<QString> methods;
+    for (const auto& [title, point, expected] : points) {
+        const FlowSearchResult result = SearchFlowMeters(base, point);
+        std::cout << Report(title, point, result);
+        const Outcome outcome = OutcomeOf(result);
+        EXPECT_EQ(outcome.fits, expected) << title;
+        EXPECT_EQ(outcome.fits.size() + outcome.rejected.size(), models.size()) << title;
+        for (const auto& [model, step] : outcome.rejected)
+            EXPECT_FALSE(step.empty()) << model;
+        for (const auto& fit : result.Fits)
+            methods.insert(fit.Method);
+    }
+    EXPECT_EQ(methods.size(), 7u) << "every principle fits at least once";
 }
 
 } // namespace
