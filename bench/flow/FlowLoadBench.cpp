@@ -432,7 +432,7 @@ void RuleRowsRaw(benchmark::State& state) {
 
 // ---- The search over a whole catalogue ----------------------------------------------------
 
-// One water measuring point.
+// One water measuring point, which a meter of most principles fits.
 FlowInputData SearchPoint() {
     FlowInputData in = BenchPoint();
     in.PowerSource = QStringLiteral("=24 В");
@@ -440,7 +440,8 @@ FlowInputData SearchPoint() {
     in.FlowUnits = QStringLiteral("м3/ч");
     in.Contact1 = QStringLiteral("НР");
     in.SetpointCount = 1;
-    in.MinFlow = 2;
+    in.MinFlow = 3;
+    in.PN = 16;
     in.MinPressure = 100;
     in.Density = 1000;
     in.Viscosity = 1;
@@ -449,6 +450,7 @@ FlowInputData SearchPoint() {
     in.VapourPressure = 7.4F;
     in.Conductivity = 50;
     in.MinProcessTemperature = 20;
+    in.MaxProcessTemperature = 40;
     in.MinAmbientTemperature = 5;
     return in;
 }
