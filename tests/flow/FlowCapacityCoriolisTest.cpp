@@ -178,6 +178,23 @@ TEST(RotameterResults, ReachTheMeter) {
     }
 }
 
+// A liquid's mass flow is compared as its volume; the meter's scale stays in kg/h.
+TEST(RotameterResults, ALiquidsMassFlowCountsAsItsVolume) {
+    CFlowMeter meter;
+    meter.SetInputData(LiquidPoint());
+    FillPrincipleMeter(meter, "постоянного перепада", {15, 25});
+    meter.Input.FlowUnits = QStringLiteral("кг/ч");
+    meter.Input.MinFlow = 1000;
+    meter.Input.MaxFlow = 7000; // 1 … 7 m³/h of water
+    meter.Input.Density = 1000;
+    meter.Rows.RotametersCapacities = {Capacity(25, 1000, 20000, 1, 20, 5),
+                                       Capacity(15, 500, 6000, 0.5F, 6, 3)};
+    ASSERT_TRUE(meter.Check()) << meter.FailedCheck.toStdString();
+    EXPECT_EQ(meter.ChosenDN, 25);
+    EXPECT_EQ(meter.ScaleMax, 8000.0F);
+    EXPECT_EQ(meter.Input.MaxFlow, 7000.0F);
+}
+
 // ---- Differential pressure --------------------------------------------------------------------
 
 struct AltFallCase {

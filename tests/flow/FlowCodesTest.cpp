@@ -529,28 +529,12 @@ TEST(FlowTransducerTexts, BuiltOnceAndHeld) {
 
 namespace {
 
-// A measuring point each sample meter's requirement chain admits: a water point with the
-// model's own signal, supply, design, control and connection.
+// A measuring point each sample meter's requirement chain admits: the sample water point with
+// the model's own signal, supply, design, control and connection.
 struct SampleRequirement {
     const char* model;
     std::function<void(FlowInputData&)> shape;
 };
-
-FlowInputData SampleWaterPoint() {
-    FlowInputData in = LiquidPoint();
-    in.PowerSource = QStringLiteral("=24 В");
-    in.SealingSurface = QStringLiteral("соединительный выступ");
-    in.MaxFlow = 10;
-    in.MaxPressure = 600;
-    in.Density = 1000;
-    in.Viscosity = 1;
-    in.Compressibility = 1;
-    in.Accuracy = 2.5F;
-    in.MinProcessTemperature = 20;
-    in.MaxProcessTemperature = 60;
-    in.MinAmbientTemperature = 5;
-    return in;
-}
 
 const std::vector<SampleRequirement>& SampleRequirements() {
     const auto set = [](const char* text) { return QString::fromUtf8(text); };

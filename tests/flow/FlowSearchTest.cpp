@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "FlowEngineSupport.h"
 #include "catalogue/FlowBase.h"
 #include "flow/FlowMeter.h"
 #include "flow/FlowSearch.h"
@@ -19,38 +20,16 @@
 
 namespace {
 
+// The sample water point with its flows, pressure rating and the numbers the principles read.
 FlowInputData WaterPoint() {
-    FlowInputData in;
-    in.FlowKind = QStringLiteral("объемный");
-    in.Medium = QStringLiteral("жидкость");
-    in.Aggressivity = QStringLiteral("нейтральная");
-    in.ControlType = QStringLiteral("аналоговый");
-    in.ExProtection = QStringLiteral("без взрывозащиты");
-    in.LocalIndication = QStringLiteral("нет");
-    in.Contact1 = QStringLiteral("НР");
-    in.Producer = QStringLiteral("*");
-    in.MeterType = QStringLiteral("интегрированный");
-    in.ConnectionType = QStringLiteral("фланцевое");
-    in.OutputSignal = QStringLiteral("4-20 мА");
-    in.PowerSource = QStringLiteral("=24 В");
-    in.SealingSurface = QStringLiteral("соединительный выступ");
-    in.FlowUnits = QStringLiteral("м3/ч");
+    FlowInputData in = SampleWaterPoint();
     in.MinFlow = 3;
     in.MaxFlow = 12;
-    in.MinPressure = 100;
-    in.MaxPressure = 600;
-    in.Density = 1000;
-    in.Viscosity = 1;
-    in.Compressibility = 1;
     in.MaxPressureLoss = 50;
     in.PN = 16;
-    in.Accuracy = 2.5F;
     in.VapourPressure = 7.4F;
     in.Conductivity = 50;
-    in.SetpointCount = 1;
-    in.MinProcessTemperature = 20;
     in.MaxProcessTemperature = 40;
-    in.MinAmbientTemperature = 5;
     in.MaxAmbientTemperature = 35;
     return in;
 }
