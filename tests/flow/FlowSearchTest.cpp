@@ -157,7 +157,9 @@ TEST(FlowSearch, TheBufferGivesWhatTheDatabaseGives) {
     CFlowBase buffered;
     BufferFlowModels(buffered);
     ASSERT_TRUE(buffered.IsBuffered());
-    for (const FlowInputData& point : {WaterPoint(), GasPoint(), SteamPoint()}) {
+    FlowInputData inviscid = WaterPoint();
+    inviscid.Viscosity = 0; // an unbounded Reynolds number
+    for (const FlowInputData& point : {WaterPoint(), inviscid, GasPoint(), SteamPoint()}) {
         const FlowSearchResult a = SearchFlowMeters(database, point);
         const FlowSearchResult b = SearchFlowMeters(buffered, point);
         const Outcome oa = OutcomeOf(a);
