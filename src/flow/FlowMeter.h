@@ -106,6 +106,8 @@ public:
     float ComputeGasDensity(float pressure, float temperature, float humidity,
                             float compressibility, float standardDensity) const;
     float ProcessGasDensity() const;
+    // ProcessGasDensity for a gas, 0 for any other medium, whose formulas do not read it.
+    float GasDensityOfGas() const;
 
     // The principles compute with volume flows: a liquid's or gas's MinFlow and MaxFlow given
     // in "кг/ч" become m³/h or нм3/ч (÷ Density) on this object's own requirements. Every

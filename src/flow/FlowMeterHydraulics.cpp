@@ -155,6 +155,10 @@ float CFlowMeter::ProcessGasDensity() const {
                              Input.Humidity, Input.Compressibility, Input.Density);
 }
 
+float CFlowMeter::GasDensityOfGas() const {
+    return flow::MediumOf(Input.Medium) == flow::FlowMedium::Gas ? ProcessGasDensity() : 0.0F;
+}
+
 bool CFlowMeter::TakeVolumeFlows() {
     const flow::FlowMedium medium = flow::MediumOf(Input.Medium);
     if (Input.FlowUnits != kMass ||

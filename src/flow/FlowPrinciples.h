@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The measuring principles. Each runs the hydraulic check of its kind of meter on a temporary
@@ -183,6 +184,22 @@ bool ChooseSmallestFitting(CFlowMeter& meter, std::vector<Record>& candidates, F
     meter.DNMaxFlow = at->MaxFlow;
     meter.PressureLoss = at->PressureLoss;
     return true;
+}
+
+// The candidates' pressure losses by the model's pressure-loss rows: each row whose formula serves
+// the medium (loss(row, candidate) not empty) overwrites what an earlier one gave. All 0 when the
+// point sets no limit on the loss.
+template <class Record, class Loss>
+void ComputeRowPressureLosses(const CFlowMeter& meter, std::vector<Record>& candidates, Loss loss) {
+    const bool limited = meter.Input.MaxPressureLoss > 0;
+    for (Record& c : candidates) {
+        if (!limited)
+            c.PressureLoss = 0;
+        else
+            for (const auto& row : meter.Rows.SrvCalcPressureLoss)
+                if (const std::optional<float> value = loss(row, c))
+                    c.PressureLoss = *value;
+    }
 }
 
 // One measuring principle: the Method text naming it, its object and the results the meter

@@ -52,19 +52,12 @@ void CFlowMeterUltrasonic::ComputePressureLoss() {
     float scaleMin = 0;
     float scale = ScaleMax;
     RoundScale(Input.MaxFlow, scaleMin, scale);
-    if (Input.MaxPressureLoss <= 0) {
-        for (SCUltrasonic& c : Candidates)
-            c.PressureLoss = 0;
-        return;
-    }
     const flow::FlowMedium medium = flow::MediumOf(Input.Medium);
-    const float gasDensity = medium == flow::FlowMedium::Gas ? ProcessGasDensity() : 0.0F;
-    for (SCUltrasonic& c : Candidates)
-        for (const auto& row : Rows.SrvCalcPressureLoss)
-            if (const auto loss = flow::UltrasonicPressureLoss(medium, row.MediumType, scale, row.B,
-                                                               Input.Density, gasDensity,
-                                                               static_cast<float>(c.DN)))
-                c.PressureLoss = *loss;
+    const float gasDensity = GasDensityOfGas();
+    ComputeRowPressureLosses(*this, Candidates, [&](const auto& row, const SCUltrasonic& c) {
+        return flow::UltrasonicPressureLoss(medium, row.MediumType, scale, row.B, Input.Density,
+                                            gasDensity, static_cast<float>(c.DN));
+    });
 }
 
 void CFlowMeterUltrasonic::ChooseDN() {

@@ -93,7 +93,7 @@ void CFlowMeterVortex::ComputeSpeedLimits() {
 
 void CFlowMeterVortex::ComputeFlowLimits() {
     const flow::FlowMedium medium = flow::MediumOf(Input.Medium);
-    const float gasDensity = medium == flow::FlowMedium::Gas ? ProcessGasDensity() : 0.0F;
+    const float gasDensity = GasDensityOfGas();
     for (SCVortex& c : Candidates) {
         c.MinFlow = flow::VortexFlowFromSpeed(medium, c.MinSpeed, c.InnerDiameter, Input.Density,
                                               gasDensity);
@@ -104,19 +104,12 @@ void CFlowMeterVortex::ComputeFlowLimits() {
 
 void CFlowMeterVortex::ComputePressureLoss() {
     RoundScale(Input.MaxFlow, ScaleMin, ScaleMax);
-    if (Input.MaxPressureLoss <= 0) {
-        for (SCVortex& c : Candidates)
-            c.PressureLoss = 0;
-        return;
-    }
     const flow::FlowMedium medium = flow::MediumOf(Input.Medium);
-    const float gasDensity = medium == flow::FlowMedium::Gas ? ProcessGasDensity() : 0.0F;
-    for (SCVortex& c : Candidates)
-        for (const auto& row : Rows.SrvCalcPressureLoss)
-            if (const auto loss =
-                    flow::VortexPressureLoss(medium, row.MediumType, ScaleMax, row.B, Input.Density,
-                                             gasDensity, c.InnerDiameter))
-                c.PressureLoss = *loss;
+    const float gasDensity = GasDensityOfGas();
+    ComputeRowPressureLosses(*this, Candidates, [&](const auto& row, const SCVortex& c) {
+        return flow::VortexPressureLoss(medium, row.MediumType, ScaleMax, row.B, Input.Density,
+                                        gasDensity, c.InnerDiameter);
+    });
 }
 
 void CFlowMeterVortex::ComputeCavitation() {

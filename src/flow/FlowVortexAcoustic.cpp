@@ -116,7 +116,7 @@ void CFlowMeterVortexAcoustic::ComputeRangeLimits() {
 
 void CFlowMeterVortexAcoustic::ComputeSpeedPressureLoss() {
     const flow::FlowMedium medium = flow::MediumOf(Input.Medium);
-    const float gasDensity = medium == flow::FlowMedium::Gas ? ProcessGasDensity() : 0.0F;
+    const float gasDensity = GasDensityOfGas();
     const flow::RowsByDN<FlowModels_SrvCalcVAPressureLoss> losses(Rows.SrvCalcVAPressureLoss);
     for (SCVortexAcousticSpeed& c : SpeedCandidates) {
         const auto* row = losses.First(c.DN);

@@ -596,6 +596,14 @@ const MeterCase kMeterCases[] = {
          InKilograms(m);
      },
      25, ""},
+    {"VortexAtZeroViscosity", "вихревой",
+     [](CFlowMeter& m) {
+         VortexRows(m, {25, 50});
+         m.Rows.SrvReynolds = {{M, 25, INT_MAX}};
+         m.Rows.KinematicViscosities = {{M, 25, 0}};
+         m.Input.Viscosity = 0;
+     },
+     25, ""},
     {"VortexWithoutSpeeds", "вихревой", [](CFlowMeter&) {}, 0, "CheckByMethod: ChooseDN"},
     {"VortexWithoutAFlangeRow", "вихревой",
      [](CFlowMeter& m) {
