@@ -116,10 +116,9 @@ void CAltFall::CopyCapacities() {
     for (const auto& row : Rows.RotametersCapacities) {
         const auto [first, last] = std::equal_range(dns.begin(), dns.end(), row.MeterDN);
         for (auto it = first; it != last; ++it)
-            Capacities.push_back({row.MeterDN, row.MinLiquidFlow, row.MaxLiquidFlow,
-                                  row.MinGasFlow, row.MaxGasFlow, row.PressureDrop,
-                                  row.ViscosityCeiling, row.FloatDensity, row.CorrectionFactor,
-                                  0, 0});
+            Capacities.push_back({row.MeterDN, row.MinLiquidFlow, row.MaxLiquidFlow, row.MinGasFlow,
+                                  row.MaxGasFlow, row.PressureDrop, row.ViscosityCeiling,
+                                  row.FloatDensity, row.CorrectionFactor, 0, 0});
     }
 }
 

@@ -68,7 +68,8 @@ void CCoriolis::ComputePressureLoss() {
         if (!load || row == ofDN.end())
             continue;
         const auto& k = **row;
-        if (const auto loss = flow::CoriolisPressureLoss(k.Exponent, *load, k.A, k.B, k.C, k.D, k.E))
+        if (const auto loss =
+                flow::CoriolisPressureLoss(k.Exponent, *load, k.A, k.B, k.C, k.D, k.E))
             c.PressureLoss = *loss;
     }
 }

@@ -1,8 +1,8 @@
+#include "flow/FlowSearch.h"
 #include "CatalogueFixture.h"
 #include "FlowEngineSupport.h"
 #include "catalogue/FlowBase.h"
 #include "flow/FlowMeter.h"
-#include "flow/FlowSearch.h"
 #include "platform/Exceptions.h"
 
 #include <QTextStream>
@@ -137,7 +137,7 @@ TEST(FlowSearch, ACatalogueErrorEndsTheSearchNamingTheTable) {
 // ---- The sample catalogue ---------------------------------------------------------------------
 
 struct Outcome {
-    std::map<std::string, std::int32_t> fits;   // model → DN
+    std::map<std::string, std::int32_t> fits;    // model → DN
     std::map<std::string, std::string> rejected; // model → step
 };
 
@@ -179,9 +179,8 @@ TEST(FlowSearch, TheBufferGivesWhatTheDatabaseGives) {
 std::string Report(const char* title, const FlowInputData& point, const FlowSearchResult& r) {
     QString text;
     QTextStream out(&text);
-    out << "== " << title << ": " << point.MinFlow << "…" << point.MaxFlow << ' '
-        << point.FlowUnits << ", " << point.MaxPressure << " кПа, " << point.MaxProcessTemperature
-        << " °C\n";
+    out << "== " << title << ": " << point.MinFlow << "…" << point.MaxFlow << ' ' << point.FlowUnits
+        << ", " << point.MaxPressure << " кПа, " << point.MaxProcessTemperature << " °C\n";
     for (const auto& f : r.Fits)
         out << "  подходит  " << f.FullName << " [" << f.Method << "]: DN " << f.DN << ", шкала "
             << f.ScaleMin << "…" << f.ScaleMax << ' ' << point.FlowUnits << ", потеря давления "
@@ -217,8 +216,14 @@ TEST(FlowSearchDemonstration, SampleCatalogueForALiquidAGasAndSteam) {
           {"ЭМР-020", 25}}},
         {"газ",
          GasPoint(),
-         {{"Rotaflow M40", 50}, {"VTR-3050", 25}, {"ВХ-221Ф", 25}, {"ДПР-50Д", 50}, {"КМР-15", 15}}},
-        {"пар", SteamPoint(), {{"VTR-3050", 50}, {"ВХ-221Ф", 50}, {"ДПР-50Д", 80}, {"ДРС-100В", 80}}},
+         {{"Rotaflow M40", 50},
+          {"VTR-3050", 25},
+          {"ВХ-221Ф", 25},
+          {"ДПР-50Д", 50},
+          {"КМР-15", 15}}},
+        {"пар",
+         SteamPoint(),
+         {{"VTR-3050", 50}, {"ВХ-221Ф", 50}, {"ДПР-50Д", 80}, {"ДРС-100В", 80}}},
     };
     std::vector<FTreeRecord> models;
     base.GetTreeRecords(models);
