@@ -4,9 +4,12 @@
 // statement prepared once and re-bound) and with the buffered lookup of the same models from
 // placed objects. Then the engine on loaded meters: the requirement chain for one requirement,
 // and composing code and description from loaded rule rows beside the raw read of those rows.
+// Last, the search of one measuring point over the whole catalogue, unbuffered and buffered,
+// beside the raw read of every row the unbuffered search reads.
 #include "catalogue/DataAccess.h"
 #include "catalogue/FlowBase.h"
 #include "flow/FlowMeter.h"
+#include "flow/FlowSearch.h"
 #include "flow/FlowTransducer.h"
 #include "BenchCatalogue.h"
 
@@ -203,6 +206,61 @@ void BareRead(benchmark::State& state, const Kind* kind) {
     PerModel(state, names.size());
 }
 
+// A kind's statements prepared once on a raw connection, to be re-bound per model.
+std::vector<sqlite3_stmt*> Prepare(sqlite3* db, const std::vector<Statement>& statements) {
+    std::vector<sqlite3_stmt*> prepared;
+    for (const Statement& s : statements) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v3(db, s.sql.toUtf8(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        prepared.push_back(st);
+    }
+    return prepared;
+}
+
+void Finalize(const std::vector<sqlite3_stmt*>& prepared) {
+    for (sqlite3_stmt* st : prepared)
+        sqlite3_finalize(st);
+}
+
+// One model's rows through its prepared statements (bound to `key` when they take one), every
+// value read and none kept; a guarded table is read only when the main row opens it.
+void ReadRaw(const std::vector<Statement>& statements, const std::vector<sqlite3_stmt*>& prepared,
+             const QByteArray& key) {
+    std::vector<bool> mainRow;
+    for (std::size_t t = 0; t < statements.size(); ++t) {
+        if (!Opens(statements[t], statements.front(), mainRow))
+            continue;
+        sqlite3_stmt* st = prepared[t];
+        if (sqlite3_bind_parameter_count(st) > 0)
+            sqlite3_bind_text(st, 1, key.constData(), key.size(), SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const int columns = sqlite3_column_count(st);
+            for (int i = 0; i < columns; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(st, i));
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(st, i));
+                    break;
+                default:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                }
+                if (t == 0)
+                    mainRow.push_back(sqlite3_column_int(st, i) != 0);
+            }
+        }
+        sqlite3_reset(st);
+    }
+}
+
+std::vector<QByteArray> Utf8(const QStringList& names) {
+    std::vector<QByteArray> keys;
+    for (const QString& name : names)
+        keys.push_back(name.toUtf8());
+    return keys;
+}
+
 // The floor: raw SQLite, each statement prepared once and re-bound per model; with
 // `transaction`, one read transaction per model instead of one per statement.
 void RawSqlite(benchmark::State& state, const Kind* kind, bool transaction) {
@@ -210,50 +268,18 @@ void RawSqlite(benchmark::State& state, const Kind* kind, bool transaction) {
     const std::vector<Statement> statements = Statements(which, *kind->tables, kind->key);
     const QStringList names = Names(which, kind->table, kind->key);
     sqlite3* db = OpenRaw(which);
-    std::vector<sqlite3_stmt*> prepared;
-    for (const Statement& s : statements) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v3(db, s.sql.toUtf8(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-        prepared.push_back(st);
-    }
-    std::vector<QByteArray> keys;
-    for (const QString& name : names)
-        keys.push_back(name.toUtf8());
+    const std::vector<sqlite3_stmt*> prepared = Prepare(db, statements);
+    const std::vector<QByteArray> keys = Utf8(names);
     for (auto _ : state) {
         for (const QByteArray& key : keys) {
             if (transaction)
                 sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            std::vector<bool> mainRow;
-            for (std::size_t t = 0; t < statements.size(); ++t) {
-                if (!Opens(statements[t], statements.front(), mainRow))
-                    continue;
-                sqlite3_stmt* st = prepared[t];
-                sqlite3_bind_text(st, 1, key.constData(), key.size(), SQLITE_STATIC);
-                while (sqlite3_step(st) == SQLITE_ROW) {
-                    const int columns = sqlite3_column_count(st);
-                    for (int i = 0; i < columns; ++i) {
-                        switch (sqlite3_column_type(st, i)) {
-                        case SQLITE_INTEGER:
-                            benchmark::DoNotOptimize(sqlite3_column_int64(st, i));
-                            break;
-                        case SQLITE_FLOAT:
-                            benchmark::DoNotOptimize(sqlite3_column_double(st, i));
-                            break;
-                        default:
-                            benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-                        }
-                        if (t == 0)
-                            mainRow.push_back(sqlite3_column_int(st, i) != 0);
-                    }
-                }
-                sqlite3_reset(st);
-            }
+            ReadRaw(statements, prepared, key);
             if (transaction)
                 sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
     }
-    for (sqlite3_stmt* st : prepared)
-        sqlite3_finalize(st);
+    Finalize(prepared);
     sqlite3_close(db);
     PerModel(state, names.size());
 }
@@ -404,6 +430,143 @@ void RuleRowsRaw(benchmark::State& state) {
     PerModel(state, keys.size());
 }
 
+// ---- The search over a whole catalogue ----------------------------------------------------
+
+// One water measuring point, which a meter of most principles fits.
+FlowInputData SearchPoint() {
+    FlowInputData in = BenchPoint();
+    in.PowerSource = QStringLiteral("=24 В");
+    in.SealingSurface = QStringLiteral("соединительный выступ");
+    in.FlowUnits = QStringLiteral("м3/ч");
+    in.Contact1 = QStringLiteral("НР");
+    in.SetpointCount = 1;
+    in.MinFlow = 3;
+    in.PN = 16;
+    in.MinPressure = 100;
+    in.Density = 1000;
+    in.Viscosity = 1;
+    in.Compressibility = 1;
+    in.MaxPressureLoss = 50;
+    in.VapourPressure = 7.4F;
+    in.Conductivity = 50;
+    in.MinProcessTemperature = 20;
+    in.MaxProcessTemperature = 40;
+    in.MinAmbientTemperature = 5;
+    return in;
+}
+
+void Search(benchmark::State& state, bool buffered) {
+    const int which = static_cast<int>(state.range(0));
+    UseCatalogue(which);
+    auto base = std::make_unique<CFlowBase>();
+    if (buffered)
+        BufferFlowModels(*base);
+    std::size_t models = 0;
+    for (auto _ : state) {
+        const FlowSearchResult result = SearchFlowMeters(*base, SearchPoint());
+        models = result.Fits.size() + result.Rejected.size();
+        benchmark::DoNotOptimize(result.Fits.data());
+    }
+    PerModel(state, static_cast<std::int64_t>(models));
+}
+
+// What an unbuffered search of SearchPoint reads, found by running it once: every model, the
+// transducers tried for each sensor up to the one kept, the code rows of every fit and of its
+// transducer.
+struct SearchReads {
+    QStringList models;
+    QStringList transducers;
+    QStringList meterCodeKeys;
+    QStringList transducerCodeKeys;
+};
+
+SearchReads ReadsOfSearch(int which) {
+    UseCatalogue(which);
+    CFlowBase base;
+    SearchReads reads;
+    const FlowSearchResult result = SearchFlowMeters(base, SearchPoint());
+    std::vector<FTreeRecord> tree;
+    base.GetTreeRecords(tree);
+    for (const FTreeRecord& model : tree) {
+        reads.models << model.Model;
+        CFlowMeter meter(&base);
+        meter.SetInputData(SearchPoint());
+        meter.LoadTechData(model.Model);
+        if (!meter.TechData.SensorOnly || meter.CheckSensorRequirements() ||
+            meter.FailedCheck == QLatin1String("FindTransducer")) {
+            for (const auto& row : meter.Rows.FlowTransducers) {
+                if (!meter.TechData.SensorOnly)
+                    break;
+                reads.transducers << row.FlowTransducer;
+                if (row.FlowTransducer == meter.TransducerName)
+                    break;
+            }
+        }
+    }
+    for (const FlowSearchFit& fit : result.Fits) {
+        reads.meterCodeKeys << fit.Meter->TechData.FlowOCKey;
+        if (!fit.Transducer.isEmpty())
+            reads.transducerCodeKeys << fit.Meter->Transducer->TechData.FlowTransducerOC;
+    }
+    return reads;
+}
+
+Statement CodeStatement(const char* table, const char* key) {
+    QStringList columns = {QStringLiteral("Position"), QStringLiteral("Value")};
+    for (int i = 1; i <= 6; ++i)
+        columns << QStringLiteral("Criterion%1").arg(i) << QStringLiteral("Value%1").arg(i);
+    columns << QStringLiteral("Comment");
+    QStringList bracketed;
+    for (const QString& c : columns)
+        bracketed << QLatin1Char('[') + c + QLatin1Char(']');
+    return {QString::fromLatin1(table),
+            QStringLiteral("SELECT %1 FROM [%2] WHERE [%3] = ? ORDER BY rowid")
+                .arg(bracketed.join(QStringLiteral(", ")), QLatin1String(table),
+                     QLatin1String(key)),
+            {},
+            columns};
+}
+
+// The floor for the unbuffered search: the same statements over the same keys with raw
+// SQLite, each prepared once.
+void SearchBareRead(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const SearchReads reads = ReadsOfSearch(which);
+    const std::vector<Statement> tree = {
+        {QStringLiteral("FlowModels"),
+         QStringLiteral("SELECT [FlowModel], [FlowSeries], [Producer] FROM [FlowModels]"),
+         {},
+         {}}};
+    const std::vector<Statement> meters = Statements(which, kMeterTables, "FlowModel");
+    const std::vector<Statement> transducers =
+        Statements(which, kTransducerTables, "FlowTransducer");
+    const std::vector<Statement> meterCodes = {
+        CodeStatement("FlowModels__OrderingCodes", "FlowOCKey")};
+    const std::vector<Statement> transducerCodes = {
+        CodeStatement("FlowTransducers__OrderingCodes", "FlowTransducerOCKey")};
+    sqlite3* db = OpenRaw(which);
+    const std::vector<std::pair<const std::vector<Statement>*, std::vector<QByteArray>>> plan = {
+        {&tree, {QByteArray()}},
+        {&meters, Utf8(reads.models)},
+        {&transducers, Utf8(reads.transducers)},
+        {&meterCodes, Utf8(reads.meterCodeKeys)},
+        {&transducerCodes, Utf8(reads.transducerCodeKeys)}};
+    std::vector<std::vector<sqlite3_stmt*>> prepared;
+    for (const auto& [statements, keys] : plan)
+        prepared.push_back(Prepare(db, *statements));
+    for (auto _ : state) {
+        for (std::size_t p = 0; p < plan.size(); ++p)
+            for (const QByteArray& key : plan[p].second)
+                ReadRaw(*plan[p].first, prepared[p], key);
+    }
+    for (const auto& p : prepared)
+        Finalize(p);
+    sqlite3_close(db);
+    state.counters["transducers"] = static_cast<double>(reads.transducers.size());
+    state.counters["fits"] = static_cast<double>(reads.meterCodeKeys.size());
+    PerModel(state, reads.models.size());
+}
+
 } // namespace
 
 #define BOTH ->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
@@ -421,6 +584,9 @@ BENCHMARK_CAPTURE(BufferedLookup, Transducers, &kTransducers) BOTH;
 BENCHMARK(Chain) BOTH;
 BENCHMARK(Compose) BOTH;
 BENCHMARK(RuleRowsRaw) BOTH;
+BENCHMARK_CAPTURE(Search, Unbuffered, false) BOTH;
+BENCHMARK_CAPTURE(Search, Buffered, true) BOTH;
+BENCHMARK(SearchBareRead) BOTH;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

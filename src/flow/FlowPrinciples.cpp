@@ -2,9 +2,6 @@
 
 #include <array>
 
-bool CAltFall::Check() { return false; }
-bool CFlowMeterRotameter::Check() { return false; }
-bool CCoriolis::Check() { return false; }
 
 namespace {
 

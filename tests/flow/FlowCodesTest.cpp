@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <set>
 
 // Ordering codes, descriptions and rows of a meter and its transducer, and the criteria of
 // both.
@@ -528,34 +529,125 @@ TEST(FlowTransducerTexts, BuiltOnceAndHeld) {
 
 namespace {
 
-// Every sample meter, its DN chosen, composes a code holding that DN's fragment.
-TEST(FlowSampleCodes, EachMeterCodeHoldsItsChosenDNFragment) {
+// A measuring point each sample meter's requirement chain admits: the sample water point with
+// the model's own signal, supply, design, control and connection.
+struct SampleRequirement {
+    const char* model;
+    std::function<void(FlowInputData&)> shape;
+};
+
+const std::vector<SampleRequirement>& SampleRequirements() {
+    const auto set = [](const char* text) { return QString::fromUtf8(text); };
+    static const std::vector<SampleRequirement> table = {
+        {"ВХ-221Ф", [](FlowInputData&) {}},
+        {"VFX 40-W",
+         [=](FlowInputData& in) {
+             in.OutputSignal = set("4-20 мА + HART");
+             in.PowerSource = set("без доп. ИП");
+             in.ConnectionType = set("бесфланцевое");
+         }},
+        {"VTR-3050", [](FlowInputData&) {}},
+        {"УЗР-112", [](FlowInputData&) {}},
+        {"SonoFlux 520",
+         [=](FlowInputData& in) {
+             in.MeterType = set("разнесенный полевой");
+             in.ConnectionType = set("накладное");
+         }},
+        {"УЗР-130Г",
+         [=](FlowInputData& in) {
+             in.Medium = set("газ");
+             in.OutputSignal = set("4-20 мА + HART");
+             in.ConnectionType = set("приварное");
+         }},
+        {"ЭМР-020", [](FlowInputData&) {}},
+        {"MagLine 15", [=](FlowInputData& in) { in.MeterType = set("разнесенный полевой"); }},
+        {"ЭМР-060С",
+         [=](FlowInputData& in) {
+             in.ConnectionType = set("резьбовое");
+             in.Thread = set("G 3/4 наружная");
+         }},
+        {"РП-15Ж",
+         [=](FlowInputData& in) {
+             in.ControlType = set("местный");
+             in.OutputSignal.clear();
+             in.PowerSource = set("без доп. ИП");
+             in.ConnectionType = set("резьбовое");
+             in.Thread = set("G 1/2 "); // completed from the catalogue row
+         }},
+        {"Rotaflow M40", [](FlowInputData&) {}},
+        {"РМ-А-25Г",
+         [=](FlowInputData& in) {
+             in.Medium = set("газ");
+             in.ControlType = set("местный");
+             in.OutputSignal.clear();
+             in.PowerSource = set("без доп. ИП");
+             in.ConnectionType = set("резьбовое");
+             in.Thread = set("G 1 наружная");
+         }},
+        {"ВАР-32", [](FlowInputData&) {}},
+        {"ВАР-50П", [=](FlowInputData& in) { in.OutputSignal = set("4-20 мА + HART"); }},
+        {"АВР-80С", [=](FlowInputData& in) { in.MeterType = set("разнесенный полевой"); }},
+        {"КМР-15", [](FlowInputData&) {}},
+        {"CoriMass 25S", [=](FlowInputData& in) { in.MeterType = set("разнесенный полевой"); }},
+        {"КМР-50Т",
+         [=](FlowInputData& in) {
+             in.FlowKind = set("массовый");
+             in.OutputSignal = set("4-20 мА активный");
+             in.PowerSource = set("~220 В");
+         }},
+        {"ДПР-50Д", [](FlowInputData&) {}},
+        {"ОСД-80", [=](FlowInputData& in) { in.OutputSignal = set("4-20 мА + HART"); }},
+        {"ДРС-100В",
+         [=](FlowInputData& in) {
+             in.FlowKind = set("массовый");
+             in.Medium = set("пар");
+         }},
+    };
+    return table;
+}
+
+// Every sample meter passes its chain for its named point and, its DN chosen, composes a code
+// holding that DN's fragment (a sensor's with its transducer's code joined).
+TEST(FlowSampleCodes, EachMeterPassesItsChainAndItsCodeHoldsItsChosenDNFragment) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CFlowBase base;
     std::vector<FTreeRecord> models;
     base.GetTreeRecords(models);
-    ASSERT_EQ(models.size(), 21u);
-    for (const auto& model : models) {
+    ASSERT_GE(models.size(), SampleRequirements().size());
+    std::set<QString> named;
+    for (const auto& [model, shape] : SampleRequirements()) {
+        SCOPED_TRACE(model);
+        const QString name = QString::fromUtf8(model);
+        named.insert(name);
+        FlowInputData point = SampleWaterPoint();
+        shape(point);
+        const auto checked = [&](CFlowMeter& meter) {
+            meter.SetInputData(point);
+            meter.LoadTechData(name);
+            return meter.TechData.SensorOnly ? meter.CheckSensorRequirements()
+                                             : meter.CheckMeterRequirements();
+        };
         CFlowMeter probe(&base);
-        probe.SetInputData(LiquidPoint());
-        probe.LoadTechData(model.Model);
+        ASSERT_TRUE(checked(probe)) << probe.FailedCheck.toStdString();
+        EXPECT_EQ(probe.TransducerName.isEmpty(), !probe.TechData.SensorOnly);
         probe.LoadOrderingCodes(probe.TechData.FlowOCKey, 0);
         int fragments = 0;
         for (const auto& row : probe.CodeRows) {
             if (row.Criterion1 != QStringLiteral("DN расходомера"))
                 continue;
             CFlowMeter meter(&base);
-            meter.SetInputData(LiquidPoint());
-            meter.LoadTechData(model.Model);
+            ASSERT_TRUE(checked(meter));
             meter.ChosenDN = row.Value1.toInt();
             QString code, text;
             meter.GetOrderingCode(code, text);
             EXPECT_TRUE(code.contains(row.Value + QLatin1Char(' '))) << code.toStdString();
             ++fragments;
         }
-        EXPECT_GT(fragments, 0) << model.Model.toStdString();
+        EXPECT_GT(fragments, 0);
     }
+    for (const auto& model : models)
+        EXPECT_TRUE(named.count(model.Model)) << model.Model.toStdString() << " has no point";
 }
 
 } // namespace

@@ -39,6 +39,23 @@ inline FlowInputData LiquidPoint() {
     return in;
 }
 
+// A water point with the sample catalogue's supply, sealing surface and working numbers.
+inline FlowInputData SampleWaterPoint() {
+    FlowInputData in = LiquidPoint();
+    in.PowerSource = QStringLiteral("=24 В");
+    in.SealingSurface = QStringLiteral("соединительный выступ");
+    in.MaxFlow = 10;
+    in.MaxPressure = 600;
+    in.Density = 1000;
+    in.Viscosity = 1;
+    in.Compressibility = 1;
+    in.Accuracy = 2.5F;
+    in.MinProcessTemperature = 20;
+    in.MaxProcessTemperature = 60;
+    in.MinAmbientTemperature = 5;
+    return in;
+}
+
 inline void FillGoodMeter(CFlowMeter& m) {
     const QString n = QStringLiteral("V-1");
     m.TechData.FlowModel = n;
