@@ -8,11 +8,11 @@
 
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <ostream>
-#include <string>
 #include <sqlite3.h>
+#include <string>
 #include <vector>
 
 // The search service and the strict chain on the sample catalogue, buffered and unbuffered.
@@ -191,9 +191,10 @@ TEST_P(SampleSearch, StrictBufferedAndUnbufferedAgree) {
     EXPECT_EQ(Joined(unbuffered.passing), Joined(Texts(set.passing)));
     EXPECT_EQ(Joined(buffered.passing), Joined(unbuffered.passing));
     EXPECT_EQ(Joined(buffered.reports), Joined(unbuffered.reports));
-    if (set.rejected)
+    if (set.rejected) {
         EXPECT_EQ(Joined(ReportOf(unbuffered.reports, U(set.rejected))),
                   Joined(Texts(set.reportLines)));
+    }
 }
 
 TEST_P(SampleSearch, FlexibleBufferedAndUnbufferedAgree) {
@@ -218,8 +219,7 @@ const std::vector<SearchSet>& Sets() {
          "ТЕС-Р 12",
          {"Тип среды;", "Тип выводной части;", "НСХ;",
           "Диапазон измеряемых температур и точность измерения;",
-          "Присоединение к процессу (PN, резьбы, фланцы пр.);",
-          "Температура окружающей среды;"}},
+          "Присоединение к процессу (PN, резьбы, фланцы пр.);", "Температура окружающей среды;"}},
         {"two_setpoints",
          TwoSetpoints,
          {"ТХА-310Д"},
@@ -270,8 +270,8 @@ public:
 
 private:
     static int Trace(unsigned, void* self, void* stmt, void*) {
-        static_cast<StatementLog*>(self)->texts_ << QString::fromUtf8(
-            sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+        static_cast<StatementLog*>(self)->texts_
+            << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
         return 0;
     }
     sqlite3* db_;
