@@ -154,9 +154,14 @@ void ReadRow(sqlite3_stmt* stmt) {
     const int columns = sqlite3_column_count(stmt);
     for (int i = 0; i < columns; ++i) {
         switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int(stmt, i)); break;
-        case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(stmt, i)); break;
-        case SQLITE_NULL: break;
+        case SQLITE_INTEGER:
+            benchmark::DoNotOptimize(sqlite3_column_int(stmt, i));
+            break;
+        case SQLITE_FLOAT:
+            benchmark::DoNotOptimize(sqlite3_column_double(stmt, i));
+            break;
+        case SQLITE_NULL:
+            break;
         default: {
             QString v =
                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),

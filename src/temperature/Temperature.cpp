@@ -1,4 +1,5 @@
 #include "temperature/Temperature.h"
+#include "platform/Numbers.h"
 #include "temperature/CodeComposition.h"
 
 #include <QStringList>
@@ -113,6 +114,19 @@ void CTemperature::GetStandardScale(int& min, int& max) const {
             return;
         }
     }
+}
+
+bool CTemperature::ThreadHasKind(const QString& thread) {
+    return TextContains(thread, QStringLiteral("наружная")) ||
+           TextContains(thread, QStringLiteral("внутренняя"));
+}
+
+QString CTemperature::ThreadWithoutKind(const QString& thread) {
+    const QString outer = QStringLiteral("наружная");
+    const QString inner = QStringLiteral("внутренняя");
+    return TextContains(thread, outer)   ? TextBefore(thread, outer)
+           : TextContains(thread, inner) ? TextBefore(thread, inner)
+                                         : thread;
 }
 
 void CTemperature::SortOrderingCodes(TemperatureOrderingCodesList& rows) {

@@ -30,6 +30,11 @@ public:
     // The first standard scale covering the required range; outputs untouched when none does.
     void GetStandardScale(int& min, int& max) const;
 
+    // Whether a thread text names its kind ("наружная" or "внутренняя"), and the text before
+    // its first kind word (the space before it kept; the whole text when it names none).
+    static bool ThreadHasKind(const QString& thread);
+    static QString ThreadWithoutKind(const QString& thread);
+
     // The rule-row order of the code composition, shared by the three temperature kinds: by
     // Position, then by "Приоритет" inside a Position. A priority that is not a whole number
     // raises platform::EConvertError.

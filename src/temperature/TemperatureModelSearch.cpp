@@ -21,8 +21,9 @@ TemperatureModelSearch::TemperatureModelSearch(CTemperatureBase& catalogue,
 
 TemperatureModelSearch::~TemperatureModelSearch() = default;
 
-TemperatureModelSearch::SensorList TemperatureModelSearch::Run(
-    const TemperatureInputData& requirements, QStringList* reports, const Progress& progress) {
+TemperatureModelSearch::SensorList
+TemperatureModelSearch::Run(const TemperatureInputData& requirements, QStringList* reports,
+                            const Progress& progress) {
     const bool buffered = Catalogue.IsBuffered();
     // Every model load of the run sees one state of the file, and SQLite locks it once.
     std::optional<catalogue::ReadTransaction> reads;
@@ -39,7 +40,8 @@ TemperatureModelSearch::SensorList TemperatureModelSearch::Run(
             sensor->LoadBufferedTechData(name);
         else
             sensor->LoadTechData(Catalogue, name);
-        const bool passes = Settings.GetTFlexibleSearch() ? sensor->CheckFlexible() : sensor->Check();
+        const bool passes =
+            Settings.GetTFlexibleSearch() ? sensor->CheckFlexible() : sensor->Check();
         ++tested;
         if (passes)
             selected.push_back(std::move(sensor));

@@ -1,7 +1,6 @@
 #include "catalogue/TemperatureBase.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberRules.h"
-#include "platform/Numbers.h"
 #include "temperature/TemperatureSensor.h"
 #include "temperature/TemperatureSettings.h"
 
@@ -94,16 +93,28 @@ const ChainLink kChain[] = {
 constexpr std::size_t kAmbientLink = 20;
 constexpr std::size_t kProcessConnectionLink = 21;
 
-// Creates the candidate when none is held (or the held one already carries a model), gives it
-// the requirement copy and loads the model; true when the catalogue has it.
-template <class Candidate, class Make, class Load>
-bool PrepareCandidate(std::unique_ptr<Candidate>& candidate, Make make,
-                      const TemperatureInputData& input, const QString& name, Load load) {
-    if (!candidate || !candidate->GetModelName().isEmpty())
-        candidate = make();
-    candidate->SetInputData(input);
-    load(*candidate, name);
-    return !name.isEmpty() && candidate->GetModelName() == name;
+// The candidate search over a list of model names: the held candidate is reused while it
+// carries no model, each gets the requirement copy and is loaded; a model the catalogue lacks,
+// or one failing its check, is deleted.
+template <class Candidate, class Rows, class NameOf, class Make, class Load>
+bool FindCandidate(std::unique_ptr<Candidate>& candidate, QString& chosen, const Rows& rows,
+                   NameOf nameOf, Make make, const TemperatureInputData& input,
+                   const ITemperatureSettings* settings, Load load) {
+    chosen.clear();
+    for (const auto& row : rows) {
+        const QString& name = nameOf(row);
+        if (!candidate || !candidate->GetModelName().isEmpty())
+            candidate = make();
+        candidate->Settings = settings;
+        candidate->SetInputData(input);
+        load(*candidate, name);
+        if (!name.isEmpty() && candidate->GetModelName() == name && candidate->Check()) {
+            chosen = name;
+            return true;
+        }
+        candidate.reset();
+    }
+    return false;
 }
 
 } // namespace
@@ -129,7 +140,9 @@ bool CTemperatureSensor::Check() {
     return result;
 }
 
-bool CTemperatureSensor::CheckFlexible() { return false; }
+bool CTemperatureSensor::CheckFlexible() {
+    return false;
+}
 
 void CTemperatureSensor::ReportFailedChecks(QStringList& out) {
     out.append(QStringLiteral("Модель: ") + Data.TechData.TemperatureSensorModel);
@@ -150,47 +163,31 @@ void CTemperatureSensor::ReportFailedChecks(QStringList& out) {
 }
 
 bool CTemperatureSensor::FindTransducer() {
-    ChosenTransducer.clear();
-    for (const TemperatureSensors_Transducers& row : Data.Transducers) {
-        const bool loaded = PrepareCandidate(
-            Transducer, [] { return std::make_unique<CTemperatureTransducer>(); }, *Input,
-            row.TransducerModel, [&](CTemperatureTransducer& t, const QString& name) {
-                CTemperatureBase& base = Base();
-                t.Settings = Settings;
-                if (base.IsBuffered())
-                    base.GetBufferedTransducerModel(name, t.Data);
-                else
-                    base.LoadTransducerModel(name, t.Data);
-            });
-        if (loaded && Transducer->Check()) {
-            ChosenTransducer = row.TransducerModel;
-            return true;
-        }
-        Transducer.reset();
-    }
-    return false;
+    return FindCandidate(
+        Transducer, ChosenTransducer, Data.Transducers,
+        [](const auto& row) -> const QString& { return row.TransducerModel; },
+        [] { return std::make_unique<CTemperatureTransducer>(); }, *Input, Settings,
+        [this](CTemperatureTransducer& t, const QString& name) {
+            CTemperatureBase& base = Base();
+            if (base.IsBuffered())
+                base.GetBufferedTransducerModel(name, t.Data);
+            else
+                base.LoadTransducerModel(name, t.Data);
+        });
 }
 
 bool CTemperatureSensor::FindThermowell() {
-    ChosenThermowell.clear();
-    for (const TemperatureSensors_Thermowells& row : Data.Thermowells) {
-        const bool loaded = PrepareCandidate(
-            Thermowell, [this] { return std::make_unique<CTemperatureThermowell>(this); },
-            *Input, row.ThermowellModel, [&](CTemperatureThermowell& w, const QString& name) {
-                CTemperatureBase& base = Base();
-                w.Settings = Settings;
-                if (base.IsBuffered())
-                    base.GetBufferedThermowellModel(name, w.Data);
-                else
-                    base.LoadThermowellModel(name, w.Data);
-            });
-        if (loaded && Thermowell->Check()) {
-            ChosenThermowell = row.ThermowellModel;
-            return true;
-        }
-        Thermowell.reset();
-    }
-    return false;
+    return FindCandidate(
+        Thermowell, ChosenThermowell, Data.Thermowells,
+        [](const auto& row) -> const QString& { return row.ThermowellModel; },
+        [this] { return std::make_unique<CTemperatureThermowell>(this); }, *Input, Settings,
+        [this](CTemperatureThermowell& w, const QString& name) {
+            CTemperatureBase& base = Base();
+            if (base.IsBuffered())
+                base.GetBufferedThermowellModel(name, w.Data);
+            else
+                base.LoadThermowellModel(name, w.Data);
+        });
 }
 
 bool CTemperatureSensor::CheckProducer() {
@@ -231,8 +228,8 @@ bool CTemperatureSensor::CheckOutputSignal() {
 bool CTemperatureSensor::CheckMountingLength() {
     const auto& t = Data.TechData;
     std::int32_t& length = Input->MountLength;
-    const bool thermocoupleLike = Is(t.Method, u"термоэлектрический") ||
-                                  Is(t.Method, u"биметаллический");
+    const bool thermocoupleLike =
+        Is(t.Method, u"термоэлектрический") || Is(t.Method, u"биметаллический");
     bool partA = false;
     if (thermocoupleLike || !t.NaturalSignal) {
         const auto& rows = Data.MountingLengths;
@@ -416,9 +413,9 @@ bool CTemperatureSensor::CheckExProtection() {
         return true;
     const bool analog = Is(in.ControlType, u"аналоговый");
     const bool discrete = Is(in.ControlType, u"дискретный");
-    const bool active = (analog && (Is(in.AnalogSignal, u"4-20 мА") ||
-                                    Is(in.AnalogSignal, u"4-20 мА + HART"))) ||
-                        (discrete && Is(in.DiscreteSignal, u"Релейный индуктивный"));
+    const bool active =
+        (analog && (Is(in.AnalogSignal, u"4-20 мА") || Is(in.AnalogSignal, u"4-20 мА + HART"))) ||
+        (discrete && Is(in.DiscreteSignal, u"Релейный индуктивный"));
     const bool passive = (analog && Is(in.AnalogSignal, u"естественный")) ||
                          (discrete && Is(in.DiscreteSignal, u"Релейный СК"));
     if (active)
@@ -466,13 +463,20 @@ bool CTemperatureSensor::CheckAmbientTemperature() {
 bool CTemperatureSensor::ProcessConnectionStep() {
     const auto& t = Data.TechData;
     switch (Input->ConnectionKind) {
-    case 0: return CheckFlanges();
-    case 1: return t.ThreadConnection && CheckThread() && CheckSensorPN();
-    case 2: return t.PlugInConnection && CheckSensorPN();
-    case 3: return t.ClampingConnection && CheckSensorPN();
-    case 4: return t.WeldedConnection && CheckSensorPN();
-    case 5: return t.PanelConnection && CheckSensorPN();
-    default: return false;
+    case 0:
+        return CheckFlanges();
+    case 1:
+        return t.ThreadConnection && CheckThread() && CheckSensorPN();
+    case 2:
+        return t.PlugInConnection && CheckSensorPN();
+    case 3:
+        return t.ClampingConnection && CheckSensorPN();
+    case 4:
+        return t.WeldedConnection && CheckSensorPN();
+    case 5:
+        return t.PanelConnection && CheckSensorPN();
+    default:
+        return false;
     }
 }
 
@@ -483,10 +487,8 @@ bool CTemperatureSensor::CheckProcessConnection() {
 }
 
 bool CTemperatureSensor::CheckThread() {
-    const QString outer = QStringLiteral("наружная");
-    const QString inner = QStringLiteral("внутренняя");
     QString& thread = Input->Thread;
-    if (TextContains(thread, outer) || TextContains(thread, inner)) {
+    if (ThreadHasKind(thread)) {
         for (const auto& row : Data.Threads) {
             if (row.Thread == thread) {
                 ChosenThread = row.Thread;
@@ -496,13 +498,9 @@ bool CTemperatureSensor::CheckThread() {
         return false;
     }
     for (const auto& row : Data.Threads) {
-        const QString& full = row.Thread;
-        const QString base = TextContains(full, outer)   ? TextBefore(full, outer)
-                             : TextContains(full, inner) ? TextBefore(full, inner)
-                                                         : full;
-        if (base == thread) {
-            thread = full;
-            ChosenThread = full;
+        if (ThreadWithoutKind(row.Thread) == thread) {
+            thread = row.Thread;
+            ChosenThread = row.Thread;
             return true;
         }
     }

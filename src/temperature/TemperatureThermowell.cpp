@@ -143,18 +143,13 @@ void CTemperatureThermowell::AdoptFirstThread() {
 
 bool CTemperatureThermowell::CheckThread() {
     AdoptFirstThread();
-    const QString outer = QStringLiteral("наружная");
-    const QString inner = QStringLiteral("внутренняя");
     QString& thread = Input->Thread;
-    if (TextContains(thread, outer) || TextContains(thread, inner))
+    if (ThreadHasKind(thread))
         return std::any_of(Data.Threads.begin(), Data.Threads.end(),
                            [&](const auto& row) { return row.ConnectionThread == thread; });
     for (const auto& row : Data.Threads) {
         const QString& full = row.ConnectionThread;
-        const QString base = TextContains(full, outer)   ? TextBefore(full, outer)
-                             : TextContains(full, inner) ? TextBefore(full, inner)
-                                                         : full;
-        if (base == thread) {
+        if (ThreadWithoutKind(full) == thread) {
             thread = full;
             return true;
         }

@@ -8,11 +8,11 @@
 
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <ostream>
-#include <string>
 #include <sqlite3.h>
+#include <string>
 #include <vector>
 
 // The search service and the strict chain on the sample catalogue, buffered and unbuffered.
@@ -191,9 +191,10 @@ TEST_P(SampleSearch, StrictBufferedAndUnbufferedAgree) {
     EXPECT_EQ(Joined(unbuffered.passing), Joined(Texts(set.passing)));
     EXPECT_EQ(Joined(buffered.passing), Joined(unbuffered.passing));
     EXPECT_EQ(Joined(buffered.reports), Joined(unbuffered.reports));
-    if (set.rejected)
+    if (set.rejected) {
         EXPECT_EQ(Joined(ReportOf(unbuffered.reports, U(set.rejected))),
                   Joined(Texts(set.reportLines)));
+    }
 }
 
 TEST_P(SampleSearch, FlexibleBufferedAndUnbufferedAgree) {
@@ -218,8 +219,7 @@ const std::vector<SearchSet>& Sets() {
          "ТЕС-Р 12",
          {"Тип среды;", "Тип выводной части;", "НСХ;",
           "Диапазон измеряемых температур и точность измерения;",
-          "Присоединение к процессу (PN, резьбы, фланцы пр.);",
-          "Температура окружающей среды;"}},
+          "Присоединение к процессу (PN, резьбы, фланцы пр.);", "Температура окружающей среды;"}},
         {"two_setpoints",
          TwoSetpoints,
          {"ТХА-310Д"},
@@ -270,8 +270,8 @@ public:
 
 private:
     static int Trace(unsigned, void* self, void* stmt, void*) {
-        static_cast<StatementLog*>(self)->texts_ << QString::fromUtf8(
-            sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+        static_cast<StatementLog*>(self)->texts_
+            << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
         return 0;
     }
     sqlite3* db_;
@@ -414,6 +414,34 @@ TEST_P(SampleModel, ReportOfAModelFailingOnlyItsProducer) {
     EXPECT_EQ(report, QStringList({U("Модель: ТХА-301"),
                                    U("Отрицательный результат дали проверки критериев:"),
                                    U("Производитель;"), QString()}));
+}
+
+// The failed links of a rejected model, for a failure message.
+std::string Why(CTemperatureSensor& s) {
+    QStringList report;
+    s.ReportFailedChecks(report);
+    return Joined(report);
+}
+
+// With the thermowell setting on, a model without an integrated sleeve needs one from its list.
+TEST_P(SampleModel, ThermowellSetSearchesOnlyWhenAsked) {
+    TemperatureInputData in = AnalogThreadedPoint();
+    in.Thread = U("G1/2 наружная");
+    in.MountLength = 160; // a length both the sensor and its thermowell TW 104 offer
+    auto plain = Load("ТХА-301", in);
+    ASSERT_TRUE(plain->Check()) << Why(*plain);
+    EXPECT_TRUE(plain->ChosenThermowell.isEmpty());
+
+    settings.CompleteWithThermowell = true;
+    auto completed = Load("ТХА-301", in);
+    ASSERT_TRUE(completed->Check()) << Why(*completed);
+    EXPECT_EQ(completed->ChosenThermowell, U("TW 104"));
+    ASSERT_TRUE(completed->Thermowell);
+    EXPECT_EQ(completed->Thermowell->Owner, completed.get());
+
+    auto integrated = Load("WT 51", in);
+    EXPECT_TRUE(integrated->CheckThermowellSet());
+    EXPECT_TRUE(integrated->ChosenThermowell.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, SampleModel, ::testing::Bool(),
