@@ -33,16 +33,7 @@ FormattedSpecRecord SpecRow(QString designation, QString description, QString ma
             QStringLiteral("шт."), QStringLiteral("1")};
 }
 
-SensorCriterionSources CriterionSources(const CTemperatureSensor& s) {
-    return {*s.Input,         s.Data.TechData.TemperatureSensorModel,
-            s.Data.TechData.SensorPN, s.ScaleMin,
-            s.ScaleMax,       s.ToleranceClass,
-            s.ChosenThread,   s.ChosenTransducer,
-            s.AdoptedCodes};
-}
-
 } // namespace
-
 
 void CTemperatureSensor::ComposeOrderingCode(const SensorAccessories& accessories) {
     if (OwnCode.isEmpty())

@@ -447,8 +447,9 @@ TEST(SampleTemperatureModels, EveryPathAgreesModelByModel) {
         well.LoadBufferedTechData(record.ThermowellModel);
         EXPECT_TRUE(well.Data == p.db);
         // Flanged and welded wells keep the threads that take the sensor.
-        if (record.ThermowellModel == QStringLiteral("TW 101"))
+        if (record.ThermowellModel == QStringLiteral("TW 101")) {
             EXPECT_EQ(p.db.Threads.size(), 2u);
+        }
     }
     for (const auto& record : buffer.List<TemperatureTransducerTechData>()) {
         const auto p = ReadPaths<TransducerModelData>(base, buffer, record.TemperatureTransducerModel);
