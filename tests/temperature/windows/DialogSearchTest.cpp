@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "WindowCatalogue.h"
 #include "app/AppWindows.h"
+#include "catalogue/TemperatureBase.h"
 #include "platform/Messages.h"
 #include "platform/System.h"
 #include "shell/MainForm.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -119,16 +121,8 @@ private:
     TForm2::SpecRunner previous_;
 };
 
-class DialogSearch : public ::testing::Test {
+class DialogSearch : public WindowCatalogueTest {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        testing_support::BuildDatabase(File(), SchemaSql() + QString::fromUtf8(kModelsSql));
-    }
-    static void TearDownTestSuite() { folder_.reset(); }
-    static QString File() { return folder_->filePath(QStringLiteral("catalogue.mdb")); }
-    void SetUp() override { fixture.UseCatalogueFile(File()); }
-
     std::unique_ptr<TForm2> Open() {
         auto form = std::make_unique<TForm2>();
         form->show();
@@ -143,8 +137,6 @@ protected:
         ShowDialogResults();
     }
 
-    static inline std::unique_ptr<QTemporaryDir> folder_;
-    ShellFixture fixture;
     MessageRecorder messages;
     SpecRunnerOverride noSpecDialog{{}};
 };
@@ -307,14 +299,19 @@ TEST_F(DialogSearch, NoResultOffersTheCheckLog) {
                                         for (QTextBlock b = log.RichEdit1->document()->begin();
                                              b.isValid(); b = b.next()) {
                                             shown << b.text();
-                                            bold << (b.charFormat().fontWeight() == QFont::Bold);
+                                            const QTextCharFormat format =
+                                                b.begin() != b.end()
+                                                    ? b.begin().fragment().charFormat()
+                                                    : b.charFormat();
+                                            bold << (format.fontWeight() == QFont::Bold);
                                         }
                                     }));
     EXPECT_TRUE(dialogHidden);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(LogForm, nullptr);
     EXPECT_EQ(f->findChildren<TLogForm*>().size(), 0);
-    if (!f->CheckLog.isEmpty()) {
+    ASSERT_FALSE(f->CheckLog.isEmpty());
+    {
         EXPECT_EQ(shown, f->CheckLog);
         for (int i = 0; i < shown.size(); ++i)
             EXPECT_EQ(bold[i], shown[i].contains("Модель:")) << shown[i].toStdString();
@@ -465,6 +462,105 @@ TEST_F(DialogSearch, MainWindowCommandShowsTheDialogModally) {
     EXPECT_TRUE(modal);
     EXPECT_EQ(Form2, nullptr);
     EXPECT_EQ(SelectedSensors, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DialogSearchSample, SearchListsTheFittingModels) {
+    ShellFixture fixture;
+    fixture.UseSampleCatalogue();
+    // An analog thermocouple point on a threaded connection.
+    CRSettings& settings = fixture.Settings();
+    stTSettings t;
+    stLSettings l;
+    stPSettings p;
+    stFSettings fl;
+    settings.GetTSettings(t);
+    settings.GetLSettings(l);
+    settings.GetPSettings(p);
+    settings.GetFSettings(fl);
+    t.tsensor_type = "интегральный";
+    t.tsensor_output_part = "с клеммной головкой";
+    t.tsensor_form = "прямая";
+    t.tsensor_nsc = "ХА";
+    t.tnum_of_wires = "четырехпроводная";
+    t.tconnection_thread = "M20x1,5 наружная";
+    t.toutput_analog_signal = "естественный";
+    t.tpower_supply = "без доп. ИП";
+    t.tconnection_type = "резьбовое";
+    t.tPN = 40;
+    t.tDN = 50;
+    t.tmount_length = 100;
+    t.tcable_length = 1000;
+    t.tcomplete_pr_sleeve = false;
+    t.tflexible_search = false;
+    settings.SetSearchSettings(&t, &l, &p, &fl);
+    MessageRecorder messages(MsgResult::Cancel);
+    TForm2 f;
+    f.show();
+    FillPoint(f);
+    f.Edit2->setText("400");
+    f.Edit4->setText("1000");
+    f.Button4->click();
+    EXPECT_TRUE(messages.Messages().empty());
+    ASSERT_NE(SelectedSensors, nullptr);
+    const int found = int(SelectedSensors->size());
+    ASSERT_GT(found, 0);
+    QStringList expected;
+    for (int k = 0; k < found; ++k) {
+        QString name;
+        (*SelectedSensors)[std::size_t(k)]->GetFullName(name);
+        expected << QString::number(k + 1) + "    " + name;
+    }
+    EXPECT_EQ(Lines(f.ListBox1), expected);
+    const int models = int(TemperatureModelSearch(*TemperatureBase, fixture.Settings())
+                               .ModelNames()
+                               .size());
+    EXPECT_EQ(f.Label11->text(),
+              QStringLiteral("Проверено моделей: %1, выбрано: %2").arg(models).arg(found));
+    EXPECT_FALSE(f.Label11->isVisible());
+    EXPECT_FALSE(f.Button4->isEnabled());
+    EXPECT_TRUE(f.Button3->isEnabled());
+    EXPECT_TRUE(f.Button8->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    f.ListBox1->setCurrentRow(0);
+    f.ListBox1DblClick();
+    f.Button2->click();
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_FALSE(f.Edit14->text().isEmpty());
+    EXPECT_EQ(f.Edit14->toolTip(), f.Edit14->text());
+    EXPECT_TRUE(f.Button7->isEnabled());
+
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral(DRAVONEL_SCREENSHOT_DIR));
+    const QImage shot = f.grab().toImage();
+    EXPECT_TRUE(shot.save(QStringLiteral(DRAVONEL_SCREENSHOT_DIR) + "/temperature-search.png"));
+    EXPECT_TRUE(shot.save(QStringLiteral(DRAVONEL_SCREENSHOT_DIR) + "/temperature-dialog.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DialogSearchFailure, CatalogueErrorEndsOnlyTheCommand) {
+    ShellFixture fixture;
+    fixture.UseCatalogueSql(
+        "CREATE TABLE \"Producers\" (\"Producer\" TEXT, \"ProducerFullName\" TEXT);");
+    MessageRecorder messages;
+    TForm2 f;
+    f.show();
+    FillPoint(f);
+    f.Button4->click();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, platform::ApplicationTitle());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(f.Label11->isVisible());
+    EXPECT_EQ(f.ListBox1->count(), 0);
+    EXPECT_TRUE(f.Button4->isEnabled());
+    EXPECT_TRUE(f.isVisible());
 }
 
 } // namespace

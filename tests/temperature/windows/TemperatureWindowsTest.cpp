@@ -89,19 +89,8 @@ private:
     platform::DesktopOpener previous_;
 };
 
-class InformationWindow : public ::testing::Test {
+class InformationWindow : public WindowCatalogueTest {
 protected:
-    // The catalogue is built once: the windows only read it.
-    static void SetUpTestSuite() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        testing_support::BuildDatabase(File(), SchemaSql() + QString::fromUtf8(kModelsSql));
-    }
-    static void TearDownTestSuite() { folder_.reset(); }
-    static QString File() { return folder_->filePath(QStringLiteral("catalogue.mdb")); }
-    void SetUp() override { fixture.UseCatalogueFile(File()); }
-
-    static inline std::unique_ptr<QTemporaryDir> folder_;
-
     // A choice-mode window over the search models, shown as its creator shows it.
     std::unique_ptr<TTAnalysisFrm> Choose(const QStringList& models) {
         search = models;
@@ -112,7 +101,6 @@ protected:
         return w;
     }
 
-    ShellFixture fixture;
     MessageRecorder messages;
     QStringList search;
 };

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "ShellFixture.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
 
 // The catalogue of the window tests: the schema and four models.
 
@@ -31,3 +35,18 @@ INSERT INTO "TemperatureSensors__TemperatureRanges" ("TemperatureModel", "NSC", 
 INSERT INTO "Temperature__Pictures" VALUES ('ТСП-1', 'tsp1.png', 'общий вид'),
   ('ТХА-2', 'missing.png', 'нет файла');
 )";
+
+// A suite over that catalogue, built once: the windows only read it.
+class WindowCatalogueTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        testing_support::BuildDatabase(File(), SchemaSql() + QString::fromUtf8(kModelsSql));
+    }
+    static void TearDownTestSuite() { folder_.reset(); }
+    static QString File() { return folder_->filePath(QStringLiteral("catalogue.mdb")); }
+    void SetUp() override { fixture.UseCatalogueFile(File()); }
+
+    static inline std::unique_ptr<QTemporaryDir> folder_;
+    ShellFixture fixture;
+};
