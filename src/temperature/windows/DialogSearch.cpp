@@ -572,11 +572,12 @@ TemperatureModelSearch::SensorList SearchWithProgress(TemperatureModelSearch& se
     // Painting after every model would cost more than checking it: the label is painted at
     // most every 50 ms, and after the last model.
     QElapsedTimer painted;
+    painted.start();
     const auto progress = [&](std::int32_t tested, std::int32_t selected) {
         label.setText(
             QStringLiteral("Проверено моделей: %1, выбрано: %2").arg(tested).arg(selected));
         label.setVisible(true);
-        if (!painted.isValid() || painted.elapsed() >= 50 || tested >= total) {
+        if (painted.elapsed() >= 50 || tested >= total) {
             label.repaint();
             painted.start();
         }
