@@ -3,8 +3,16 @@
 #include "platform/Messages.h"
 #include "shell/MainForm.h"
 #include "temperature/windows/AnalysisWindow.h"
+#include "temperature/windows/DialogSearch.h"
 
 void InstallApplicationWindows(TForm1& form) {
+    form.InstallCommand(TForm1::Command::TemperatureSearch, [&form] {
+        try {
+            RunTemperatureDialog(&form);
+        } catch (...) {
+            platform::ShowCurrentException();
+        }
+    });
     form.InstallChildWindow(AnalysisWindowKind, [&form]() -> QWidget* {
         try {
             auto* window = new TTAnalysisFrm(&form);

@@ -1,11 +1,13 @@
 #include "app/Wiring.h"
 #include "app/AppWindows.h"
 #include "batch/windows/ModelsReviseForm.h"
+#include "batch/windows/SpecInstruments.h"
 #include "batch/windows/SpecRecordForm.h"
 #include "ordering/windows/OrderHost.h"
 #include "ordering/windows/OrderWindow.h"
 #include "shell/MainForm.h"
 #include "temperature/windows/AnalysisWindow.h"
+#include "temperature/windows/DialogSearch.h"
 
 #include <QMdiSubWindow>
 #include <memory>
@@ -64,4 +66,7 @@ void WireMainWindow(TForm1& mainForm) {
         TSpecRecordForm form(owner, mark, parameterText, producer);
         form.exec();
     });
+    // The dialog hides itself while the save dialog is open, so the runner need not.
+    TForm2::SetDialogSpecRunner(
+        [](CTemperatureSensor& sensor, QWidget*) { RunSaveToSpecForTemperature(sensor, nullptr); });
 }

@@ -72,16 +72,30 @@ void CTemperatureSensor::BuildSpecDescription() {
         [&](const QString& text) { return ReplaceSensorPlaceholders(text, values); });
 }
 
-// The joins with the chosen transducer and thermowell come with the sensor's checks.
-void CTemperatureSensor::ComposeOrderingCode() {
+namespace {
+
+// Runs `use` with the sensor's own transducer and thermowell as its accessories.
+template <class Use> auto WithOwnAccessories(CTemperatureSensor& sensor, Use&& use) {
     std::optional<AccessoryTextsOf<CTemperatureTransducer>> transducer;
     std::optional<AccessoryTextsOf<CTemperatureThermowell>> thermowell;
     SensorAccessories accessories;
-    if (Transducer)
-        accessories.Transducer = &transducer.emplace(*Transducer);
-    if (Thermowell)
-        accessories.Thermowell = &thermowell.emplace(*Thermowell);
-    ComposeOrderingCode(accessories);
+    if (sensor.Transducer)
+        accessories.Transducer = &transducer.emplace(*sensor.Transducer);
+    if (sensor.Thermowell)
+        accessories.Thermowell = &thermowell.emplace(*sensor.Thermowell);
+    return use(accessories);
+}
+
+} // namespace
+
+// The joins with the chosen transducer and thermowell come with the sensor's checks.
+void CTemperatureSensor::ComposeOrderingCode() {
+    WithOwnAccessories(*this, [this](const SensorAccessories& a) { ComposeOrderingCode(a); });
+}
+
+bool CTemperatureSensor::GetSpecDescription(QString& text) {
+    return WithOwnAccessories(
+        *this, [&](const SensorAccessories& a) { return GetSpecDescription(text, a); });
 }
 
 bool CTemperatureSensor::GetOrderingCode(QString& code, QString& comment) {

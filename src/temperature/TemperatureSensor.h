@@ -232,6 +232,8 @@ public:
     void ComposeOrderingCode(const SensorAccessories& accessories);
     void ComposeSpecDescription(const SensorAccessories& accessories);
     bool GetSpecDescription(QString& text, const SensorAccessories& accessories);
+    // With the sensor's own transducer and thermowell.
+    bool GetSpecDescription(QString& text);
     // The function letters after the tag's first character, then the tag from its first digit;
     // empty for an empty tag.
     QString GetPositionDesignation(const QString& tag) const;

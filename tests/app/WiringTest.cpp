@@ -3,6 +3,7 @@
 #include "ordering/windows/OrderWindow.h"
 #include "platform/Messages.h"
 #include "shell/MainForm.h"
+#include "temperature/windows/DialogSearch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,4 +79,13 @@ TEST_F(Wiring, OrderingInformationLivesInTheMainWindow) {
     EXPECT_FALSE(Item(*form, "MOrderInfo")->isChecked());
     EXPECT_FALSE(MenuTitles(*form).contains("Заказ"));
     EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+}
+
+// The temperature dialog's "СО..." reaches the save-to-specification dialog through the runner
+// the application installs; without it the button stays hidden.
+TEST_F(Wiring, TemperatureDialogSavesThroughTheSpecificationDialog) {
+    TForm2::SetDialogSpecRunner({});
+    auto form = Open();
+    TForm2::SpecRunner installed = TForm2::SetDialogSpecRunner({});
+    EXPECT_TRUE(static_cast<bool>(installed));
 }

@@ -1,4 +1,5 @@
 #include "temperature/windows/AnalysisWindow.h"
+#include "temperature/windows/Hourglass.h"
 
 #include "catalogue/TemperatureBase.h"
 #include "platform/Messages.h"
@@ -266,12 +267,6 @@ TTAnalysisFrm::OrderInfoOpener& OrderOpener() {
     static TTAnalysisFrm::OrderInfoOpener opener;
     return opener;
 }
-
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 QAction* RadioItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
                    QActionGroup* group) {
