@@ -34,7 +34,7 @@ struct FakeModel : BatchTemperatureModel {
 // Gives, for each loop name, fresh copies of its models (none for an unknown name); counts calls.
 struct FakeSearch {
     std::map<QString, std::vector<FakeModel>> Fits;
-    TemperatureModelSearch Function();
+    BatchModelSearch Function();
 };
 
 // Answers with the scripted indexes in turn (-1: Cancel) and records what it was shown.

@@ -78,7 +78,7 @@ protected:
     platform::ChooserRecorder chooser;
     TTblStartFrm* form = nullptr;
     platform::DesktopOpener previousOpener;
-    TemperatureModelSearch previousSearch;
+    BatchModelSearch previousSearch;
 };
 
 TEST_F(TblStartFormTest, DesignAndInputState) {
