@@ -2,13 +2,11 @@
 // sample catalogue: the catalogue, not only hand-made rows, exercises each of them.
 
 #include "CatalogueFixture.h"
+#include "TemperatureTestSupport.h"
 #include "catalogue/TemperatureBase.h"
 #include "temperature/TemperatureSensor.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <QString>
-#include <algorithm>
-#include <cctype>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -16,26 +14,9 @@
 
 namespace {
 
-QString U(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-class FlexibleSearch : public ITemperatureSettings {
-public:
-    void GetTSettings(stTSettings&) const override {}
-    bool GetTFlexibleSearch() const override { return true; }
-};
-
-std::string TestName(const char* branch) {
-    std::string name(branch);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    name.erase(std::unique(name.begin(), name.end(),
-                           [](char a, char b) { return a == '_' && b == '_'; }),
-               name.end());
-    return name;
-}
+using temperature_test::FlexibleSearch;
+using temperature_test::TestName;
+using temperature_test::U;
 
 // ---- Thermowell ---------------------------------------------------------------------------
 
