@@ -30,9 +30,9 @@ inline std::string TestName(const char* text) {
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
-    name.erase(std::unique(name.begin(), name.end(),
-                           [](char a, char b) { return a == '_' && b == '_'; }),
-               name.end());
+    name.erase(
+        std::unique(name.begin(), name.end(), [](char a, char b) { return a == '_' && b == '_'; }),
+        name.end());
     return name;
 }
 
