@@ -431,6 +431,34 @@ TEST_P(SampleModel, ReportOfAModelFailingOnlyItsProducer) {
                                    U("Производитель;"), QString()}));
 }
 
+// The failed links of a rejected model, for a failure message.
+std::string Why(CTemperatureSensor& s) {
+    QStringList report;
+    s.ReportFailedChecks(report);
+    return Joined(report);
+}
+
+// With the thermowell setting on, a model without an integrated sleeve needs one from its list.
+TEST_P(SampleModel, ThermowellSetSearchesOnlyWhenAsked) {
+    TemperatureInputData in = AnalogThreadedPoint();
+    in.Thread = U("G1/2 наружная");
+    in.MountLength = 160; // a length both the sensor and its thermowell TW 104 offer
+    auto plain = Load("ТХА-301", in);
+    ASSERT_TRUE(plain->Check()) << Why(*plain);
+    EXPECT_TRUE(plain->ChosenThermowell.isEmpty());
+
+    settings.CompleteWithThermowell = true;
+    auto completed = Load("ТХА-301", in);
+    ASSERT_TRUE(completed->Check()) << Why(*completed);
+    EXPECT_EQ(completed->ChosenThermowell, U("TW 104"));
+    ASSERT_TRUE(completed->Thermowell);
+    EXPECT_EQ(completed->Thermowell->Owner, completed.get());
+
+    auto integrated = Load("WT 51", in);
+    EXPECT_TRUE(integrated->CheckThermowellSet());
+    EXPECT_TRUE(integrated->ChosenThermowell.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Loads, SampleModel, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "buffered" : "database"; });
 

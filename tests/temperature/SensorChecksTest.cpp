@@ -432,6 +432,18 @@ TEST(SensorLinks, ProducerStarPassesEveryModelAnEmptyOneOnlyEmpty) {
     EXPECT_TRUE(s.CheckProducer());
 }
 
+TEST(SensorLinks, AChosenThermowellMakesTheMediumNeutral) {
+    CTemperatureSensor s;
+    TemperatureInputData in;
+    in.Aggressiveness = U("агрессивная");
+    s.SetInputData(in);
+    EXPECT_TRUE(s.CheckThermowellFit());
+    EXPECT_EQ(s.Input->Aggressiveness, U("агрессивная"));
+    s.ChosenThermowell = U("TW");
+    EXPECT_TRUE(s.CheckThermowellFit());
+    EXPECT_EQ(s.Input->Aggressiveness, U("нейтральная"));
+}
+
 TEST(SensorLinks, TextsOutsideTheirSetsFail) {
     CTemperatureSensor s;
     auto& t = s.Data.TechData;
