@@ -1,7 +1,7 @@
 // The strict and the flexible model search for one fixed measuring point over the sample (0) and
-// the ten-fold catalogue (1): buffered, unbuffered, and beside them the floor of the unbuffered run, the bare
-// SQLite C API replaying the reads that run asked for (the same statements with the same keys),
-// each statement prepared once and re-bound, in one transaction as the run holds.
+// the ten-fold catalogue (1): buffered, unbuffered, and beside them the floor of the unbuffered
+// run, the bare SQLite C API replaying the reads that run asked for (the same statements with the
+// same keys), each statement prepared once and re-bound, in one transaction as the run holds.
 #include "BenchCatalogue.h"
 #include "catalogue/DravBuffer.h"
 #include "catalogue/TemperatureBase.h"
