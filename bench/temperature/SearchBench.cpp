@@ -1,7 +1,7 @@
-// The strict model search for one fixed measuring point over the sample (0) and the ten-fold
-// catalogue (1): buffered, unbuffered, and beside them the floor of the unbuffered run, the bare
-// SQLite C API replaying the reads that run asked for (the same statements with the same keys),
-// each statement prepared once and re-bound, in one transaction as the run holds.
+// The strict and the flexible model search for one fixed measuring point over the sample (0) and
+// the ten-fold catalogue (1): buffered, unbuffered, and beside them the floor of the unbuffered
+// run, the bare SQLite C API replaying the reads that run asked for (the same statements with the
+// same keys), each statement prepared once and re-bound, in one transaction as the run holds.
 #include "BenchCatalogue.h"
 #include "catalogue/DravBuffer.h"
 #include "catalogue/TemperatureBase.h"
@@ -19,10 +19,10 @@ namespace {
 using bench::kFiles;
 using bench::PerModel;
 
-class StrictSettings : public ITemperatureSettings {
+template <bool Flexible> class SearchSettings : public ITemperatureSettings {
 public:
     void GetTSettings(stTSettings&) const override {}
-    bool GetTFlexibleSearch() const override { return false; }
+    bool GetTFlexibleSearch() const override { return Flexible; }
 };
 
 catalogue::ConnectionSettings SettingsOf(const benchmark::State& state) {
@@ -66,16 +66,16 @@ TemperatureInputData Point() {
     return in;
 }
 
-template <bool Buffered> void StrictSearch(benchmark::State& state) {
+template <bool Buffered, bool Flexible> void Search(benchmark::State& state) {
     const auto settings = SettingsOf(state);
     CTemperatureBase base(settings);
     if (Buffered)
         BufferTemperatureModels(base, settings, nullptr);
-    const StrictSettings strict;
+    const SearchSettings<Flexible> flag;
     const TemperatureInputData point = Point();
     std::int64_t models = 0, selected = 0;
     for (auto _ : state) {
-        TemperatureModelSearch search(base, strict);
+        TemperatureModelSearch search(base, flag);
         const auto found = search.Run(point);
         models = search.ModelNames().size();
         selected = static_cast<std::int64_t>(found.size());
@@ -138,13 +138,13 @@ int Record(unsigned, void* context, void* p, void*) {
 }
 
 // The reads of one unbuffered search, names included.
-Recording RecordReads(const catalogue::ConnectionSettings& settings) {
+template <bool Flexible> Recording RecordReads(const catalogue::ConnectionSettings& settings) {
     CTemperatureBase base(settings);
     Recording rec;
     sqlite3* db = base.DatabaseConnection().Open(QStringLiteral("TemperatureSensors"));
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Record, &rec);
-    const StrictSettings strict;
-    TemperatureModelSearch search(base, strict);
+    const SearchSettings<Flexible> flag;
+    TemperatureModelSearch search(base, flag);
     search.Run(Point());
     sqlite3_trace_v2(db, 0, nullptr, nullptr);
     return rec;
@@ -172,9 +172,9 @@ void ReadRow(sqlite3_stmt* stmt) {
     }
 }
 
-void BareReads(benchmark::State& state) {
+template <bool Flexible> void BareReads(benchmark::State& state) {
     const auto settings = SettingsOf(state);
-    const Recording rec = RecordReads(settings);
+    const Recording rec = RecordReads<Flexible>(settings);
     sqlite3* db = nullptr;
     sqlite3_open_v2(kFiles[state.range(0)], &db, SQLITE_OPEN_READONLY, nullptr);
     std::vector<sqlite3_stmt*> statements;
@@ -208,9 +208,12 @@ void BareReads(benchmark::State& state) {
 
 #define BOTH ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
-BENCHMARK(StrictSearch<false>)->Name("StrictSearchUnbuffered") BOTH;
-BENCHMARK(BareReads)->Name("BareReadsOfTheUnbufferedRun") BOTH;
-BENCHMARK(StrictSearch<true>)->Name("StrictSearchBuffered") BOTH;
+BENCHMARK(Search<false, false>)->Name("StrictSearchUnbuffered") BOTH;
+BENCHMARK(BareReads<false>)->Name("BareReadsOfTheUnbufferedRun") BOTH;
+BENCHMARK(Search<true, false>)->Name("StrictSearchBuffered") BOTH;
+BENCHMARK(Search<false, true>)->Name("FlexibleSearchUnbuffered") BOTH;
+BENCHMARK(BareReads<true>)->Name("BareReadsOfTheFlexibleRun") BOTH;
+BENCHMARK(Search<true, true>)->Name("FlexibleSearchBuffered") BOTH;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -243,6 +243,34 @@ public:
                      FormattedSpecRecord& third, std::int32_t& count,
                      const SensorAccessories& accessories);
 
+    // ---- Flexible search ------------------------------------------------------------------
+    // The substitutes the flexible chain runs where a strict check failed: each adopts what the
+    // model offers into the requirement copy, which the code and texts are then built from.
+
+    bool AdoptNsc();
+    // The model's first analog (discrete) output; false when it has none.
+    bool RelaxOutputSignal();
+    // The first row at most 200 mm longer than the required length (with the required wiring
+    // for a resistance thermometer); only that row's length is written.
+    bool RelaxMountingLength();
+    bool AdoptOutputPart();
+    bool AdoptForm();
+    // True with a chosen transducer; otherwise the model's first supply.
+    bool RelaxPowerSupply();
+    // The wiring of the first circuit row for the sensing elements, four wires preferred.
+    bool RelaxConnectionCircuit();
+    // The required connection kind, taking the model's first thread or a relaxed flange.
+    bool CheckProcessConnectionFlexible();
+    // The first connection kind the model passes (threaded, flanged, welded, plug-in,
+    // clamping, panel), else a thermowell.
+    bool ChooseProcessConnection();
+    // The model's first thread; the chosen thread stays as it was.
+    bool AdoptFirstThread();
+    // A flange row of the required PN and DN, of the PN alone, then (rows ordered by PN) the
+    // first withstanding the required PN with the DN, or without; the row's face, DN and PN
+    // are adopted.
+    bool ChooseFlangeFlexible();
+
     QString ChosenTransducer;
     QString ChosenThermowell;
     std::int32_t ScaleMin = 0;

@@ -140,10 +140,6 @@ bool CTemperatureSensor::Check() {
     return result;
 }
 
-bool CTemperatureSensor::CheckFlexible() {
-    return false;
-}
-
 void CTemperatureSensor::ReportFailedChecks(QStringList& out) {
     out.append(QStringLiteral("Модель: ") + Data.TechData.TemperatureSensorModel);
     out.append(QStringLiteral("Отрицательный результат дали проверки критериев:"));

@@ -221,7 +221,8 @@ TEST_P(SampleThermowell, ComposesACode) {
 
 INSTANTIATE_TEST_SUITE_P(Sample, SampleThermowell,
                          ::testing::Values("TW 101", "TW 102", "TW 103", "TW 104", "TW 105",
-                                           "TW 106", "TW 107", "TW 108", "TW 109", "TW 110"));
+                                           "TW 106", "TW 107", "TW 108", "TW 109", "TW 110",
+                                           "TW 111"));
 
 class SampleTransducer : public ::testing::TestWithParam<const char*> {};
 
@@ -257,6 +258,7 @@ TEST_P(SampleTransducer, ComposesACode) {
 
 INSTANTIATE_TEST_SUITE_P(Sample, SampleTransducer,
                          ::testing::Values("TT 201", "TT 202", "TT 203", "TT 204", "TT 205",
-                                           "TT 206", "TT 207", "TT 208", "TT 209", "TT 210"));
+                                           "TT 206", "TT 207", "TT 208", "TT 209", "TT 210",
+                                           "TT 211"));
 
 } // namespace

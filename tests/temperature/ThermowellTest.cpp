@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "TemperatureTestSupport.h"
 #include "platform/Exceptions.h"
 #include "temperature/TemperatureSensor.h"
 #include "temperature/TemperatureSettings.h"
@@ -8,17 +9,8 @@
 
 namespace {
 
-QString U(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-class FlexibleSearch : public ITemperatureSettings {
-public:
-    explicit FlexibleSearch(bool on) : On(on) {}
-    void GetTSettings(stTSettings&) const override {}
-    bool GetTFlexibleSearch() const override { return On; }
-    bool On;
-};
+using temperature_test::FlexibleSearch;
+using temperature_test::U;
 
 // A neutral, threaded thermowell whose requirement needs PN 10 (1000 kPa at 100 °C).
 struct Well {

@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "TemperatureTestSupport.h"
 #include "platform/Messages.h"
 #include "temperature/TemperatureSettings.h"
 #include "temperature/TemperatureTransducer.h"
@@ -8,15 +9,8 @@
 
 namespace {
 
-QString U(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-class FlexibleSearch : public ITemperatureSettings {
-public:
-    void GetTSettings(stTSettings&) const override {}
-    bool GetTFlexibleSearch() const override { return true; }
-};
+using temperature_test::FlexibleSearch;
+using temperature_test::U;
 
 // An analog, integral 100П transducer for 0…120 °C (standard scale 0…150).
 struct Transducer {
