@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -380,7 +381,7 @@ TEST_F(DialogSearch, InformationWindowChoosesTheLineOfThatVeryModel) {
     EXPECT_TRUE(WithModal<TTAnalysisFrm>([&] { f->Button8->click(); },
                                          [&](TTAnalysisFrm& w) {
                                              hidden = !f->isVisible();
-                                             QTableView* grid = w.dxDBGrid[1];
+                                             QAbstractItemView* grid = w.dxDBGrid1;
                                              for (int r = 0; r < grid->model()->rowCount(); ++r)
                                                  rows << grid->model()->index(r, 2).data().toString();
                                              const int row = int(rows.indexOf("ТСП-1"));
