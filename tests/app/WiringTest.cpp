@@ -1,15 +1,27 @@
+#include "BatchTestSupport.h"
 #include "ShellFixture.h"
 #include "app/Wiring.h"
+#include "batch/windows/ModelsReviseForm.h"
+#include "batch/windows/TblStartForm.h"
 #include "ordering/windows/OrderWindow.h"
 #include "platform/Messages.h"
+#include "platform/Numbers.h"
+#include "platform/OfficeTestSupport.h"
+#include "platform/System.h"
 #include "shell/MainForm.h"
+#include "temperature/windows/AnalysisWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QJsonArray>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,4 +90,37 @@ TEST_F(Wiring, OrderingInformationLivesInTheMainWindow) {
     EXPECT_FALSE(Item(*form, "MOrderInfo")->isChecked());
     EXPECT_FALSE(MenuTitles(*form).contains("Заказ"));
     EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+}
+
+// "Пакетный поиск..." opens the batch dialog, whose search runs on the catalogue objects and the
+// settings of the run.
+TEST_F(Wiring, BatchSearchRunsOnTheCatalogue) {
+    SetDecimalSeparator(u',');
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.xlsx");
+    batch_test::MakeSourceWorkbook(source, {batch_test::CleanRow("TE-1", "Контур", "ТЕСЕЙ")});
+    SourceTableName = source;
+    BatchSpecDocumentName.clear();
+    auto previousOpener = platform::SetDesktopOpener([](const QString&) { return true; });
+
+    auto form = Open();
+    ASSERT_TRUE(Item(*form, "MAuto")->isEnabled());
+    Item(*form, "MAuto")->trigger();
+    ASSERT_NE(TblStartFrm, nullptr);
+    TTblStartFrm* batch = TblStartFrm;
+    EXPECT_TRUE(batch->isVisible());
+    EXPECT_EQ(batch->windowModality(), Qt::ApplicationModal);
+    batch->Button1->click();
+
+    const QJsonObject cells =
+        office_test::DumpXlsx(source)["sheets"].toArray()[0].toObject()["cells"].toObject();
+    EXPECT_FALSE(cells.contains("X6"));
+    ASSERT_EQ(messages.Messages().size(), 1u) << messages.Texts().join("\n").toStdString();
+    EXPECT_EQ(messages.Messages().back().caption, "Завершение сеанса");
+
+    batch->close();
+    QApplication::processEvents();
+    EXPECT_EQ(TblStartFrm, nullptr);
+    platform::SetDesktopOpener(previousOpener);
+    SetDecimalSeparator(u'.');
 }

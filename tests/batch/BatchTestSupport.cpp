@@ -38,7 +38,7 @@ void FakeModel::GetSpecText(const QString& tag, std::array<FormattedSpecRecord, 
                    QStringLiteral("шт."), QStringLiteral("1")};
 }
 
-TemperatureModelSearch FakeSearch::Function() {
+BatchModelSearch FakeSearch::Function() {
     return [this](const TemperatureInputData& input) {
         BatchResultList results;
         // The loop name is not part of the requirement; the rows carry it in the producer

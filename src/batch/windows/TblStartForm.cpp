@@ -31,9 +31,9 @@ TTblStartFrm* TblStartFrm = nullptr;
 
 namespace {
 
-BatchModelSearch& InstalledSearch() {
-    static BatchModelSearch search;
-    return search;
+BatchSearchFactory& InstalledSearch() {
+    static BatchSearchFactory factory;
+    return factory;
 }
 
 const QString kMessage = QStringLiteral("Сообщение");
@@ -56,8 +56,8 @@ const ITemperatureSettings& TemperatureSettings() {
 
 } // namespace
 
-BatchModelSearch SetBatchTemperatureSearch(BatchModelSearch search) {
-    return std::exchange(InstalledSearch(), std::move(search));
+BatchSearchFactory SetBatchTemperatureSearch(BatchSearchFactory factory) {
+    return std::exchange(InstalledSearch(), std::move(factory));
 }
 
 // The dialog's progress group as the batch search and the specification writer move it.
@@ -373,9 +373,10 @@ void TTblStartFrm::Button1Click() {
         ShowProgressState();
         if (ComboBox1->currentIndex() == 0) {
             ReviseDialogChooser chooser(this);
-            const BatchModelSearch& installed = InstalledSearch();
-            BatchModelSearch search =
-                installed ? installed : [](const TemperatureInputData&) { return BatchResultList(); };
+            const BatchSearchFactory& installed = InstalledSearch();
+            const BatchModelSearch search =
+                installed ? installed()
+                          : [](const TemperatureInputData&) { return BatchResultList(); };
             RunTemperatureBatch(SourceTableName, specPath,
                                 {TemperatureSettings(), search, chooser, *progress_});
         }
