@@ -9,7 +9,6 @@
 #include "BenchCatalogue.h"
 #include "batch/OfficeCheckerWorkbook.h"
 #include "batch/OfficeInstances.h"
-#include "batch/PackChecker.h"
 #include "batch/SensorBatchModel.h"
 #include "batch/TemperatureBatch.h"
 #include "catalogue/DravBuffer.h"
@@ -141,15 +140,23 @@ bool CheckWorkbook(const QString& path) {
     ExcelInstance excel;
     office::Worksheet* worksheet = nullptr;
     OpenExcelWorksheet(excel, worksheet, path, 1);
-    bool passed = false;
-    {
-        batch::OfficeCheckerWorkbook cells(*excel.Workbook);
-        CPackChecker checker(cells);
-        std::array<QString, 4> logs;
-        passed = checker.Check(logs, 1);
-    }
+    std::array<QString, 4> logs;
+    const bool passed = batch::CheckOpenWorkbook(*excel.Workbook, 1, logs);
     QuitExcel(excel);
     return passed;
+}
+
+// Untimed, a fresh copy of the workbook (and a fresh specification); timed, the check "Поиск"
+// starts with. Gives the two paths.
+std::pair<QString, QString> PrepareRun(benchmark::State& state, const QString& source,
+                                       bool withSpec) {
+    state.PauseTiming();
+    const QString path = WorkCopy(source);
+    const QString spec = withSpec ? FreshSpec() : QString();
+    state.ResumeTiming();
+    if (!CheckWorkbook(path))
+        state.SkipWithError("the generated workbook has faults");
+    return {path, spec};
 }
 
 std::vector<TemperatureInputData> ConvertedRows(const QString& source, int rows) {
@@ -229,12 +236,7 @@ void RunWholeBatch(benchmark::State& state, bool buffered, int rows) {
     CTemperatureBase& base = Catalogue(buffered);
     FirstCandidate chooser;
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = WorkCopy(source);
-        const QString spec = withSpec ? FreshSpec() : QString();
-        state.ResumeTiming();
-        if (!CheckWorkbook(path))
-            state.SkipWithError("the generated workbook has faults");
+        const auto [path, spec] = PrepareRun(state, source, withSpec);
         Silent progress;
         progress.Total = CountPositions(path);
         RunTemperatureBatch(path, spec,
@@ -275,12 +277,7 @@ void WorkbookWork(benchmark::State& state) {
     const Outcomes& outcomes = OutcomesOf(rows);
     SpecWriteDisplay silent;
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = WorkCopy(source);
-        const QString spec = withSpec ? FreshSpec() : QString();
-        state.ResumeTiming();
-        if (!CheckWorkbook(path))
-            state.SkipWithError("the generated workbook has faults");
+        const auto [path, spec] = PrepareRun(state, source, withSpec);
         benchmark::DoNotOptimize(CountPositions(path));
         ExcelInstance excel;
         office::Worksheet* worksheet = nullptr;

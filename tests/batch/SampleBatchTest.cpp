@@ -10,10 +10,12 @@
 #include "catalogue/DravBuffer.h"
 #include "catalogue/TemperatureBase.h"
 #include "platform/Messages.h"
+#include "platform/Workbook.h"
 #include "temperature/TemperatureSensor.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace batch_test;
@@ -81,4 +83,53 @@ TEST_P(SampleBatch, CodesOfTheFittingModels) {
 INSTANTIATE_TEST_SUITE_P(BufferedOrNot, SampleBatch, testing::Bool(),
                          [](const auto& info) { return info.param ? "Buffered" : "Database"; });
 
+} // namespace
+
+namespace {
+TEST_P(SampleBatch, DISABLED_Probe) {
+    const std::vector<std::pair<const char*, std::vector<std::pair<int, QString>>>> probes = {
+        {"clean", {}},
+        {"noind", {{20, "НЕТ"}}},
+        {"metran", {{20, "НЕТ"}, {23, "МЕТРАН"}}},
+        {"gup", {{20, "НЕТ"}, {23, "ГУП ТЕПЛОКОНТРОЛЬ"}}},
+        {"jumo", {{20, "НЕТ"}, {23, "JUMO"}}},
+        {"wika", {{20, "НЕТ"}, {23, "WIKA"}}},
+        {"rosemount", {{20, "НЕТ"}, {23, "ROSEMOUNT"}}},
+        {"yokogawa", {{20, "НЕТ"}, {23, "YOKOGAWA"}}},
+        {"tesey", {{20, "НЕТ"}, {23, "ТЕСЕЙ"}}},
+        {"acc1", {{20, "НЕТ"}, {16, "1"}}},
+        {"acc25", {{20, "НЕТ"}, {16, "2,5"}}},
+        {"acc5", {{20, "НЕТ"}, {16, "5"}}},
+        {"zonesM", {{20, "НЕТ"}, {11, "М"}}},
+        {"zonesM3", {{20, "НЕТ"}, {11, "М"}, {12, "3"}}},
+        {"disc1", {{20, "НЕТ"}, {13, "Д"}, {14, "НР"}}},
+        {"disc2", {{20, "НЕТ"}, {13, "Д"}, {14, "НР"}, {15, "НЗ"}}},
+        {"disc15", {{20, "НЕТ"}, {13, "Д"}, {15, "НЗ"}}},
+        {"local", {{20, "НЕТ"}, {13, "М"}}},
+        {"exi", {{20, "НЕТ"}, {17, "EXI"}, {18, "IIC"}, {19, "T4"}}},
+        {"exd", {{20, "НЕТ"}, {17, "EXD"}, {18, "IIB"}, {19, "T4"}}},
+        {"gas", {{20, "НЕТ"}, {3, "Г"}}},
+        {"hot", {{20, "НЕТ"}, {4, "0"}, {5, "600"}}},
+    };
+    std::vector<std::vector<QString>> rows;
+    for (const auto& [name, changes] : probes)
+        rows.push_back(SampleRow(name, "Контур", changes));
+    MakeSourceWorkbook(source, rows);
+    auto search = MakeCatalogueBatchSearch(*base, *RSettings);
+    auto workbook = office::Workbook::Open(source);
+    for (int r = 0; r < int(rows.size()); ++r) {
+        stTTblData data;
+        ReadTemperatureRow(r + 6, workbook->Sheet(1), data);
+        TemperatureInputData input;
+        ConvertTemperatureRow(input, data, *RSettings);
+        const auto results = search(input);
+        QStringList names;
+        for (const auto& m : results) {
+            QString code, ex;
+            m->GetOrderingCode(code, ex);
+            names << m->GetFullName() + " {" + code + "}";
+        }
+        std::printf("%s: %s\n", probes[r].first, names.join(" | ").toUtf8().constData());
+    }
+}
 } // namespace

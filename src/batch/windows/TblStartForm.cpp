@@ -2,7 +2,6 @@
 
 #include "batch/OfficeCheckerWorkbook.h"
 #include "batch/OfficeInstances.h"
-#include "batch/PackChecker.h"
 #include "batch/SpecDocument.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SpecWindowSupport.h"
@@ -289,22 +288,17 @@ bool TTblStartFrm::CheckSourceTable(const QString& sourcePath, int mode) {
     ExcelInstance excel;
     office::Worksheet* worksheet = nullptr;
     OpenExcelWorksheet(excel, worksheet, sourcePath, 1);
-    bool passed = false;
-    {
-        batch::OfficeCheckerWorkbook cells(*excel.Workbook);
-        CPackChecker checker(cells);
-        std::array<QString, 4> logs;
-        passed = checker.Check(logs, mode);
-        if (!passed) {
-            TTblCheckFrm form(nullptr, *this);
-            form.setAttribute(Qt::WA_DeleteOnClose, false);
-            form.Logs = logs;
-            form.SourcePath = sourcePath;
-            hide();
-            form.exec();
-            show();
-            repaint();
-        }
+    std::array<QString, 4> logs;
+    const bool passed = batch::CheckOpenWorkbook(*excel.Workbook, mode, logs);
+    if (!passed) {
+        TTblCheckFrm form(nullptr, *this);
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        form.Logs = logs;
+        form.SourcePath = sourcePath;
+        hide();
+        form.exec();
+        show();
+        repaint();
     }
     if (KeepErrorMarks) {
         KeepErrorMarks = false;
