@@ -102,6 +102,9 @@ public:
     void GetTreeRecords(std::vector<TTreeRecord>& list);
     static void SortTreeRecords(std::vector<TTreeRecord>& list);
     bool IsBuffered() const { return Buffered; }
+    // The catalogue's connection, so that a search can hold one read transaction
+    // (catalogue::ReadTransaction) over all its model loads.
+    catalogue::Connection& DatabaseConnection() { return Connection; }
     void FreeBuffer();
 
     bool GetSensorModelNames(platform::StringList& list);

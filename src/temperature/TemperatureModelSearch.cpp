@@ -3,6 +3,8 @@
 #include "catalogue/TemperatureBase.h"
 #include "platform/StringList.h"
 
+#include <optional>
+
 TemperatureModelSearch::TemperatureModelSearch(CTemperatureBase& catalogue,
                                                const ITemperatureSettings& settings)
     : Catalogue(catalogue), Settings(settings) {
@@ -19,7 +21,32 @@ TemperatureModelSearch::TemperatureModelSearch(CTemperatureBase& catalogue,
 
 TemperatureModelSearch::~TemperatureModelSearch() = default;
 
-TemperatureModelSearch::SensorList TemperatureModelSearch::Run(const TemperatureInputData&,
-                                                               QStringList*, const Progress&) {
-    return {};
+TemperatureModelSearch::SensorList TemperatureModelSearch::Run(
+    const TemperatureInputData& requirements, QStringList* reports, const Progress& progress) {
+    const bool buffered = Catalogue.IsBuffered();
+    // Every model load of the run sees one state of the file, and SQLite locks it once.
+    std::optional<catalogue::ReadTransaction> reads;
+    if (!buffered)
+        reads.emplace(Catalogue.DatabaseConnection());
+    SensorList selected;
+    std::int32_t tested = 0;
+    for (const QString& name : Names) {
+        auto sensor = std::make_unique<CTemperatureSensor>();
+        sensor->Catalogue = &Catalogue;
+        sensor->Settings = &Settings;
+        sensor->SetInputData(requirements);
+        if (buffered)
+            sensor->LoadBufferedTechData(name);
+        else
+            sensor->LoadTechData(Catalogue, name);
+        const bool passes = Settings.GetTFlexibleSearch() ? sensor->CheckFlexible() : sensor->Check();
+        ++tested;
+        if (passes)
+            selected.push_back(std::move(sensor));
+        else if (reports)
+            sensor->ReportFailedChecks(*reports);
+        if (progress)
+            progress(tested, static_cast<std::int32_t>(selected.size()));
+    }
+    return selected;
 }

@@ -15,7 +15,7 @@ void CTemperatureSensor::SetInputData(const TemperatureInputData& data) {
 }
 
 void CTemperatureSensor::LoadTechData(const QString& name) {
-    LoadTechData(*TemperatureBase, name);
+    LoadTechData(Base(), name);
 }
 
 void CTemperatureSensor::LoadTechData(CTemperatureBase& base, const QString& name) {
@@ -23,19 +23,19 @@ void CTemperatureSensor::LoadTechData(CTemperatureBase& base, const QString& nam
 }
 
 void CTemperatureSensor::LoadBufferedTechData(const QString& name) {
-    TemperatureBase->GetBufferedSensorModel(name, Data);
+    Base().GetBufferedSensorModel(name, Data);
 }
 
 void CTemperatureSensor::LoadTechDataFromDataBuffer(const QString& name, const DravBuffer& buffer) {
-    TemperatureBase->CopySensorModelFromBuffer(name, Data, buffer);
+    Base().CopySensorModelFromBuffer(name, Data, buffer);
 }
 
 void CTemperatureSensor::LoadOrderingCodes(const QString& key) {
-    TemperatureBase->LoadOrderingCodes(key, CTemperatureBase::SensorOrderingCodes, OrderingCodes);
+    Base().LoadOrderingCodes(key, CTemperatureBase::SensorOrderingCodes, OrderingCodes);
 }
 
 void CTemperatureSensor::LoadSpecTemplates(const QString& key) {
-    TemperatureBase->LoadSpecTemplates(key, CTemperatureBase::SensorSpecTemplates, SpecTemplates);
+    Base().LoadSpecTemplates(key, CTemperatureBase::SensorSpecTemplates, SpecTemplates);
 }
 
 void CTemperatureSensor::BuildFullName() {

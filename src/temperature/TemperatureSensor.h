@@ -8,12 +8,14 @@
 #include "temperature/TemperatureTransducer.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class CTemperatureBase;
 class DravBuffer;
+class ITemperatureSettings;
 
 // What the range check reads of the chosen transducer: its current scale, its accuracy in
 // percent of its span, and its finer accuracy classes (a non-zero argument moves to the next).
@@ -129,12 +131,76 @@ public:
     void SetThread(const QString& thread) { ChosenThread = thread; }
     const std::vector<TemperatureSensors_Threads>& GetThreads() const { return Data.Threads; }
 
-    // The strict chain of criterion checks; false at the first that fails.
+    // The strict chain of criterion checks; false at the first that fails. Checks rewrite the
+    // requirement copy and choose candidates; nothing is undone when a later one fails.
     bool Check();
     // The chain with the flexible substitutes.
     bool CheckFlexible();
-    // Runs every check on a rejected model and appends one line per failing check.
+    // Runs every check on a rejected model, the process connection before the ambient
+    // temperature, and appends the model line, a header, one line per failing check and an
+    // empty line. Starts from what the chain left and changes it further.
     void ReportFailedChecks(QStringList& out);
+
+    // ---- The links of the chain, in its order; each () → bool --------------------------
+    // A link that "falls back" on a candidate passes when one is chosen, else searches one.
+    bool CheckProducer();
+    bool CheckMediumType();
+    bool CheckControlType();
+    bool CheckOutputSignal();
+    // Takes the first listed length at most 20 % longer (no thermowell chosen) and writes it
+    // into MountLength; a required length of 0 or less takes only an exact row.
+    bool CheckMountingLength();
+    bool CheckDiscreteSettings();
+    bool CheckZones();
+    // Sensing elements against the model's, whatever the number of zones.
+    bool CheckSensingElements();
+    bool CheckMediumProperties();
+    bool CheckAggressiveness();
+    bool CheckBodyType();
+    bool CheckOutputPart();
+    bool CheckForm();
+    bool CheckNsc();
+    bool CheckPowerSupply();
+    bool CheckLocalIndication();
+    // As the mounting length with a 50 % bound.
+    bool CheckCableLength();
+    // The range check with the chosen transducer as the source of scale and accuracy.
+    bool CheckRangeAndAccuracy();
+    bool CheckConnectionCircuit();
+    // Sorts the protection rows by temperature class (stable) and accepts the first fitting
+    // row into the requirement copy and ExAmbientMin/Max.
+    bool CheckExProtection();
+    bool CheckAmbientTemperature();
+    // Thermowell search on failure unless the flexible search is on.
+    bool CheckProcessConnection();
+    bool CheckThermowellSet();
+    bool CheckTransducerFit();
+    bool CheckThermowellFit();
+
+    // Parts of the chain's links, also used by the flexible chain.
+    bool CheckIngressProtection();
+    bool CheckThread();
+    bool CheckSensorPN();
+    // A flange of the required face, the requirement's PN and DN, whose PN withstands the
+    // required PN.
+    bool CheckFlanges();
+    // The model's, the indicator's and the protection row's ambient pairs (min, max), whole
+    // degrees; (0, 0) for the indicator without one and for an unprotected requirement.
+    void GetAmbientLimits(std::array<std::int32_t, 6>& limits) const;
+
+    // The candidate searches over the model's lists, in list order: each candidate gets a copy
+    // of the current requirement copy and is loaded from the buffered models when the catalogue
+    // is buffered, else from the database. A failing candidate is deleted and the pointer left
+    // null; a passing one stays and its name is stored. A listed model the catalogue lacks
+    // fails. Catalogue errors reach the caller.
+    bool FindTransducer();
+    bool FindThermowell();
+
+    // Where the model and its candidates are loaded from (none: the global TemperatureBase)
+    // and the settings the checks read (none: every flag off). The caller sets them before
+    // loading; both must outlive the object.
+    CTemperatureBase* Catalogue = nullptr;
+    const ITemperatureSettings* Settings = nullptr;
 
     // One criterion of a rule row (name, value).
     bool CheckCodeCriterion(const QString& name, const QString& value);
@@ -202,6 +268,14 @@ public:
     QString ThermowellDescription;
 
 private:
+    CTemperatureBase& Base() const;
+    bool FlexibleSearch() const;
+    bool TransducerChosen() const { return !ChosenTransducer.isEmpty(); }
+    bool ThermowellChosen() const { return !ChosenThermowell.isEmpty(); }
+    bool OrTransducer() { return TransducerChosen() || FindTransducer(); }
+    bool OrThermowell() { return ThermowellChosen() || FindThermowell(); }
+    bool ProcessConnectionStep();
+    void AcceptExRow(const TemperatureSensors_ImplosionProtection& row);
     bool ChooseClass(std::uint8_t material, TransducerAccuracy* transducer);
     bool AcceptRangeRow(bool signRule);
 };
