@@ -40,20 +40,17 @@ QTemporaryDir& Folder() {
     return dir;
 }
 
-// Rows that the sample's models answer with no fit, exactly one and several; the ten-fold
-// catalogue holds every sample model ten times. Cycled over the workbook.
+// Rows that the sample's models answer with several fits, one and none (the sample's analog
+// threaded point for any producer, for one producer, for a producer without such a model). The
+// ten-fold catalogue holds every sample model ten times, so there they fit 20, 10 and 0 models.
+// Cycled over the workbook.
 std::vector<std::vector<QString>> RowKinds() {
-    auto row = [](const QString& producer, const QString& zones, const QString& contact1,
-                  const QString& contact2, const QString& accuracy, const QString& control) {
-        return std::vector<QString>{{}, "Контур", "Ж",    "-50",   "200",    "1600", "О", "Н",
-                                    "120", "П",   zones,  "1",     control,  contact1, contact2,
-                                    accuracy, "Б/В", "", "", "ДА", "-40", "50", producer};
+    auto row = [](const QString& producer) {
+        return std::vector<QString>{{},   "Контур", "Ж", "0",  "400", "1000", "О",  "Н",
+                                    "100", "П",     "О", "1",  "А",   "",     "",   "1",
+                                    "Б/В", "",      "",  "НЕТ", "-20", "40",  producer};
     };
-    return {
-        row("МЕТРАН", "О", "", "", "0,5", "А"),            // several
-        row("ГУП ТЕПЛОКОНТРОЛЬ", "О", "", "", "0,5", "А"), // one
-        row("ТЕСЕЙ", "О", "", "", "0,1", "А"),             // none
-    };
+    return {row("*"), row("МЕТРАН"), row("ТЕСЕЙ")};
 }
 
 QString SourceWorkbook(int rows) {
@@ -100,6 +97,17 @@ CRSettings& Settings() {
         auto s = std::make_unique<CRSettings>();
         platform::MessageRecorder quiet;
         s->Load();
+        // The strict search.
+        stTSettings t;
+        stPSettings p;
+        stLSettings l;
+        stFSettings f;
+        s->GetTSettings(t);
+        s->GetPSettings(p);
+        s->GetLSettings(l);
+        s->GetFSettings(f);
+        t.tflexible_search = false;
+        s->SetSearchSettings(&t, &l, &p, &f);
         return s;
     }();
     return *settings;
