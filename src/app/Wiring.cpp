@@ -1,11 +1,16 @@
 #include "app/Wiring.h"
 #include "app/AppWindows.h"
+#include "batch/SensorBatchModel.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SpecInstruments.h"
 #include "batch/windows/SpecRecordForm.h"
+#include "batch/windows/TblStartForm.h"
+#include "catalogue/TemperatureBase.h"
+#include "platform/Messages.h"
 #include "ordering/windows/OrderHost.h"
 #include "ordering/windows/OrderWindow.h"
 #include "shell/MainForm.h"
+#include "shell/Settings.h"
 #include "temperature/windows/AnalysisWindow.h"
 #include "temperature/windows/DialogSearch.h"
 
@@ -44,15 +49,35 @@ private:
     TForm1& form_;
 };
 
+// The batch search over the process-wide catalogue and settings, and the catalogue information
+// window as the refinement dialog's "Сведения...".
+void InstallBatchSearch(TForm1& mainForm) {
+    // Start-up has made both before the main window.
+    SetBatchTemperatureSearch([] { return MakeCatalogueBatchSearch(*TemperatureBase, *RSettings); });
+    SetModelInformationWindow([](const QStringList& modelNames) {
+        try {
+            TTAnalysisFrm window(nullptr);
+            window.SearchModels = &modelNames;
+            window.exec();
+            return window.ChosenModel;
+        } catch (...) {
+            // An unreadable catalogue ends "Сведения..." with its message; the choice goes on.
+            platform::ShowCurrentException();
+            return QString();
+        }
+    });
+    mainForm.InstallCommand(TForm1::Command::BatchSearch,
+                            [&mainForm] { TTblStartFrm::Execute(&mainForm); });
+}
+
 } // namespace
 
 void WireMainWindow(TForm1& mainForm) {
-    // The batch-search command is offered once the temperature search can serve it; until then
-    // every row would look unfit. The base refinement form lives, never shown, as long as the
-    // main window.
+    // The base refinement form lives, never shown, as long as the main window.
     LAppModelsReviseFrm = new TLAppModelsReviseFrm(&mainForm);
     QObject::connect(LAppModelsReviseFrm, &QObject::destroyed,
                      [] { LAppModelsReviseFrm = nullptr; });
+    InstallBatchSearch(mainForm);
 
     InstallApplicationWindows(mainForm);
     auto host = std::make_shared<MainFormOrderHost>(mainForm);

@@ -1,5 +1,7 @@
 #include "batch/OfficeCheckerWorkbook.h"
 
+#include "batch/PackChecker.h"
+
 #include "platform/Workbook.h"
 
 #include <optional>
@@ -72,6 +74,12 @@ CheckerWorksheet& OfficeCheckerWorkbook::Worksheet(int sheet) {
                     .emplace(sheet, std::make_unique<OfficeCheckerWorksheet>(workbook_.Sheet(sheet)))
                     .first;
     return *found->second;
+}
+
+bool CheckOpenWorkbook(office::Workbook& workbook, int mode, std::array<QString, 4>& logs) {
+    OfficeCheckerWorkbook cells(workbook);
+    CPackChecker checker(cells);
+    return checker.Check(logs, mode);
 }
 
 } // namespace batch

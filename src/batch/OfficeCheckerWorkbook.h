@@ -2,6 +2,8 @@
 
 #include "batch/CheckerWorkbook.h"
 
+#include <QString>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -28,5 +30,9 @@ private:
     office::Workbook& workbook_;
     std::map<int, std::unique_ptr<CheckerWorksheet>> sheets_;
 };
+
+// Checks the sheets of the mode (the checker's modes) in the open workbook: true without faults.
+// The marks stay unsaved in the workbook; `logs` receives the checker's per-sheet logs.
+bool CheckOpenWorkbook(office::Workbook& workbook, int mode, std::array<QString, 4>& logs);
 
 } // namespace batch

@@ -31,7 +31,7 @@ struct FakeModel : BatchTemperatureModel {
                      int& count) override;
 };
 
-// Gives, for each loop name, fresh copies of its models (none for an unknown name); counts calls.
+// Gives, for each producer of the requirement, fresh copies of its models (none for another).
 struct FakeSearch {
     std::map<QString, std::vector<FakeModel>> Fits;
     BatchModelSearch Function();

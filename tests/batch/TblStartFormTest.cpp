@@ -46,7 +46,7 @@ protected:
             opened << path;
             return true;
         });
-        previousSearch = SetBatchTemperatureSearch(search.Function());
+        previousSearch = SetBatchTemperatureSearch([this] { return search.Function(); });
     }
     void TearDown() override {
         delete form;
@@ -78,7 +78,7 @@ protected:
     platform::ChooserRecorder chooser;
     TTblStartFrm* form = nullptr;
     platform::DesktopOpener previousOpener;
-    BatchModelSearch previousSearch;
+    BatchSearchFactory previousSearch;
 };
 
 TEST_F(TblStartFormTest, DesignAndInputState) {
@@ -317,10 +317,12 @@ TEST_F(TblStartFormTest, AnErrorMidwaySavesTheRowsDoneAndReturnsToInput) {
     w1.Name = "W1", w1.Code = "W1-CODE";
     search.Fits["Wika"] = {w1};
     auto fits = search.Function();
-    SetBatchTemperatureSearch([fits](const TemperatureInputData& input) {
-        if (input.Producer == "Тесей")
-            throw platform::EDatabaseError(QStringLiteral("каталог недоступен"));
-        return fits(input);
+    SetBatchTemperatureSearch([fits] {
+        return [fits](const TemperatureInputData& input) {
+            if (input.Producer == "Тесей")
+                throw platform::EDatabaseError(QStringLiteral("каталог недоступен"));
+            return fits(input);
+        };
     });
     Open();
     form->Button1->click();

@@ -2,7 +2,6 @@
 
 #include "batch/OfficeCheckerWorkbook.h"
 #include "batch/OfficeInstances.h"
-#include "batch/PackChecker.h"
 #include "batch/SpecDocument.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SpecWindowSupport.h"
@@ -31,9 +30,9 @@ TTblStartFrm* TblStartFrm = nullptr;
 
 namespace {
 
-BatchModelSearch& InstalledSearch() {
-    static BatchModelSearch search;
-    return search;
+BatchSearchFactory& InstalledSearch() {
+    static BatchSearchFactory factory;
+    return factory;
 }
 
 const QString kMessage = QStringLiteral("Сообщение");
@@ -56,8 +55,8 @@ const ITemperatureSettings& TemperatureSettings() {
 
 } // namespace
 
-BatchModelSearch SetBatchTemperatureSearch(BatchModelSearch search) {
-    return std::exchange(InstalledSearch(), std::move(search));
+BatchSearchFactory SetBatchTemperatureSearch(BatchSearchFactory factory) {
+    return std::exchange(InstalledSearch(), std::move(factory));
 }
 
 // The dialog's progress group as the batch search and the specification writer move it.
@@ -289,22 +288,17 @@ bool TTblStartFrm::CheckSourceTable(const QString& sourcePath, int mode) {
     ExcelInstance excel;
     office::Worksheet* worksheet = nullptr;
     OpenExcelWorksheet(excel, worksheet, sourcePath, 1);
-    bool passed = false;
-    {
-        batch::OfficeCheckerWorkbook cells(*excel.Workbook);
-        CPackChecker checker(cells);
-        std::array<QString, 4> logs;
-        passed = checker.Check(logs, mode);
-        if (!passed) {
-            TTblCheckFrm form(nullptr, *this);
-            form.setAttribute(Qt::WA_DeleteOnClose, false);
-            form.Logs = logs;
-            form.SourcePath = sourcePath;
-            hide();
-            form.exec();
-            show();
-            repaint();
-        }
+    std::array<QString, 4> logs;
+    const bool passed = batch::CheckOpenWorkbook(*excel.Workbook, mode, logs);
+    if (!passed) {
+        TTblCheckFrm form(nullptr, *this);
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        form.Logs = logs;
+        form.SourcePath = sourcePath;
+        hide();
+        form.exec();
+        show();
+        repaint();
     }
     if (KeepErrorMarks) {
         KeepErrorMarks = false;
@@ -373,9 +367,10 @@ void TTblStartFrm::Button1Click() {
         ShowProgressState();
         if (ComboBox1->currentIndex() == 0) {
             ReviseDialogChooser chooser(this);
-            const BatchModelSearch& installed = InstalledSearch();
-            BatchModelSearch search =
-                installed ? installed : [](const TemperatureInputData&) { return BatchResultList(); };
+            const BatchSearchFactory& installed = InstalledSearch();
+            const BatchModelSearch search =
+                installed ? installed()
+                          : [](const TemperatureInputData&) { return BatchResultList(); };
             RunTemperatureBatch(SourceTableName, specPath,
                                 {TemperatureSettings(), search, chooser, *progress_});
         }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -18,9 +19,10 @@ class QPushButton;
 extern QString SourceTableName;
 extern QString BatchSpecDocumentName;
 
-// The search that gives the fitting models of a row; installed by the application. Until one
-// is installed no row fits.
-BatchModelSearch SetBatchTemperatureSearch(BatchModelSearch search);
+// Makes the search of one whole batch (the catalogue's model names are read when it is made);
+// installed by the application. Until one is installed no row fits.
+using BatchSearchFactory = std::function<BatchModelSearch()>;
+BatchSearchFactory SetBatchTemperatureSearch(BatchSearchFactory factory);
 
 // "Выбор средств измерения на основе таблицы исходных данных": the workbook and the optional
 // specification of a batch search, and the driver of the batch (check, count, search, final

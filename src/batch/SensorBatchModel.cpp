@@ -1,0 +1,55 @@
+#include "batch/SensorBatchModel.h"
+
+#include "temperature/TemperatureSensor.h"
+
+#include <optional>
+
+SensorBatchModel::SensorBatchModel(std::unique_ptr<CTemperatureSensor> sensor)
+    : sensor_(std::move(sensor)) {}
+
+SensorBatchModel::~SensorBatchModel() = default;
+
+QString SensorBatchModel::GetFullName() const {
+    QString name;
+    sensor_->GetFullName(name);
+    return name;
+}
+
+QString SensorBatchModel::GetModelName() const { return sensor_->GetModelName(); }
+
+void SensorBatchModel::GetOrderingCode(QString& code, QString& explanation) {
+    sensor_->GetOrderingCode(code, explanation);
+}
+
+void SensorBatchModel::GetSpecText(const QString& positionTag,
+                                   std::array<FormattedSpecRecord, 3>& rows, int& count) {
+    CTemperatureSensor& s = *sensor_;
+    // Only a chosen accessory is read; a candidate that failed may already be gone.
+    std::optional<AccessoryTextsOf<CTemperatureTransducer>> transducer;
+    std::optional<AccessoryTextsOf<CTemperatureThermowell>> thermowell;
+    SensorAccessories accessories;
+    if (!s.ChosenTransducer.isEmpty() && s.Transducer)
+        accessories.Transducer = &transducer.emplace(*s.Transducer);
+    if (!s.ChosenThermowell.isEmpty() && s.Thermowell)
+        accessories.Thermowell = &thermowell.emplace(*s.Thermowell);
+    std::int32_t given = 0;
+    s.GetSpecText(positionTag, rows[0], rows[1], rows[2], given, accessories);
+    count = given;
+}
+
+void SearchTemperatureModels(TemperatureModelSearch& service, const TemperatureInputData& input,
+                             BatchResultList& results) {
+    for (auto& sensor : service.Run(input))
+        results.push_back(std::make_unique<SensorBatchModel>(std::move(sensor)));
+}
+
+BatchModelSearch MakeCatalogueBatchSearch(CTemperatureBase& catalogue,
+                                          const ITemperatureSettings& settings) {
+    // Shared: the batch keeps its own copy of the function for the run.
+    auto service = std::make_shared<TemperatureModelSearch>(catalogue, settings);
+    return [service](const TemperatureInputData& input) {
+        BatchResultList results;
+        SearchTemperatureModels(*service, input, results);
+        return results;
+    };
+}
