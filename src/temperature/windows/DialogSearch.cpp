@@ -569,18 +569,19 @@ TemperatureModelSearch::SensorList SearchWithProgress(TemperatureModelSearch& se
                                                       const TemperatureInputData& requirements,
                                                       QStringList& reports, QLabel& label) {
     const qsizetype total = search.ModelNames().size();
-    // Painting after every model would cost more than checking it: the label is painted at
-    // most every 50 ms, and after the last model.
+    // Setting and painting the text after every model would cost more than checking it: the
+    // label takes the counts of the moment at the first model, at most every 50 ms, and after
+    // the last model, which is all that is ever seen of it.
     QElapsedTimer painted;
     painted.start();
     const auto progress = [&](std::int32_t tested, std::int32_t selected) {
+        if (tested > 1 && painted.elapsed() < 50 && tested < total)
+            return;
         label.setText(
             QStringLiteral("Проверено моделей: %1, выбрано: %2").arg(tested).arg(selected));
         label.setVisible(true);
-        if (painted.elapsed() >= 50 || tested >= total) {
-            label.repaint();
-            painted.start();
-        }
+        label.repaint();
+        painted.start();
     };
     return search.Run(requirements, &reports, progress);
 }
