@@ -304,7 +304,8 @@ private:
     bool ThermowellChosen() const { return !ChosenThermowell.isEmpty(); }
     bool OrTransducer() { return TransducerChosen() || FindTransducer(); }
     bool OrThermowell() { return ThermowellChosen() || FindThermowell(); }
-    bool ProcessConnectionStep();
+    // The connection kind's own test; flexible, a flange or a thread may be chosen instead.
+    bool ProcessConnectionStep(bool flexible);
     void AcceptExRow(const TemperatureSensors_ImplosionProtection& row);
     bool ChooseClass(std::uint8_t material, TransducerAccuracy* transducer);
     bool AcceptRangeRow(bool signRule);

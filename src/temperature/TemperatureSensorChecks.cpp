@@ -456,13 +456,14 @@ bool CTemperatureSensor::CheckAmbientTemperature() {
     return min && max && lo <= *min && hi >= *max;
 }
 
-bool CTemperatureSensor::ProcessConnectionStep() {
+bool CTemperatureSensor::ProcessConnectionStep(bool flexible) {
     const auto& t = Data.TechData;
     switch (Input->ConnectionKind) {
     case 0:
-        return CheckFlanges();
+        return CheckFlanges() || (flexible && ChooseFlangeFlexible());
     case 1:
-        return t.ThreadConnection && CheckThread() && CheckSensorPN();
+        return t.ThreadConnection && (CheckThread() || (flexible && AdoptFirstThread())) &&
+               CheckSensorPN();
     case 2:
         return t.PlugInConnection && CheckSensorPN();
     case 3:
@@ -477,7 +478,7 @@ bool CTemperatureSensor::ProcessConnectionStep() {
 }
 
 bool CTemperatureSensor::CheckProcessConnection() {
-    if (ThermowellChosen() || ProcessConnectionStep())
+    if (ThermowellChosen() || ProcessConnectionStep(false))
         return true;
     return !FlexibleSearch() && FindThermowell();
 }

@@ -171,25 +171,7 @@ bool CTemperatureSensor::RelaxConnectionCircuit() {
 }
 
 bool CTemperatureSensor::CheckProcessConnectionFlexible() {
-    if (ThermowellChosen())
-        return true;
-    const auto& t = Data.TechData;
-    switch (Input->ConnectionKind) {
-    case 0:
-        return CheckFlanges() || ChooseFlangeFlexible();
-    case 1:
-        return t.ThreadConnection && (CheckThread() || AdoptFirstThread()) && CheckSensorPN();
-    case 2:
-        return t.PlugInConnection && CheckSensorPN();
-    case 3:
-        return t.ClampingConnection && CheckSensorPN();
-    case 4:
-        return t.WeldedConnection && CheckSensorPN();
-    case 5:
-        return t.PanelConnection && CheckSensorPN();
-    default:
-        return false;
-    }
+    return ThermowellChosen() || ProcessConnectionStep(true);
 }
 
 bool CTemperatureSensor::ChooseProcessConnection() {
