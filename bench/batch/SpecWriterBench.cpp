@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -28,9 +29,14 @@ std::vector<SpecRecord> Records(int count) {
     return records;
 }
 
+// A fresh copy of the template, and the heap handed back to the system: every run, small or
+// large, then starts as a single writing in the program does. Otherwise a small run reuses the
+// pages the previous one freed while a large one, whose frees the allocator returns, pays for
+// new pages each time, and the sizes compare unlike conditions.
 QString Fresh(QTemporaryDir& dir) {
     const QString path = dir.path() + QStringLiteral("/spec.docx");
     office::Document::CreateFromTemplate(QStringLiteral(DRAVONEL_SPEC_TEMPLATE), path);
+    malloc_trim(0);
     return path;
 }
 
@@ -88,21 +94,13 @@ void LayerAlone(benchmark::State& state) {
 
 } // namespace
 
-// Each size side by side; more runs of the small one, so that its first run (which meets a heap
-// the large warming-up run left trimmed) weighs little.
+// Each size side by side.
 BENCHMARK(Writer)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayerAlone)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(Writer)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayerAlone)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    // One large writing first, so that neither side pays for growing the process's heap: that
-    // cost, not the work, otherwise decides whichever runs first.
-    {
-        QTemporaryDir dir;
-        SpecWriteDisplay silent;
-        WriteSpecRecords(Fresh(dir), Records(10000), silent);
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -368,8 +368,6 @@ bool Document::IsCellEmpty(int table, int row, int cell) {
 void Document::SetCellText(int table, int row, int cell, const QString& text) {
     Impl& d = *impl_;
     pugi::xml_node tc = d.Cell(table, row, cell);
-    pugi::xml_document keep;
-    pugi::xml_node pPr, rPr;
     pugi::xml_node firstParagraph;
     Walk(tc, [&](pugi::xml_node n) {
         if (firstParagraph || n.type() != pugi::node_element || xml::Is(n, kW, "tcPr"))
@@ -380,38 +378,41 @@ void Document::SetCellText(int table, int row, int cell, const QString& text) {
         }
         return true;
     });
+    // The new paragraph takes the first one's properties and its first run's (else its mark's).
+    // They move rather than copy: a long table is written cell by cell, and every copy would
+    // stay in the document's memory as garbage once the old content goes.
+    pugi::xml_node p = tc.append_child(xml::Name(tc, kW, "p").c_str());
+    pugi::xml_node rPr;
     if (firstParagraph) {
-        // Found in the document itself, where the prefixes are declared; then kept as copies.
-        pugi::xml_node livePPr = xml::Child(firstParagraph, kW, "pPr");
+        pugi::xml_node pPr = xml::Child(firstParagraph, kW, "pPr");
         pugi::xml_node run;
         Walk(firstParagraph, [&](pugi::xml_node n) {
             if (!run && xml::Is(n, kW, "r"))
                 run = n;
             return !run && !xml::Is(n, kW, "pPr");
         });
-        pugi::xml_node liveRPr = xml::Child(run, kW, "rPr");
-        if (!liveRPr)
-            liveRPr = xml::Child(livePPr, kW, "rPr");
-        if (livePPr)
-            pPr = keep.append_copy(livePPr);
-        if (liveRPr)
-            rPr = keep.append_copy(liveRPr);
-        if (rPr)
+        rPr = xml::Child(run, kW, "rPr");
+        if (!rPr)
+            rPr = xml::Child(pPr, kW, "rPr");
+        if (pPr)
+            p.append_move(pPr);
+    }
+    pugi::xml_node r;
+    if (!text.isEmpty()) {
+        r = p.append_child(xml::Name(p, kW, "r").c_str());
+        if (rPr) {
+            // The mark's properties stay with the paragraph; a run's own are taken over.
+            rPr = rPr.parent().parent() == p ? r.append_copy(rPr) : r.append_move(rPr);
             CleanRunProperties(rPr);
+        }
     }
     for (pugi::xml_node c = tc.first_child(); c;) {
         pugi::xml_node next = c.next_sibling();
-        if (!xml::Is(c, kW, "tcPr"))
+        if (c != p && !xml::Is(c, kW, "tcPr"))
             tc.remove_child(c);
         c = next;
     }
-    pugi::xml_node p = tc.append_child(xml::Name(tc, kW, "p").c_str());
-    if (pPr)
-        p.append_copy(pPr);
-    if (!text.isEmpty()) {
-        pugi::xml_node r = p.append_child(xml::Name(p, kW, "r").c_str());
-        if (rPr)
-            r.append_copy(rPr);
+    if (r) {
         std::string pending;
         auto flush = [&] {
             if (pending.empty())
@@ -464,38 +465,64 @@ void Document::SetCellUnderlineOff(int table, int row, int cell) {
 
 namespace {
 
-// Empties a copied row: no repeated-heading or vertical-merge marks; each cell one empty paragraph.
-void EmptyCopiedRow(pugi::xml_node row) {
-    if (pugi::xml_node trPr = xml::Child(row, kW, "trPr"))
-        while (pugi::xml_node h = xml::Child(trPr, kW, "tblHeader"))
-            trPr.remove_child(h);
-    for (pugi::xml_node tc : Blocks(row, "tc")) {
-        if (pugi::xml_node tcPr = xml::Child(tc, kW, "tcPr"))
-            while (pugi::xml_node v = xml::Child(tcPr, kW, "vMerge"))
-                tcPr.remove_child(v);
-        // The emptied cell keeps the first paragraph's properties; its mark takes the first run's.
-        pugi::xml_node p0 = xml::Child(tc, kW, "p");
-        pugi::xml_node pPr = xml::Child(p0, kW, "pPr");
-        pugi::xml_node rPr = xml::Child(xml::Child(p0, kW, "r"), kW, "rPr");
-        pugi::xml_node p = tc.append_child(xml::Name(tc, kW, "p").c_str());
-        if (pPr)
-            p.append_copy(pPr);
-        if (rPr) {
-            pugi::xml_node props = FirstChild(p, "pPr");
-            if (pugi::xml_node old = xml::Child(props, kW, "rPr"))
-                props.remove_child(old);
-            pugi::xml_node mark = xml::OrderedChild(props, kW, "rPr", kParagraphOrder);
-            for (pugi::xml_node c = rPr.first_child(); c; c = c.next_sibling())
-                mark.append_copy(c);
-            CleanRunProperties(mark);
-        }
-        for (pugi::xml_node c = tc.first_child(); c != p;) {
-            pugi::xml_node next = c.next_sibling();
-            if (!xml::Is(c, kW, "tcPr"))
-                tc.remove_child(c);
-            c = next;
-        }
+// Gives `tc` the properties of the cell `from` (the same cell or one of the row copied) and one
+// empty paragraph shaped like from's first: no vertical merge; the mark takes the first run's
+// properties.
+void EmptyCell(pugi::xml_node tc, pugi::xml_node from) {
+    if (tc != from)
+        if (pugi::xml_node tcPr = xml::Child(from, kW, "tcPr"))
+            tc.append_copy(tcPr);
+    if (pugi::xml_node tcPr = xml::Child(tc, kW, "tcPr"))
+        while (pugi::xml_node v = xml::Child(tcPr, kW, "vMerge"))
+            tcPr.remove_child(v);
+    pugi::xml_node p0 = xml::Child(from, kW, "p");
+    pugi::xml_node pPr = xml::Child(p0, kW, "pPr");
+    pugi::xml_node rPr = xml::Child(xml::Child(p0, kW, "r"), kW, "rPr");
+    pugi::xml_node p = tc.append_child(xml::Name(tc, kW, "p").c_str());
+    if (pPr)
+        p.append_copy(pPr);
+    if (rPr) {
+        pugi::xml_node props = FirstChild(p, "pPr");
+        if (pugi::xml_node old = xml::Child(props, kW, "rPr"))
+            props.remove_child(old);
+        pugi::xml_node mark = xml::OrderedChild(props, kW, "rPr", kParagraphOrder);
+        for (pugi::xml_node c = rPr.first_child(); c; c = c.next_sibling())
+            mark.append_copy(c);
+        CleanRunProperties(mark);
     }
+    for (pugi::xml_node c = tc.first_child(); c != p;) {
+        pugi::xml_node next = c.next_sibling();
+        if (!xml::Is(c, kW, "tcPr"))
+            tc.remove_child(c);
+        c = next;
+    }
+}
+
+// A new empty row shaped like `source`, placed next to it. Only the row's frame and the cells'
+// properties are copied: a filled row copied whole would leave its text behind as garbage.
+pugi::xml_node EmptyRowLike(pugi::xml_node source, bool after) {
+    pugi::xml_node parent = source.parent();
+    pugi::xml_node row = after ? parent.insert_child_after(source.name(), source)
+                               : parent.insert_child_before(source.name(), source);
+    for (pugi::xml_attribute a = source.first_attribute(); a; a = a.next_attribute())
+        row.append_copy(a);
+    for (pugi::xml_node c = source.first_child(); c; c = c.next_sibling()) {
+        if (xml::Is(c, kW, "tc")) {
+            pugi::xml_node tc = row.append_child(c.name());
+            for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute())
+                tc.append_copy(a);
+            EmptyCell(tc, c);
+            continue;
+        }
+        // Properties, and cells inside content controls or custom XML, emptied in the copy.
+        pugi::xml_node copy = row.append_copy(c);
+        if (xml::Is(copy, kW, "trPr"))
+            while (pugi::xml_node h = xml::Child(copy, kW, "tblHeader"))
+                copy.remove_child(h);
+        for (pugi::xml_node tc : Blocks(copy, "tc"))
+            EmptyCell(tc, tc);
+    }
+    return row;
 }
 
 } // namespace
@@ -505,10 +532,7 @@ int Document::AppendRow(int table) {
     std::vector<pugi::xml_node>& rows = d.Rows(table);
     if (rows.empty())
         Fail(Path(), QStringLiteral("в таблице %1 нет строк").arg(table));
-    pugi::xml_node last = rows.back();
-    pugi::xml_node row = last.parent().insert_copy_after(last, last);
-    EmptyCopiedRow(row);
-    rows.push_back(row);
+    rows.push_back(EmptyRowLike(rows.back(), true));
     d.Changed();
     return int(rows.size());
 }
@@ -521,10 +545,7 @@ int Document::InsertRow(int table, int row) {
                          .arg(table)
                          .arg(row)
                          .arg(rows.size()));
-    pugi::xml_node at = rows[size_t(row - 1)];
-    pugi::xml_node copy = at.parent().insert_copy_before(at, at);
-    EmptyCopiedRow(copy);
-    rows.insert(rows.begin() + (row - 1), copy);
+    rows.insert(rows.begin() + (row - 1), EmptyRowLike(rows[size_t(row - 1)], false));
     d.Changed();
     return int(rows.size());
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@ PackageLimits& CurrentLimits() {
 
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
+constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_no_declaration;
 
 std::string Lower(const std::string& s) {
     std::string r = s;
@@ -339,7 +341,7 @@ std::string Serialize(const pugi::xml_document& doc) {
             out.append(static_cast<const char*>(data), size);
         }
     } writer;
-    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    doc.save(writer, "", kSaveOptions, pugi::encoding_utf8);
     return std::move(writer.out);
 }
 
@@ -808,11 +810,28 @@ void Package::WriteTo(const QString& target) {
     if (!out)
         discard(nullptr, QStringLiteral("ошибка архива %1").arg(error));
 
-    std::vector<std::string> buffers; // alive until zip_close
-    buffers.reserve(parsed_.size());
-    auto addBuffer = [&](const std::string& name, std::string data) {
-        buffers.push_back(std::move(data));
-        zip_source_t* src = zip_source_buffer(out, buffers.back().data(), buffers.back().size(), 0);
+    // A part's text goes to the archive as the blocks it was written in: one growing buffer
+    // would copy a large part over and over.
+    struct Blocks : pugi::xml_writer {
+        std::vector<std::string> blocks;
+        void write(const void* data, size_t size) override {
+            constexpr size_t kBlock = 1 << 20;
+            if (blocks.empty() || blocks.back().size() + size > blocks.back().capacity()) {
+                blocks.emplace_back();
+                blocks.back().reserve(std::max(kBlock, size));
+            }
+            blocks.back().append(static_cast<const char*>(data), size);
+        }
+    };
+    std::deque<Blocks> buffers; // alive until zip_close
+    auto addBuffer = [&](const std::string& name, const std::string& key) {
+        Blocks& text = buffers.emplace_back();
+        parsed_.at(key)->save(text, "", kSaveOptions, pugi::encoding_utf8);
+        std::vector<zip_buffer_fragment_t> fragments;
+        for (std::string& block : text.blocks)
+            fragments.push_back({reinterpret_cast<zip_uint8_t*>(block.data()), block.size()});
+        zip_source_t* src =
+            zip_source_buffer_fragment(out, fragments.data(), fragments.size(), 0);
         const zip_int64_t index = src ? zip_file_add(out, name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (src)
@@ -822,14 +841,13 @@ void Package::WriteTo(const QString& target) {
         // zlib's usual level, as office programs write; libzip's own default is the slow best.
         zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
     };
-    auto serialized = [&](const std::string& key) { return xml::Serialize(*parsed_.at(key)); };
 
     for (const Entry& e : entries_) {
         const std::string key = Key(e.name);
         if (removed_.count(key))
             continue;
         if (changed_.count(key) && parsed_.count(key)) {
-            addBuffer(e.name, serialized(key));
+            addBuffer(e.name, key);
             continue;
         }
         zip_stat_t zs;
@@ -850,7 +868,7 @@ void Package::WriteTo(const QString& target) {
     }
     for (const auto& [key, name] : names_)
         if (!removed_.count(key) && parsed_.count(key))
-            addBuffer(name, serialized(key));
+            addBuffer(name, key);
 
     if (zip_close(out) != 0)
         discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));
