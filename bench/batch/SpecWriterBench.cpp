@@ -1,11 +1,12 @@
 // The specification writer against the document layer alone doing the same appends and cell
 // writes, on copies of the built template: 1k and 10k records, a third of them with both headings.
+#include "ColdHeap.h"
+#include "Ratios.h"
 #include "batch/SpecDocument.h"
 #include "platform/Document.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 namespace {
 
@@ -29,14 +30,10 @@ std::vector<SpecRecord> Records(int count) {
     return records;
 }
 
-// A fresh copy of the template, and the heap handed back to the system: every run, small or
-// large, then starts as a single writing in the program does. Otherwise a small run reuses the
-// pages the previous one freed while a large one, whose frees the allocator returns, pays for
-// new pages each time, and the sizes compare unlike conditions.
 QString Fresh(QTemporaryDir& dir) {
     const QString path = dir.path() + QStringLiteral("/spec.docx");
     office::Document::CreateFromTemplate(QStringLiteral(DRAVONEL_SPEC_TEMPLATE), path);
-    malloc_trim(0);
+    bench::ColdHeap();
     return path;
 }
 
@@ -94,15 +91,17 @@ void LayerAlone(benchmark::State& state) {
 
 } // namespace
 
-// Each size side by side.
-BENCHMARK(Writer)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayerAlone)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(Writer)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(LayerAlone)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Each size side by side, repeated; the repetitions interleave.
+BENCHMARK(Writer)->Arg(1000)->Iterations(5)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerAlone)->Arg(1000)->Iterations(5)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(Writer)->Arg(10000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerAlone)->Arg(10000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"writer / layer alone, 1k records", {"Writer/1000"}, {"LayerAlone/1000"}, 1.5},
+         {"writer / layer alone, 10k records", {"Writer/10000"}, {"LayerAlone/10000"}, 1.5},
+         {"writer 10k / 1k", {"Writer/10000"}, {"Writer/1000"}, 12},
+         {"layer alone 10k / 1k", {"LayerAlone/10000"}, {"LayerAlone/1000"}, 0}});
 }

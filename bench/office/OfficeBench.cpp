@@ -1,6 +1,7 @@
 // Workbook and document layer: the batch's workbook work (open, read every cell, write column 24
 // with a note per row, mark a cell per row, save) and the specification's appended rows, at two
 // sizes; opening beside the bare inflate and parse of the same parts.
+#include "ColdHeap.h"
 #include "office/BenchWorkbook.h"
 #include "platform/Document.h"
 #include "platform/Workbook.h"
@@ -64,6 +65,7 @@ void BM_WorkbookWork(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = Copy(source, QStringLiteral("work.xlsx"));
+        bench::ColdHeap();
         state.ResumeTiming();
         auto book = office::Workbook::Open(path);
         office::Worksheet& sheet = book->Sheet(1);
@@ -129,6 +131,7 @@ void BM_DocumentAppend(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = Copy(source, QStringLiteral("work.docx"));
+        bench::ColdHeap();
         state.ResumeTiming();
         auto doc = office::Document::Open(path);
         int row = 3;
