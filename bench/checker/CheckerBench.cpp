@@ -1,6 +1,8 @@
 // The workbook checker on the temperature sheet of generated workbooks (1k and 10k rows, clean
 // and with a fault in every row) beside the bare read of the same cells through the workbook
 // layer. The ratios are printed after the runs.
+#include "ColdHeap.h"
+#include "Ratios.h"
 #include "batch/OfficeCheckerWorkbook.h"
 #include "batch/PackChecker.h"
 #include "office/BenchWorkbook.h"
@@ -9,7 +11,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <map>
 #include <string>
 
@@ -79,6 +80,9 @@ void BareRead(benchmark::State& state) {
     const int rows = int(state.range(0));
     const QString path = Workbook(rows, false);
     for (auto _ : state) {
+        state.PauseTiming();
+        bench::ColdHeap();
+        state.ResumeTiming();
         auto book = office::Workbook::Open(path);
         office::Worksheet& sheet = book->Sheet(1);
         qsizetype length = 0;
@@ -94,6 +98,9 @@ void BareRead(benchmark::State& state) {
 void CheckClean(benchmark::State& state) {
     const QString path = Workbook(int(state.range(0)), false);
     for (auto _ : state) {
+        state.PauseTiming();
+        bench::ColdHeap();
+        state.ResumeTiming();
         auto book = office::Workbook::Open(path);
         batch::OfficeCheckerWorkbook cells(*book);
         CPackChecker checker(cells);
@@ -110,6 +117,7 @@ void CheckFaultyAndSave(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = Copy(source);
+        bench::ColdHeap();
         state.ResumeTiming();
         auto book = office::Workbook::Open(path);
         batch::OfficeCheckerWorkbook cells(*book);
@@ -122,57 +130,22 @@ void CheckFaultyAndSave(benchmark::State& state) {
     }
 }
 
-// Prints the ratios the checker must keep once every run is in.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto ratio = [&](const char* what, const std::string& a, const std::string& b,
-                               double limit) {
-            if (times_.count(a) && times_.count(b))
-                std::printf("%-44s %6.2f (at most %g)\n", what, times_[a] / times_[b], limit);
-        };
-        for (const char* size : {"1000", "10000"})
-            ratio((std::string("clean check / bare read, ") + size).c_str(),
-                  std::string("CheckClean/") + size, std::string("BareRead/") + size, 3);
-        for (const char* name : {"BareRead", "CheckClean", "CheckFaultyAndSave"})
-            ratio((std::string(name) + " 10k / 1k").c_str(), std::string(name) + "/10000",
-                  std::string(name) + "/1000", 12);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
-// Each size side by side; more runs of the small one.
-BENCHMARK(BareRead)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(CheckClean)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(CheckFaultyAndSave)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareRead)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(CheckClean)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(CheckFaultyAndSave)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Each size side by side, repeated; the repetitions interleave.
+BENCHMARK(BareRead)->Arg(1000)->Iterations(10)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckClean)->Arg(1000)->Iterations(10)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckFaultyAndSave)->Arg(1000)->Iterations(5)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareRead)->Arg(10000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckClean)->Arg(10000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckFaultyAndSave)->Arg(10000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    // One large check first, so that neither side pays for growing the process's heap.
-    {
-        auto book = office::Workbook::Open(Workbook(10000, true));
-        batch::OfficeCheckerWorkbook cells(*book);
-        CPackChecker checker(cells);
-        std::array<QString, 4> logs;
-        checker.Check(logs, 1);
-    }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    std::vector<bench::Ratio> ratios;
+    for (const std::string size : {"1000", "10000"})
+        ratios.push_back({"clean check / bare read, " + size, {"CheckClean/" + size},
+                          {"BareRead/" + size}, 3});
+    for (const std::string name : {"BareRead", "CheckClean", "CheckFaultyAndSave"})
+        ratios.push_back({name + " 10k / 1k", {name + "/10000"}, {name + "/1000"}, 12});
+    return bench::RunWithRatios(argc, argv, std::move(ratios));
 }
