@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace office {
@@ -171,6 +172,9 @@ struct Document::Impl {
         std::vector<pugi::xml_node> rows;
     };
     std::vector<Table> tables;
+    // Each row's cells, found once: a row is written cell by cell. Rows and cells are never
+    // removed, so a row's list stays true.
+    std::unordered_map<const void*, std::vector<pugi::xml_node>> cells;
 
     void LoadTables();
     Table& TableAt(int t);
@@ -213,7 +217,10 @@ pugi::xml_node Document::Impl::Cell(int t, int row, int cell) {
                                   .arg(t)
                                   .arg(row)
                                   .arg(rows.size()));
-    const std::vector<pugi::xml_node> cells = Blocks(rows[size_t(row - 1)], "tc");
+    pugi::xml_node tr = rows[size_t(row - 1)];
+    std::vector<pugi::xml_node>& cells = this->cells[tr.internal_object()];
+    if (cells.empty())
+        cells = Blocks(tr, "tc");
     if (cell < 1 || cell > int(cells.size()))
         Fail(package->Path(), QStringLiteral("в строке %1 таблицы %2 нет ячейки %3 (ячеек: %4)")
                                   .arg(row)

@@ -120,8 +120,14 @@ const char* LocalName(const char* qualifiedName) {
 namespace {
 // Documents whose namespaces are all declared on the root element: prefixes are resolved there
 // at once instead of by walking up from every node, which deep nesting would make quadratic.
-std::unordered_map<const void*, bool>& FlatDocuments() {
-    static std::unordered_map<const void*, bool> documents;
+struct FlatDocument {
+    bool flat = false;
+    // Prefixes already resolved on the root: an element test asks for one at every step of a
+    // walk. The values stay where they are, as namespace declarations are only ever added.
+    std::vector<std::pair<std::string, const char*>> bound;
+};
+std::unordered_map<const void*, FlatDocument>& FlatDocuments() {
+    static std::unordered_map<const void*, FlatDocument> documents;
     return documents;
 }
 
@@ -134,7 +140,7 @@ pugi::xml_node RootElement(pugi::xml_node node) {
 } // namespace
 
 void Register(pugi::xml_document& doc, bool flat) {
-    FlatDocuments()[doc.internal_object()] = flat;
+    FlatDocuments()[doc.internal_object()] = FlatDocument{flat, {}};
 }
 
 bool DeclaresOnRootOnly(const char* text, size_t size) {
@@ -169,12 +175,12 @@ void Register(pugi::xml_document& doc) {
             n = n.parent();
         n = (n && n != root) ? n.next_sibling() : pugi::xml_node();
     }
-    FlatDocuments()[doc.internal_object()] = flat;
+    FlatDocuments()[doc.internal_object()] = FlatDocument{flat, {}};
 }
 
 std::string FlatName(pugi::xml_node context, const char* ns, const char* local) {
     const auto flat = FlatDocuments().find(context.root().internal_object());
-    if (flat == FlatDocuments().end() || !flat->second)
+    if (flat == FlatDocuments().end() || !flat->second.flat)
         return {};
     std::string name;
     int declarations = 0;
@@ -220,9 +226,16 @@ const char* NamespaceAt(pugi::xml_node node, const char* prefix, size_t length) 
     if (length == 3 && std::strncmp(prefix, "xml", 3) == 0)
         return kXmlNamespace;
     const auto flat = FlatDocuments().find(node.root().internal_object());
-    if (flat != FlatDocuments().end() && flat->second) {
+    if (flat != FlatDocuments().end() && flat->second.flat) {
+        auto& bound = flat->second.bound;
+        for (const auto& [known, uri] : bound)
+            if (known.size() == length && std::memcmp(known.data(), prefix, length) == 0)
+                return uri;
         pugi::xml_attribute a = RootElement(node).attribute(attr);
-        return a ? a.value() : nullptr;
+        if (!a)
+            return nullptr;
+        bound.emplace_back(std::string(prefix, length), a.value());
+        return a.value();
     }
     for (pugi::xml_node n = node; n; n = n.parent()) {
         if (n.type() != pugi::node_element)
