@@ -1,4 +1,5 @@
 #include "BatchTestSupport.h"
+#include "DialogPoint.h"
 #include "ShellFixture.h"
 #include "SpecDocxSupport.h"
 #include "app/Wiring.h"
@@ -49,27 +50,11 @@ QStringList MenuTitles(TForm1& form) {
     return titles;
 }
 
-void Choose(QComboBox* combo, const char* text) {
-    combo->setCurrentIndex(combo->findText(QString::fromUtf8(text)));
-    ASSERT_GE(combo->currentIndex(), 0) << text;
-}
-
-// Oil at up to 400 °C in a simple pipe, read at the place as well as in the control room.
+// Oil at up to 400 °C, read at the place as well as in the control room.
 void FillLocalDisplayPoint(TForm2& f) {
-    Choose(f.ComboBox1, "*");
-    Choose(f.ComboBox2, "жидкость");
-    Choose(f.ComboBox3, "аналоговый");
-    Choose(f.ComboBox6, "нейтральным");
-    Choose(f.ComboBox10, "без взрывозащиты");
-    Choose(f.ComboBox7, "простая");
+    FillPoint(f);
     Choose(f.ComboBox14, "да");
-    Choose(f.ComboBox5, "1");
-    f.Edit1->setText("0");
     f.Edit2->setText("400");
-    f.Edit8->setText("-20");
-    f.Edit9->setText("40");
-    f.Edit3->setText("0");
-    f.Edit4->setText("600");
 }
 
 class Wiring : public ::testing::Test {
