@@ -50,6 +50,12 @@ QStringList MenuTitles(TForm1& form) {
     return titles;
 }
 
+// Clicks the button when it goes out of scope: a window closed whatever the steps before find.
+struct ClickOnExit {
+    QPushButton* button;
+    ~ClickOnExit() { button->click(); }
+};
+
 // Oil at up to 400 °C, read at the place as well as in the control room.
 void FillLocalDisplayPoint(TForm2& f) {
     FillPoint(f);
@@ -135,11 +141,7 @@ TEST_F(Wiring, TemperatureDialogSavesThroughTheSpecificationDialog) {
     QTimer::singleShot(0, [&] {
         auto* search = qobject_cast<TForm2*>(QApplication::activeModalWidget());
         ASSERT_NE(search, nullptr);
-        // Closed whatever the steps find.
-        struct Closer {
-            TForm2* f;
-            ~Closer() { f->Button5->click(); }
-        } closer{search};
+        const ClickOnExit close{search->Button5};
         FillLocalDisplayPoint(*search);
         search->Button4->click();
         for (int i = 0; i < search->ListBox1->count(); ++i)
@@ -153,10 +155,7 @@ TEST_F(Wiring, TemperatureDialogSavesThroughTheSpecificationDialog) {
         QTimer::singleShot(0, [&] {
             auto* save = qobject_cast<TForm6*>(QApplication::activeModalWidget());
             ASSERT_NE(save, nullptr);
-            struct Closer {
-                TForm6* f;
-                ~Closer() { f->Button2->click(); }
-            } closer{save};
+            const ClickOnExit close{save->Button2};
             EXPECT_FALSE(search->isVisible());
             EXPECT_EQ(save->QuantityKind, 1);
             EXPECT_EQ(save->RangeMin, "0");
