@@ -66,6 +66,10 @@ void FillLocalDisplayPoint(TForm2& f) {
 class Wiring : public ::testing::Test {
 protected:
     void SetUp() override { fixture.UseSampleCatalogue(); }
+    void TearDown() override {
+        SetSpecFileChooser({});
+        SetSpecDocumentName(QString());
+    }
     std::unique_ptr<TForm1> Open() {
         auto form = std::make_unique<TForm1>();
         WireMainWindow(*form);
@@ -195,7 +199,6 @@ TEST_F(Wiring, TemperatureDialogSavesThroughTheSpecificationDialog) {
         search->Button9->click();
     });
     Item(*form, "MTDialog")->trigger();
-    SetSpecFileChooser({});
 
     const QString written = "Запись в спецификацию завершена!";
     EXPECT_EQ(checks,
@@ -208,7 +211,6 @@ TEST_F(Wiring, TemperatureDialogSavesThroughTheSpecificationDialog) {
     EXPECT_TRUE(shownPath.endsWith("/spec.docx")) << shownPath.toStdString();
     EXPECT_EQ(secondOpening, QStringList({spec, shownPath, "ticked", ""}));
     EXPECT_EQ(GetSpecDocumentName(), spec);
-    SetSpecDocumentName(QString());
 
     // python-docx reads the template's two rows, then per OK the position and loop-name headings,
     // the sensor and its transducer, and the empty row the table ends in.
