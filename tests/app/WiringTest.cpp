@@ -1,25 +1,34 @@
 #include "BatchTestSupport.h"
+#include "DialogPoint.h"
 #include "ShellFixture.h"
+#include "SpecDocxSupport.h"
 #include "app/Wiring.h"
 #include "batch/windows/ModelsReviseForm.h"
+#include "batch/windows/SaveToSpecForm.h"
+#include "batch/windows/SpecWindowSupport.h"
 #include "batch/windows/TblStartForm.h"
 #include "ordering/windows/OrderWindow.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/OfficeTestSupport.h"
 #include "platform/System.h"
+#include "shell/Global.h"
 #include "shell/MainForm.h"
 #include "temperature/windows/AnalysisWindow.h"
 #include "temperature/windows/DialogSearch.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -41,9 +50,26 @@ QStringList MenuTitles(TForm1& form) {
     return titles;
 }
 
+// Clicks the button when it goes out of scope: a window closed whatever the steps before find.
+struct ClickOnExit {
+    QPushButton* button;
+    ~ClickOnExit() { button->click(); }
+};
+
+// Oil at up to 400 °C, read at the place as well as in the control room.
+void FillLocalDisplayPoint(TForm2& f) {
+    FillPoint(f);
+    Choose(f.ComboBox14, "да");
+    f.Edit2->setText("400");
+}
+
 class Wiring : public ::testing::Test {
 protected:
     void SetUp() override { fixture.UseSampleCatalogue(); }
+    void TearDown() override {
+        SetSpecFileChooser({});
+        SetSpecDocumentName(QString());
+    }
     std::unique_ptr<TForm1> Open() {
         auto form = std::make_unique<TForm1>();
         WireMainWindow(*form);
@@ -96,12 +122,155 @@ TEST_F(Wiring, OrderingInformationLivesInTheMainWindow) {
 }
 
 // The temperature dialog's "СО..." reaches the save-to-specification dialog through the runner
-// the application installs; without it the button stays hidden.
+// the application installs. The sample's thermocouple for a point that wants a local display is
+// completed by a head transducer with an indicator and needs no thermowell: two rows per OK,
+// written as often as OK is pressed, and the document remembered for the next opening.
 TEST_F(Wiring, TemperatureDialogSavesThroughTheSpecificationDialog) {
     TForm2::SetDialogSpecRunner({});
+    SetSpecDocumentName(QString());
+    QTemporaryDir dir;
+    const QString spec = dir.filePath("spec.docx");
+    spec_test::CopyTemplate(spec);
+    SetSpecFileChooser([&spec](QWidget*, const QString&, const QString&, QString& name) {
+        name = spec;
+        return true;
+    });
     auto form = Open();
-    TForm2::SpecRunner installed = TForm2::SetDialogSpecRunner({});
-    EXPECT_TRUE(static_cast<bool>(installed));
+    ASSERT_TRUE(Item(*form, "MTDialog")->isEnabled());
+
+    QStringList results;
+    QStringList checks;
+    QString shownPath;
+    QStringList secondOpening;
+    QTimer::singleShot(0, [&] {
+        auto* search = qobject_cast<TForm2*>(QApplication::activeModalWidget());
+        ASSERT_NE(search, nullptr);
+        const ClickOnExit close{search->Button5};
+        FillLocalDisplayPoint(*search);
+        search->Button4->click();
+        for (int i = 0; i < search->ListBox1->count(); ++i)
+            results << search->ListBox1->item(i)->text();
+        ASSERT_EQ(results, QStringList({"1    ТХА-301, нормирующий преобразователь TT 204",
+                                        "2    JT-Pt 120", "3    RX 63"}));
+        search->ListBox1->setCurrentRow(0);
+        search->ListBox1DblClick();
+        ASSERT_TRUE(search->Button9->isEnabled() && search->Button9->isVisible());
+
+        QTimer::singleShot(0, [&] {
+            auto* save = qobject_cast<TForm6*>(QApplication::activeModalWidget());
+            ASSERT_NE(save, nullptr);
+            const ClickOnExit close{save->Button2};
+            EXPECT_FALSE(search->isVisible());
+            EXPECT_EQ(save->QuantityKind, 1);
+            EXPECT_EQ(save->RangeMin, "0");
+            EXPECT_EQ(save->RangeMax, "400");
+            EXPECT_TRUE(save->Edit2->text().isEmpty());
+            EXPECT_FALSE(save->CheckBox1->isChecked());
+            // Each check stops OK with its message until the next input is given.
+            save->Button1->click(); // no document chosen yet
+            save->Button4->click();
+            const std::pair<const char*, const char*> inputs[] = {
+                {"", ""},
+                {"", "Температура масла"},
+                {"PT-401", "Температура масла"},
+                {"T", "Температура масла"},
+                {"T-401", "Температура масла\nпосле подогревателя"},
+                {"T-401", "Температура масла\nпосле подогревателя"}};
+            for (const auto& [position, name] : inputs) {
+                save->Edit1->setText(QString::fromUtf8(position));
+                save->RichEdit1->setPlainText(QString::fromUtf8(name));
+                save->Button1->click();
+            }
+            checks = messages.Texts();
+            shownPath = save->Edit2->text();
+            save->CheckBox1->setChecked(true);
+        });
+        search->Button9->click();
+        EXPECT_TRUE(search->isVisible());
+
+        QTimer::singleShot(0, [&] {
+            auto* save = qobject_cast<TForm6*>(QApplication::activeModalWidget());
+            ASSERT_NE(save, nullptr);
+            secondOpening << save->SpecPath << save->Edit2->text()
+                          << (save->CheckBox1->isChecked() ? "ticked" : "clear")
+                          << save->Edit1->text();
+            save->Button2->click();
+        });
+        search->Button9->click();
+    });
+    Item(*form, "MTDialog")->trigger();
+
+    const QString written = "Запись в спецификацию завершена!";
+    EXPECT_EQ(checks,
+              QStringList({"Файл с указанным именем не существует!",
+                           "Не указано наименование контура!", "Не указана позиция контура!",
+                           "Первая буква позиционного обозначения контура\n должна быть "
+                           "буквой T",
+                           "Позиционное обозначение контура\n не содержит ни одной цифры!", written,
+                           written}));
+    EXPECT_TRUE(shownPath.endsWith("/spec.docx")) << shownPath.toStdString();
+    EXPECT_EQ(secondOpening, QStringList({spec, shownPath, "ticked", ""}));
+    EXPECT_EQ(GetSpecDocumentName(), spec);
+
+    // python-docx reads the template's two rows, then per OK the position and loop-name headings,
+    // the sensor and its transducer, and the empty row the table ends in.
+    const QString position = "T-401";
+    const QString heading = "Температура масла\nпосле подогревателя 0...400 C";
+    const QStringList sensor = {
+        "TE401",
+        "Преобразователь термоэлектрический ТХА-301 \nНСХ ХА, класс допуска 2 \nДиапазон "
+        "преобразования 0...400 °C, рабочий диапазон -40...1100 °C \nМонтажная длина 120 мм "
+        "\nОбщепромышленное исполнение \nУсловное давление PN 16 \nКлиматическое исполнение У2 "
+        "\nПоставляется с нормирующим преобразователем \n",
+        "ТХА-301 О ХА(K)-2 1ЧЭ 120 М20 08Х18 НП-Г ТУ ТХА-300 ",
+        "",
+        "АО «Метран-Термо»",
+        "шт.",
+        "1",
+        "",
+        ""};
+    const QStringList transducer = {
+        "",
+        "Нормирующий преобразователь к поз. TE401\nПреобразователь температуры YT-40 для монтажа "
+        "в головку \nдиапазон 0...400 °C \nвыход 4-20 мА \n",
+        "YT40-I D N /LCD /4W ",
+        "",
+        "ООО «Йокогава Инструментс Евразия»",
+        "шт.",
+        "1",
+        "",
+        ""};
+    auto only = [](int column, const QString& text) {
+        QStringList row(9);
+        row[column - 1] = text;
+        return row;
+    };
+    const QList<QStringList> expected = {only(2, position), only(2, heading), sensor, transducer,
+                                         only(2, position), only(2, heading), sensor, transducer,
+                                         QStringList(9)};
+    const QJsonArray rows = spec_test::Dump(spec)["rows"].toArray();
+    ASSERT_EQ(rows.size(), 2 + expected.size());
+    for (int r = 0; r < expected.size(); ++r) {
+        const QJsonArray cells = rows[2 + r].toArray();
+        ASSERT_EQ(cells.size(), 9);
+        const bool positionRow = expected[r][1] == position, headingRow = expected[r][1] == heading;
+        for (int c = 0; c < 9; ++c) {
+            const QJsonObject cell = cells[c].toObject();
+            EXPECT_EQ(cell["text"].toString(), expected[r][c])
+                << "row " << r + 3 << ", column " << c + 1;
+            EXPECT_EQ(cell["bold"].toBool(), positionRow && c == 1) << r + 3 << "," << c + 1;
+            EXPECT_FALSE(cell["underline"].toBool());
+            // Only written cells are aligned: by column, the loop name centred.
+            const bool dataRow = expected[r] == sensor || expected[r] == transducer;
+            const bool written = dataRow ? c != 3 && c < 7 : (positionRow || headingRow) && c == 1;
+            if (written) {
+                EXPECT_EQ(cell["align"].toString(),
+                          headingRow || c == 0 || c == 5 || c == 6 ? "center" : "left")
+                    << r + 3 << "," << c + 1;
+            }
+        }
+    }
+    EXPECT_EQ(messages.Texts(), checks); // nothing more was said at the second opening
 }
 
 // "Пакетный поиск..." opens the batch dialog, whose search runs on the catalogue objects and the
