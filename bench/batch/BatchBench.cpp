@@ -8,9 +8,10 @@
 //   the count, the end tests and row reads, column 24 and its comments, the save;
 // - WorkbookCheck: the checker's run the batch starts with (it has its own bench);
 // - SpecWriting: the same specification rows by the specification writer (its own bench too).
-// Printed after the runs: the workbook read and write against the whole (at most 5 %), and the
-// whole against the sum of its parts (searches, read and write, check, and the specification
-// when written; at most 1.1). Then the first 100 rows unbuffered, for the record.
+// Printed after the runs, from each part's best of four repetitions: the workbook read and write
+// against the whole (at most 5 %), and the whole against the sum of its parts (searches, read and
+// write, check, and the specification when written; at most 1.1). Then the first 100 rows
+// unbuffered, for the record.
 #include "BenchCatalogue.h"
 #include "office/BenchWorkbook.h"
 #include "batch/OfficeCheckerWorkbook.h"
@@ -31,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -399,7 +401,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
                 times_[run.run_name.function_name +
                        (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
                     run.GetAdjustedRealTime();
@@ -435,18 +437,37 @@ private:
 
 } // namespace
 
-BENCHMARK(WholeBatch)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareSearches)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(WorkbookReadWrite)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(WorkbookCheck)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(SpecWriting)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Other work on the machine only ever slows a run down: each part's best repetition is the one
+// compared.
+void Measured(benchmark::internal::Benchmark* b) {
+    b->Iterations(2)
+        ->Repetitions(4)
+        ->ComputeStatistics("min",
+                            [](const std::vector<double>& v) {
+                                return *std::min_element(v.begin(), v.end());
+                            })
+        ->DisplayAggregatesOnly()
+        ->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(WholeBatch)->Arg(0)->Arg(1)->Apply(Measured);
+BENCHMARK(BareSearches)->Apply(Measured);
+BENCHMARK(WorkbookReadWrite)->Apply(Measured);
+BENCHMARK(WorkbookCheck)->Apply(Measured);
+BENCHMARK(SpecWriting)->Apply(Measured);
 BENCHMARK(WholeBatchUnbuffered)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareSearchesUnbuffered)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     SetDecimalSeparator(u',');
-    benchmark::Initialize(&argc, argv);
+    // The parts' repetitions take turns, so that a busy spell of the machine falls on all of
+    // them alike; a flag given on the command line still decides.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
