@@ -93,14 +93,7 @@ QString SourceWorkbook(int rows) {
     if (QFile::exists(path))
         return path;
     const auto kinds = RowKinds();
-    std::map<std::string, int> strings;
-    std::string sst;
-    const auto shared = [&](const std::string& text) {
-        const auto [at, added] = strings.emplace(text, int(strings.size()));
-        if (added)
-            sst += "<si><t>" + text + "</t></si>";
-        return std::to_string(at->second);
-    };
+    bench_office::TypedCells typed;
     std::string data;
     for (int r = 0; r < rows; ++r) {
         const std::string row = std::to_string(r + 6);
@@ -111,10 +104,7 @@ QString SourceWorkbook(int rows) {
                 c == 0 ? "TE-" + std::to_string(r + 1) : cells[c].toStdString();
             if (text.empty())
                 continue;
-            const std::string ref = bench_office::ColumnLetters(int(c) + 1) + row;
-            const bool number = text.find_first_not_of("-0123456789") == std::string::npos;
-            data += number ? "<c r=\"" + ref + "\"><v>" + text + "</v></c>"
-                           : "<c r=\"" + ref + "\" t=\"s\"><v>" + shared(text) + "</v></c>";
+            data += typed.Cell(bench_office::ColumnLetters(int(c) + 1) + row, text);
         }
         data += "</row>";
     }
@@ -135,7 +125,7 @@ QString SourceWorkbook(int rows) {
     }
     parts.emplace_back("xl/sharedStrings.xml",
                        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
-                           sst + "</sst>");
+                           typed.SharedStrings() + "</sst>");
     bench_office::WriteZip(path, parts);
     return path;
 }
