@@ -7,6 +7,11 @@ rule rows, model criteria in rule rows, links to thermowells, transducers and
 seals) is renamed to match, so each copy is a self-contained catalogue.
 Lookup lists, producers and series are copied once.
 
+With more than one copy, every sensor of the last copy also offers a mounting
+length no sample sensor comes near (EXTRA_LENGTH), so that a measuring point
+asking for it fits that copy's models alone: the benchmarks need points with a
+single fit, which copies alike cannot give.
+
 Usage: gen_catalogue.py --sample SAMPLE.mdb --factor N --out OUT.mdb
 """
 
@@ -48,6 +53,15 @@ KINDS = [
     Kind("FlowModels", "FlowModel", "FlowOCKey"),
     Kind("FlowTransducers", "FlowTransducer", "FlowTransducerOC"),
 ]
+
+# The last copy's own mounting length, in mm, and the tables that list it (the
+# resistance thermometers' with every wiring).
+EXTRA_LENGTH = 4000
+EXTRA_LENGTH_TABLES = {
+    "TemperatureSensors__MountingLengths": {},
+    "TemperatureSensors__ThermoResistorsMountingLengths": {
+        "2_wire_connection": 1, "3_wire_connection": 1, "4_wire_connection": 1},
+}
 
 # Rule tables are keyed by the ordering-code key (whatever their first column
 # is called); every other child table by the model name.
@@ -169,6 +183,13 @@ def copy_rows(plan, cols, rows, suffix):
         yield r
 
 
+def extra_length_rows(cols, flags, factor):
+    sensors = KINDS[0]
+    for name in sorted(sensors.names):
+        values = {cols[0]: f"{name} #{factor}", "MountLength": EXTRA_LENGTH, **flags}
+        yield [values.get(c) for c in cols]
+
+
 def write(path, schema, plans, data, factor):
     out = sqlite3.connect(path, isolation_level=None)
     out.execute("PRAGMA journal_mode=OFF")
@@ -193,6 +214,8 @@ def write(path, schema, plans, data, factor):
             for copy_no in range(1, factor + 1):
                 batch.extend(copy_rows(p, cols, rows, set_copy(copy_no)))
             set_copy(1)
+            if factor > 1 and p.table in EXTRA_LENGTH_TABLES:
+                batch.extend(extra_length_rows(cols, EXTRA_LENGTH_TABLES[p.table], factor))
         out.executemany(insert, batch)
         written[p.table] = len(batch)
     # Indexes after the rows: building them once is cheaper than keeping them up.

@@ -1,12 +1,19 @@
 // The batch temperature search over 1,000 generated measuring points on the ten-fold catalogue
 // with its temperature models buffered, the chooser taking the first candidate, without (0) and
-// with (1) a specification. Side by side:
-// - the whole batch: check, count, search, writes, save (and the specification);
-// - the bare searches of the same converted rows, one service for the run;
-// - the workbook work alone: the same check, count, reads, writes and save (and the same
-//   specification rows), the codes known beforehand.
-// Then the first 100 rows unbuffered, for the record. The ratios are printed after the runs.
+// with (1) a specification. Side by side, each part of the run on its own:
+// - WholeBatch: what "Поиск" runs once the paths are checked: the workbook check, the count, the
+//   searches, column 24, the save (and the specification rows);
+// - BareSearches: the searches of the same converted rows, one service for the run;
+// - WorkbookReadWrite: the batch's own file work on the workbook, the codes known beforehand:
+//   the count, the end tests and row reads, column 24 and its comments, the save;
+// - WorkbookCheck: the checker's run the batch starts with (it has its own bench);
+// - SpecWriting: the same specification rows by the specification writer (its own bench too).
+// Printed after the runs, from each part's best of four repetitions: the workbook read and write
+// against the whole (at most 5 %), and the whole against the sum of its parts (searches, read and
+// write, check, and the specification when written; at most 1.1). Then the first 100 rows
+// unbuffered, for the record.
 #include "BenchCatalogue.h"
+#include "office/BenchWorkbook.h"
 #include "batch/OfficeCheckerWorkbook.h"
 #include "batch/OfficeInstances.h"
 #include "batch/SensorBatchModel.h"
@@ -25,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -40,36 +48,85 @@ QTemporaryDir& Folder() {
     return dir;
 }
 
-// Rows that the sample's models answer with several fits, one and none (the sample's analog
-// threaded point for any producer, for one producer, for a producer without such a model). The
-// ten-fold catalogue holds every sample model ten times, so there they fit 20, 10 and 0 models.
-// Cycled over the workbook.
+// Rows of several fits, one and none, cycled over the workbook: the sample's analog threaded
+// point for any producer (two sample models, twenty of the ten-fold catalogue), the same point
+// for one producer at the mounting length only the catalogue's last copy offers (one model),
+// and for a producer without such a model (none).
 std::vector<std::vector<QString>> RowKinds() {
-    auto row = [](const QString& producer) {
-        return std::vector<QString>{{},   "Контур", "Ж", "0",  "400", "1000", "О",  "Н",
-                                    "100", "П",     "О", "1",  "А",   "",     "",   "1",
-                                    "Б/В", "",      "",  "НЕТ", "-20", "40",  producer};
+    auto row = [](const QString& length, const QString& producer) {
+        return std::vector<QString>{{},     "Контур", "Ж", "0",  "400", "1000", "О",  "Н",
+                                    length, "П",      "О", "1",  "А",   "",     "",   "1",
+                                    "Б/В",  "",       "",  "НЕТ", "-20", "40",  producer};
     };
-    return {row("*"), row("МЕТРАН"), row("ТЕСЕЙ")};
+    return {row("100", "*"), row("4000", "МЕТРАН"), row("100", "ТЕСЕЙ")};
 }
 
+// The parts of the built input template, by name.
+std::vector<std::pair<std::string, std::string>> TemplateParts() {
+    std::vector<std::pair<std::string, std::string>> parts;
+    zip_t* z = zip_open(DRAVONEL_TEMPLATES "/input.xlsx", ZIP_RDONLY, nullptr);
+    if (!z)
+        return parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, zip_uint64_t(i), 0, &st);
+        std::string data(st.size, '\0');
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        parts.emplace_back(st.name, std::move(data));
+    }
+    zip_discard(z);
+    return parts;
+}
+
+void InsertBefore(std::string& text, const std::string& mark, const std::string& insert) {
+    const std::size_t at = text.rfind(mark);
+    if (at != std::string::npos)
+        text.insert(at, insert);
+}
+
+// The input template with the rows filled in and saved as Excel saves a sheet typed into it:
+// texts as shared strings, whole numbers as number cells.
 QString SourceWorkbook(int rows) {
     const QString path = Folder().path() + QStringLiteral("/source-%1.xlsx").arg(rows);
     if (QFile::exists(path))
         return path;
-    QFile::copy(QStringLiteral(DRAVONEL_TEMPLATES "/input.xlsx"), path);
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     const auto kinds = RowKinds();
-    auto workbook = office::Workbook::Open(path);
-    auto& sheet = workbook->Sheet(1);
+    bench_office::TypedCells typed;
+    std::string data;
     for (int r = 0; r < rows; ++r) {
+        const std::string row = std::to_string(r + 6);
         const auto& cells = kinds[std::size_t(r) % kinds.size()];
-        sheet.SetCellText(r + 6, 1, QStringLiteral("TE-%1").arg(r + 1));
-        for (std::size_t c = 1; c < cells.size(); ++c)
-            if (!cells[c].isEmpty())
-                sheet.SetCellText(r + 6, int(c) + 1, cells[c]);
+        data += "<row r=\"" + row + "\">";
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const std::string text =
+                c == 0 ? "TE-" + std::to_string(r + 1) : cells[c].toStdString();
+            if (text.empty())
+                continue;
+            data += typed.Cell(bench_office::ColumnLetters(int(c) + 1) + row, text);
+        }
+        data += "</row>";
     }
-    workbook->Save();
+    const std::string type = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    auto parts = TemplateParts();
+    for (auto& [name, text] : parts) {
+        if (name == "xl/worksheets/sheet1.xml")
+            InsertBefore(text, "</sheetData>", data);
+        else if (name == "xl/_rels/workbook.xml.rels")
+            InsertBefore(text, "</Relationships>",
+                         "<Relationship Id=\"rIdStrings\" Type=\"http://schemas.openxmlformats.org/"
+                         "officeDocument/2006/relationships/sharedStrings\" "
+                         "Target=\"sharedStrings.xml\"/>");
+        else if (name == "[Content_Types].xml")
+            InsertBefore(text, "</Types>",
+                         "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + type +
+                             "sharedStrings+xml\"/>");
+    }
+    parts.emplace_back("xl/sharedStrings.xml",
+                       "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                           typed.SharedStrings() + "</sst>");
+    bench_office::WriteZip(path, parts);
     return path;
 }
 
@@ -154,16 +211,13 @@ bool CheckWorkbook(const QString& path) {
     return passed;
 }
 
-// Untimed, a fresh copy of the workbook (and a fresh specification); timed, the check "Поиск"
-// starts with. Gives the two paths.
+// Untimed, a fresh copy of the workbook and, when asked, a fresh specification. Gives the paths.
 std::pair<QString, QString> PrepareRun(benchmark::State& state, const QString& source,
                                        bool withSpec) {
     state.PauseTiming();
     const QString path = WorkCopy(source);
     const QString spec = withSpec ? FreshSpec() : QString();
     state.ResumeTiming();
-    if (!CheckWorkbook(path))
-        state.SkipWithError("the generated workbook has faults");
     return {path, spec};
 }
 
@@ -219,7 +273,8 @@ const Outcomes& OutcomesOf(int rows) {
                 static_cast<FormattedSpecRecord&>(record) = spec[std::size_t(k)];
                 if (k == 0) {
                     record.LoopPosition = data.Column(1);
-                    record.LoopName = data.Column(2) + QStringLiteral(" -50...200 C");
+                    record.LoopName = data.Column(2) + u' ' + data.Column(4) + QStringLiteral("...") +
+                                      data.Column(5) + QStringLiteral(" C");
                 }
                 out.Records.push_back(std::move(record));
             }
@@ -245,6 +300,8 @@ void RunWholeBatch(benchmark::State& state, bool buffered, int rows) {
     FirstCandidate chooser;
     for (auto _ : state) {
         const auto [path, spec] = PrepareRun(state, source, withSpec);
+        if (!CheckWorkbook(path))
+            state.SkipWithError("the generated workbook has faults");
         Silent progress;
         progress.Total = CountPositions(path);
         RunTemperatureBatch(path, spec,
@@ -276,16 +333,14 @@ void RunBareSearches(benchmark::State& state, bool buffered, int rows) {
 void BareSearches(benchmark::State& state) { RunBareSearches(state, true, 1000); }
 void BareSearchesUnbuffered(benchmark::State& state) { RunBareSearches(state, false, 100); }
 
-// The same file work with the codes known: check, count, the end tests and row reads, column 24
-// and its comment for the written rows, the save, and the specification rows.
-void WorkbookWork(benchmark::State& state) {
-    const bool withSpec = state.range(0) != 0;
+// The batch's own file work with the codes known: the count, the end tests and row reads,
+// column 24 and its comment for the written rows, the save.
+void WorkbookReadWrite(benchmark::State& state) {
     const int rows = 1000;
     const QString source = SourceWorkbook(rows);
     const Outcomes& outcomes = OutcomesOf(rows);
-    SpecWriteDisplay silent;
     for (auto _ : state) {
-        const auto [path, spec] = PrepareRun(state, source, withSpec);
+        const QString path = PrepareRun(state, source, false).first;
         benchmark::DoNotOptimize(CountPositions(path));
         ExcelInstance excel;
         office::Worksheet* worksheet = nullptr;
@@ -301,10 +356,34 @@ void WorkbookWork(benchmark::State& state) {
             if (!outcome.Explanation.isEmpty())
                 worksheet->AddComment(row, 24, outcome.Explanation);
         }
-        WriteSpecRecords(spec, outcomes.Records, silent);
         SaveAndQuitExcel(excel);
     }
     Counters(state, rows);
+}
+
+// The check "Поиск" starts with.
+void WorkbookCheck(benchmark::State& state) {
+    const int rows = 1000;
+    const QString source = SourceWorkbook(rows);
+    for (auto _ : state) {
+        const QString path = PrepareRun(state, source, false).first;
+        if (!CheckWorkbook(path))
+            state.SkipWithError("the generated workbook has faults");
+    }
+    Counters(state, rows);
+}
+
+// The specification rows of the run, written into a fresh specification.
+void SpecWriting(benchmark::State& state) {
+    const int rows = 1000;
+    const Outcomes& outcomes = OutcomesOf(rows);
+    SpecWriteDisplay silent;
+    for (auto _ : state) {
+        const QString spec = PrepareRun(state, SourceWorkbook(rows), true).second;
+        WriteSpecRecords(spec, outcomes.Records, silent);
+    }
+    Counters(state, rows);
+    state.counters["records"] = double(outcomes.Records.size());
 }
 
 // Prints the ratios the batch must keep once every run is in.
@@ -312,7 +391,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
                 times_[run.run_name.function_name +
                        (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
                     run.GetAdjustedRealTime();
@@ -320,17 +399,25 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        const char* parts[] = {"BareSearches", "WorkbookReadWrite", "WorkbookCheck"};
         for (const char* spec : {"0", "1"}) {
             const std::string whole = std::string("WholeBatch/") + spec;
-            const std::string work = std::string("WorkbookWork/") + spec;
-            const std::string search = "BareSearches";
-            if (!times_.count(whole) || !times_.count(work) || !times_.count(search))
+            const bool withSpec = *spec == '1';
+            if (!times_.count(whole) || (withSpec && !times_.count("SpecWriting")))
                 continue;
-            std::printf("%s specification:\n", *spec == '1' ? "with" : "without");
-            std::printf("  workbook work / whole batch        %6.3f (at most 0.05)\n",
-                        times_[work] / times_[whole]);
-            std::printf("  whole / (searches + workbook work) %6.3f (at most 1.1)\n",
-                        times_[whole] / (times_[search] + times_[work]));
+            double sum = withSpec ? times_["SpecWriting"] : 0;
+            bool complete = true;
+            for (const char* part : parts) {
+                complete = complete && times_.count(part);
+                sum += times_[part];
+            }
+            if (!complete)
+                continue;
+            std::printf("%s specification:\n", withSpec ? "with" : "without");
+            std::printf("  workbook read and write / whole batch %6.3f (at most 0.05)\n",
+                        times_["WorkbookReadWrite"] / times_[whole]);
+            std::printf("  whole / sum of its parts             %6.3f (at most 1.1)\n",
+                        times_[whole] / sum);
         }
     }
 
@@ -340,16 +427,37 @@ private:
 
 } // namespace
 
-BENCHMARK(WholeBatch)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareSearches)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(WorkbookWork)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Other work on the machine only ever slows a run down: each part's best repetition is the one
+// compared.
+void Measured(benchmark::internal::Benchmark* b) {
+    b->Iterations(2)
+        ->Repetitions(4)
+        ->ComputeStatistics("min",
+                            [](const std::vector<double>& v) {
+                                return *std::min_element(v.begin(), v.end());
+                            })
+        ->DisplayAggregatesOnly()
+        ->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(WholeBatch)->Arg(0)->Arg(1)->Apply(Measured);
+BENCHMARK(BareSearches)->Apply(Measured);
+BENCHMARK(WorkbookReadWrite)->Apply(Measured);
+BENCHMARK(WorkbookCheck)->Apply(Measured);
+BENCHMARK(SpecWriting)->Apply(Measured);
 BENCHMARK(WholeBatchUnbuffered)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareSearchesUnbuffered)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     SetDecimalSeparator(u',');
-    benchmark::Initialize(&argc, argv);
+    // The parts' repetitions take turns, so that a busy spell of the machine falls on all of
+    // them alike; a flag given on the command line still decides.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -34,14 +34,7 @@ QString Workbook(int rows, bool faulty) {
     const char* clean[Columns] = {"",  "Контур", "Ж",   "-50", "200", "1600", "О",   "Н",
                                   "120", "П",    "О",   "1",   "А",   "",     "",    "0,5",
                                   "Б/В", "",     "",    "ДА",  "-40", "50",   "МЕТРАН"};
-    std::map<std::string, int> strings;
-    std::string sst;
-    const auto shared = [&](const std::string& text) {
-        const auto [at, added] = strings.emplace(text, int(strings.size()));
-        if (added)
-            sst += "<si><t>" + text + "</t></si>";
-        return std::to_string(at->second);
-    };
+    bench_office::TypedCells cells;
     std::string sheet = "<sheetData>";
     for (int r = 6; r < 6 + rows; ++r) {
         const std::string row = std::to_string(r);
@@ -56,15 +49,12 @@ QString Workbook(int rows, bool faulty) {
                 text = "Д";
             if (text.empty())
                 continue;
-            const std::string ref = bench_office::ColumnLetters(c) + row;
-            const bool number = text.find_first_not_of("-0123456789") == std::string::npos;
-            sheet += number ? "<c r=\"" + ref + "\"><v>" + text + "</v></c>"
-                            : "<c r=\"" + ref + "\" t=\"s\"><v>" + shared(text) + "</v></c>";
+            sheet += cells.Cell(bench_office::ColumnLetters(c) + row, text);
         }
         sheet += "</row>";
     }
     sheet += "</sheetData>";
-    bench_office::WriteWorkbook(path, "Температура", sheet, sst);
+    bench_office::WriteWorkbook(path, "Температура", sheet, cells.SharedStrings());
     return path;
 }
 

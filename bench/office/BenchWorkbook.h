@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,26 @@ inline std::string ColumnLetters(int column) {
         s.insert(s.begin(), char('A' + (c - 1) % 26));
     return s;
 }
+
+// The cells of a sheet typed into Excel: texts as shared strings, whole numbers as number cells.
+class TypedCells {
+public:
+    // The cell element of the text at the reference ("B6").
+    std::string Cell(const std::string& ref, const std::string& text) {
+        if (text.find_first_not_of("-0123456789") == std::string::npos)
+            return "<c r=\"" + ref + "\"><v>" + text + "</v></c>";
+        const auto [at, added] = strings_.emplace(text, int(strings_.size()));
+        if (added)
+            items_ += "<si><t>" + text + "</t></si>";
+        return "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(at->second) + "</v></c>";
+    }
+    // The <si> items of the texts given so far.
+    const std::string& SharedStrings() const { return items_; }
+
+private:
+    std::map<std::string, int> strings_;
+    std::string items_;
+};
 
 // A workbook of one worksheet titled `title`: `sheetData` is the sheet's <sheetData> element,
 // `sharedStrings` the <si> items.

@@ -1,5 +1,6 @@
 #include "batch/SensorBatchModel.h"
 
+#include "catalogue/TemperatureBase.h"
 #include "temperature/TemperatureSensor.h"
 
 #include <optional>
@@ -45,11 +46,18 @@ void SearchTemperatureModels(TemperatureModelSearch& service, const TemperatureI
 
 BatchModelSearch MakeCatalogueBatchSearch(CTemperatureBase& catalogue,
                                           const ITemperatureSettings& settings) {
-    // Shared: the batch keeps its own copy of the function for the run.
-    auto service = std::make_shared<TemperatureModelSearch>(catalogue, settings);
-    return [service](const TemperatureInputData& input) {
+    // Shared: the batch keeps its own copy of the function for the run. The chosen models'
+    // texts are composed while it lives, so their rule rows are read once for the run.
+    struct Run {
+        Run(CTemperatureBase& catalogue, const ITemperatureSettings& settings)
+            : Kept(catalogue), Service(catalogue, settings) {}
+        CTemperatureBase::RunCache Kept;
+        TemperatureModelSearch Service;
+    };
+    auto run = std::make_shared<Run>(catalogue, settings);
+    return [run](const TemperatureInputData& input) {
         BatchResultList results;
-        SearchTemperatureModels(*service, input, results);
+        SearchTemperatureModels(run->Service, input, results);
         return results;
     };
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <array>
 #include <iterator>
 #include <tuple>
 #include <utility>
@@ -138,6 +139,23 @@ FieldKind FieldKindOf(const QString& declaredType) {
     return FieldKind::NotCompared;
 }
 
+// Rule rows by kind (the table's number halved) and key; full names by producer.
+struct CTemperatureBase::KeptReads {
+    std::array<QHash<QString, TemperatureOrderingCodesList>, 3> Codes;
+    std::array<QHash<QString, TemperatureSpecTemplatesList>, 3> Templates;
+    QHash<QString, QString> ProducerFullNames;
+};
+
+CTemperatureBase::RunCache::RunCache(CTemperatureBase& catalogue) : catalogue_(catalogue) {
+    if (catalogue_.KeepingRuns++ == 0)
+        catalogue_.Kept = std::make_unique<KeptReads>();
+}
+
+CTemperatureBase::RunCache::~RunCache() {
+    if (--catalogue_.KeepingRuns == 0)
+        catalogue_.Kept.reset();
+}
+
 CTemperatureBase::CTemperatureBase() = default;
 CTemperatureBase::CTemperatureBase(const catalogue::ConnectionSettings& settings)
     : Connection(settings) {}
@@ -177,6 +195,28 @@ template <class M> void AppendModel(const M& from, M& to) {
                                     std::get<I>(source).end()),
          ...);
     }(std::make_index_sequence<std::tuple_size_v<decltype(source)>>());
+}
+
+// Appends the rows kept under the key, read and kept first when there are none; without a keeping
+// run, read as they are. A failed read appends the rows read before it and keeps nothing.
+template <class List, class Read>
+void AppendKept(QHash<QString, List>* kept, const QString& key, List& list, Read read) {
+    if (!kept) {
+        read(list);
+        return;
+    }
+    auto found = kept->constFind(key);
+    if (found == kept->constEnd()) {
+        List rows;
+        try {
+            read(rows);
+        } catch (...) {
+            list.insert(list.end(), rows.begin(), rows.end());
+            throw;
+        }
+        found = kept->insert(key, std::move(rows));
+    }
+    list.insert(list.end(), found->begin(), found->end());
 }
 
 template <class M>
@@ -383,8 +423,10 @@ bool CTemperatureBase::LoadOrderingCodes(QString key, std::uint8_t kind,
                                          TemperatureOrderingCodesList& list) {
     if (kind >= std::size(kRuleTables) || kind % 2 != 0)
         return false;
-    catalogue::ReadOrderingCodes(Connection, QString::fromLatin1(kRuleTables[kind].table),
-                                 QString::fromLatin1(kRuleTables[kind].keyColumn), key, list);
+    AppendKept(Kept ? &Kept->Codes[kind / 2] : nullptr, key, list, [&](auto& rows) {
+        catalogue::ReadOrderingCodes(Connection, QString::fromLatin1(kRuleTables[kind].table),
+                                     QString::fromLatin1(kRuleTables[kind].keyColumn), key, rows);
+    });
     return true;
 }
 
@@ -392,10 +434,12 @@ bool CTemperatureBase::LoadSpecTemplates(QString key, std::uint8_t kind,
                                          TemperatureSpecTemplatesList& list) {
     if (kind >= std::size(kRuleTables) || kind % 2 != 1)
         return false;
-    catalogue::ReadSpecTemplates(Connection, QString::fromLatin1(kRuleTables[kind].table),
-                                 QString::fromLatin1(kRuleTables[kind].keyColumn), key,
-                                 QStringLiteral("RecordValue"),
-                                 &TemperatureSpecTemplates::RecordValue, list);
+    AppendKept(Kept ? &Kept->Templates[kind / 2] : nullptr, key, list, [&](auto& rows) {
+        catalogue::ReadSpecTemplates(Connection, QString::fromLatin1(kRuleTables[kind].table),
+                                     QString::fromLatin1(kRuleTables[kind].keyColumn), key,
+                                     QStringLiteral("RecordValue"),
+                                     &TemperatureSpecTemplates::RecordValue, rows);
+    });
     return true;
 }
 
@@ -405,7 +449,13 @@ bool CTemperatureBase::GetProducers(platform::StringList& list) {
 }
 
 QString CTemperatureBase::GetProducerFullName(const QString& producer) {
-    return catalogue::ReadProducerFullName(Connection, kProducers, producer);
+    if (!Kept)
+        return catalogue::ReadProducerFullName(Connection, kProducers, producer);
+    auto found = Kept->ProducerFullNames.constFind(producer);
+    if (found == Kept->ProducerFullNames.constEnd())
+        found = Kept->ProducerFullNames.insert(
+            producer, catalogue::ReadProducerFullName(Connection, kProducers, producer));
+    return *found;
 }
 
 void CTemperatureBase::GetTreeRecords(std::vector<TTreeRecord>& list) {

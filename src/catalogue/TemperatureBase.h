@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class DravBuffer;
@@ -97,6 +98,20 @@ public:
     bool LoadOrderingCodes(QString key, std::uint8_t kind, TemperatureOrderingCodesList& list);
     bool LoadSpecTemplates(QString key, std::uint8_t kind, TemperatureSpecTemplatesList& list);
 
+    // Held by a run that composes the texts of the same few models over and over (a batch):
+    // while one lives, the rule rows and producer full names read are kept and served again, one
+    // query per model for the run. Several may live at once; what was kept goes with the last.
+    class RunCache {
+    public:
+        explicit RunCache(CTemperatureBase& catalogue);
+        ~RunCache();
+        RunCache(const RunCache&) = delete;
+        RunCache& operator=(const RunCache&) = delete;
+
+    private:
+        CTemperatureBase& catalogue_;
+    };
+
     bool GetProducers(platform::StringList& list);
     QString GetProducerFullName(const QString& producer);
     void GetTreeRecords(std::vector<TTreeRecord>& list);
@@ -128,6 +143,9 @@ private:
     QHash<QString, std::size_t> ThermowellIndex;
     QHash<QString, std::size_t> TransducerIndex;
     bool Buffered = false;
+    struct KeptReads;
+    std::unique_ptr<KeptReads> Kept;
+    int KeepingRuns = 0;
 };
 
 extern CTemperatureBase* TemperatureBase;

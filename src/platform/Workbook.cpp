@@ -158,7 +158,20 @@ QString Escape(char16_t c) {
         QString::number(unsigned(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }
 
+// Whether Encode must change anything: most texts go out as they are.
+bool NeedsEscapes(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'_' ? IsHex4(text, i)
+                      : !xml::CanHold(c) || QChar::isSurrogate(c) || c == 0xD)
+            return true;
+    }
+    return false;
+}
+
 std::string Encode(const QString& text) {
+    if (!NeedsEscapes(text))
+        return text.toStdString();
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -232,6 +245,10 @@ struct Workbook::Impl {
 
     bool stringsLoaded = false;
     std::vector<pugi::xml_node> strings;
+    // Each item's text once read: a sheet repeats the same few texts in every row. The layer
+    // never edits the shared strings.
+    std::vector<QString> stringTexts;
+    std::vector<bool> stringRead;
 
     bool stylesLoaded = false;
     std::string stylesPart;
@@ -317,6 +334,8 @@ QString Workbook::Impl::SharedString(const char* index) {
                 if (xml::Is(si, kMain, "si"))
                     strings.push_back(si);
         }
+        stringTexts.resize(strings.size());
+        stringRead.resize(strings.size());
     }
     char* end = nullptr;
     const long long i = std::strtoll(index, &end, 10);
@@ -325,7 +344,11 @@ QString Workbook::Impl::SharedString(const char* index) {
                      ? part
                      : package->RelatedPart(part, kRelSharedStrings),
                  QStringLiteral("нет общей строки с номером %1").arg(QString::fromUtf8(index)));
-    return StringItemText(strings[size_t(i)]);
+    if (!stringRead[size_t(i)]) {
+        stringTexts[size_t(i)] = StringItemText(strings[size_t(i)]);
+        stringRead[size_t(i)] = true;
+    }
+    return stringTexts[size_t(i)];
 }
 
 bool Workbook::Impl::LoadStyles(bool create) {

@@ -213,4 +213,60 @@ TEST(CatalogueRuleTableRows, EveryTextArrivesUnchangedAndEmptyCellsAreEmpty) {
     EXPECT_TRUE(empty.Value.isEmpty() && empty.Criterion6.isEmpty() && empty.Comment.isEmpty());
 }
 
+// While a run holds the catalogue, rule rows and producer full names come back as first read,
+// each kind apart; once the last run ends, the catalogue is read again.
+TEST(CatalogueRunCache, KeepsRowsAndFullNamesUntilTheLastRunEnds) {
+    CatalogueFixture fixture;
+    const auto codeTable = [](const char* table, const char* keyColumn) {
+        return QStringLiteral("CREATE TABLE \"%1\" (\"%2\" TEXT, \"Position\" INTEGER, \"Value\" "
+                              "TEXT, \"Criterion1\" TEXT, \"Value1\" TEXT, \"Criterion2\" TEXT, "
+                              "\"Value2\" TEXT, \"Criterion3\" TEXT, \"Value3\" TEXT, "
+                              "\"Criterion4\" TEXT, \"Value4\" TEXT, \"Criterion5\" TEXT, "
+                              "\"Value5\" TEXT, \"Criterion6\" TEXT, \"Value6\" TEXT, "
+                              "\"Comment\" TEXT);")
+            .arg(QString::fromLatin1(table), QString::fromLatin1(keyColumn));
+    };
+    QString sql = codeTable("TemperatureSensors__OrderingCodes", "TemperatureOrderingCodeKey") +
+                  codeTable("TemperatureThermowells__OrderingCodes",
+                            "ThermowelModelOrderingCodeKey");
+    sql += QStringLiteral(
+        "INSERT INTO \"TemperatureSensors__OrderingCodes\" (\"TemperatureOrderingCodeKey\", "
+        "\"Position\", \"Value\") VALUES ('K', 1, 'a'), ('K', 2, 'b');"
+        "INSERT INTO \"TemperatureThermowells__OrderingCodes\" (\"ThermowelModelOrderingCodeKey\", "
+        "\"Position\", \"Value\") VALUES ('K', 7, 'g');"
+        "CREATE TABLE \"Producers\" (\"Producer\" TEXT, \"ProducerFullName\" TEXT);"
+        "INSERT INTO \"Producers\" VALUES ('P', 'Full P');");
+    fixture.Build(sql);
+    CTemperatureBase base;
+    const auto codes = [&](std::uint8_t kind, TemperatureOrderingCodesList list = {}) {
+        EXPECT_TRUE(base.LoadOrderingCodes(QStringLiteral("K"), kind, list));
+        std::vector<int> positions;
+        for (const auto& r : list)
+            positions.push_back(r.Position);
+        return positions;
+    };
+    const auto sensor = CTemperatureBase::SensorOrderingCodes;
+    const auto thermowell = CTemperatureBase::ThermowellOrderingCodes;
+    {
+        CTemperatureBase::RunCache run(base);
+        EXPECT_EQ(codes(sensor), (std::vector<int>{1, 2}));
+        EXPECT_EQ(codes(thermowell), (std::vector<int>{7}));
+        EXPECT_EQ(base.GetProducerFullName(QStringLiteral("P")), QStringLiteral("Full P"));
+        testing_support::ExecuteSql(fixture.DatabaseFile(),
+                                    QStringLiteral("DELETE FROM \"TemperatureSensors__OrderingCodes\";"
+                                                   "UPDATE \"Producers\" SET \"ProducerFullName\" = "
+                                                   "'Changed';"));
+        {
+            CTemperatureBase::RunCache inner(base);
+        }
+        TemperatureOrderingCodesList held(1);
+        held[0].Position = 9;
+        EXPECT_EQ(codes(sensor, held), (std::vector<int>{9, 1, 2}));
+        EXPECT_EQ(codes(thermowell), (std::vector<int>{7}));
+        EXPECT_EQ(base.GetProducerFullName(QStringLiteral("P")), QStringLiteral("Full P"));
+    }
+    EXPECT_TRUE(codes(sensor).empty());
+    EXPECT_EQ(base.GetProducerFullName(QStringLiteral("P")), QStringLiteral("Changed"));
+}
+
 } // namespace

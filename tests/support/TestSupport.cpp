@@ -158,9 +158,13 @@ void ChangeSearchSettings(CRSettings& settings, const std::function<void(SearchB
 
 void BuildDatabase(const QString& file, const QString& sql) {
     QFile::remove(file);
+    ExecuteSql(file, sql);
+}
+
+void ExecuteSql(const QString& file, const QString& sql) {
     sqlite3* db = nullptr;
     if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK)
-        throw std::runtime_error("cannot create test database");
+        throw std::runtime_error("cannot open test database");
     char* error = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
     std::string message = error ? error : "";

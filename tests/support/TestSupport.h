@@ -54,6 +54,8 @@ void ChangeSearchSettings(CRSettings& settings, const std::function<void(SearchB
 
 // Builds an SQLite file from SQL text (several statements); throws on an SQL error.
 void BuildDatabase(const QString& file, const QString& sql);
+// Runs SQL text on the file as it is, as another program changing the catalogue would.
+void ExecuteSql(const QString& file, const QString& sql);
 QString ReadTextFile(const QString& path);
 
 } // namespace testing_support
