@@ -25,7 +25,10 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            // Iterations, or where only aggregates are shown, their "min".
+            const bool measured = run.run_type == Run::RT_Iteration ||
+                                  (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min");
+            if (!measured || run.error_occurred)
                 continue;
             const std::string name = run.run_name.function_name +
                                      (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
@@ -44,9 +47,9 @@ public:
             if (top <= 0 || bottom <= 0)
                 continue;
             if (r.Limit > 0)
-                std::printf("  %-44s %7.3f (at most %g)\n", r.Label.c_str(), top / bottom, r.Limit);
+                std::printf("  %-52s %7.3f (at most %g)\n", r.Label.c_str(), top / bottom, r.Limit);
             else
-                std::printf("  %-44s %7.3f\n", r.Label.c_str(), top / bottom);
+                std::printf("  %-52s %7.3f\n", r.Label.c_str(), top / bottom);
         }
     }
 

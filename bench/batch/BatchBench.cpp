@@ -13,6 +13,7 @@
 // write, check, and the specification when written; at most 1.1). Then the first 100 rows
 // unbuffered, for the record.
 #include "BenchCatalogue.h"
+#include "Ratios.h"
 #include "office/BenchWorkbook.h"
 #include "batch/OfficeCheckerWorkbook.h"
 #include "batch/OfficeInstances.h"
@@ -34,7 +35,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -386,45 +386,6 @@ void SpecWriting(benchmark::State& state) {
     state.counters["records"] = double(outcomes.Records.size());
 }
 
-// Prints the ratios the batch must keep once every run is in.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                times_[run.run_name.function_name +
-                       (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-                    run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const char* parts[] = {"BareSearches", "WorkbookReadWrite", "WorkbookCheck"};
-        for (const char* spec : {"0", "1"}) {
-            const std::string whole = std::string("WholeBatch/") + spec;
-            const bool withSpec = *spec == '1';
-            if (!times_.count(whole) || (withSpec && !times_.count("SpecWriting")))
-                continue;
-            double sum = withSpec ? times_["SpecWriting"] : 0;
-            bool complete = true;
-            for (const char* part : parts) {
-                complete = complete && times_.count(part);
-                sum += times_[part];
-            }
-            if (!complete)
-                continue;
-            std::printf("%s specification:\n", withSpec ? "with" : "without");
-            std::printf("  workbook read and write / whole batch %6.3f (at most 0.05)\n",
-                        times_["WorkbookReadWrite"] / times_[whole]);
-            std::printf("  whole / sum of its parts             %6.3f (at most 1.1)\n",
-                        times_[whole] / sum);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 // Other work on the machine only ever slows a run down: each part's best repetition is the one
@@ -451,15 +412,15 @@ BENCHMARK(BareSearchesUnbuffered)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     SetDecimalSeparator(u',');
-    // The parts' repetitions take turns, so that a busy spell of the machine falls on all of
-    // them alike; a flag given on the command line still decides.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    const std::vector<std::string> parts = {"BareSearches", "WorkbookReadWrite", "WorkbookCheck"};
+    std::vector<std::string> partsWithSpec = parts;
+    partsWithSpec.push_back("SpecWriting");
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"no specification: workbook read and write / whole", {"WorkbookReadWrite"},
+          {"WholeBatch/0"}, 0.05},
+         {"no specification: whole / sum of its parts", {"WholeBatch/0"}, parts, 1.1},
+         {"specification: workbook read and write / whole", {"WorkbookReadWrite"},
+          {"WholeBatch/1"}, 0.05},
+         {"specification: whole / sum of its parts", {"WholeBatch/1"}, partsWithSpec, 1.1}});
 }

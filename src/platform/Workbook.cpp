@@ -319,8 +319,6 @@ struct Worksheet::Impl {
     int otherShapes = 0;
     bool haveNoteType = false;
     long long lastShapeId = 0;
-    pugi::xml_document
-        noteShape; // a hidden note's shape with the drawing's prefixes, copied per note
     void LoadShapes();
 };
 
@@ -939,7 +937,6 @@ void Worksheet::Impl::DropUnusedNoteParts() {
             dropRelated(kRelVml, vmlPart);
             vmlPart.clear();
             shapesLoaded = false;
-            noteShape.reset();
             bool otherVml = false;
             for (const std::string& name : package.PartNames())
                 otherVml = otherVml || QString::fromStdString(name).endsWith(QLatin1String(".vml"),
@@ -1048,31 +1045,29 @@ void Worksheet::AddComment(int row, int column, const QString& text) {
         t.load_string(markup.c_str());
         vml.append_copy(t.first_child());
     }
-    if (!d.noteShape.first_child()) {
-        const std::string markup =
-            "<" + v + "shape id=\"\" type=\"#_x0000_t202\" " +
-            "style=\"position:absolute;margin-left:59.25pt;margin-top:1.5pt;width:108pt;height:59."
-            "25pt;"
-            "z-index:1;visibility:hidden\" fillcolor=\"#ffffe1\" " +
-            o + "insetmode=\"auto\"><" + v + "fill color2=\"#ffffe1\"/><" + v +
-            "shadow on=\"t\" color=\"black\" obscured=\"t\"/><" + v + "path " + o +
-            "connecttype=\"none\"/><" + v +
-            "textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></" + v +
-            "textbox><" + xp + "ClientData ObjectType=\"Note\"><" + xp + "MoveWithCells/><" + xp +
-            "SizeWithCells/><" + xp + "Anchor></" + xp + "Anchor><" + xp + "AutoFill>False</" + xp +
-            "AutoFill><" + xp + "Row></" + xp + "Row><" + xp + "Column></" + xp + "Column></" + xp +
-            "ClientData></" + v + "shape>";
-        d.noteShape.load_string(markup.c_str());
-    }
-    pugi::xml_node shape = vml.append_copy(d.noteShape.first_child());
-    shape.attribute("id").set_value(("_x0000_s" + std::to_string(++d.lastShapeId)).c_str());
-    pugi::xml_node data = shape.child((xp + "ClientData").c_str());
+    // Each note's shape is parsed into the drawing with its own values: its texts then stay in
+    // the parsed text instead of being allocated one by one, as a copy from another document is.
     const std::string anchor =
         std::to_string(column) + ", 15, " + std::to_string(std::max(0, row - 2)) + ", 10, " +
         std::to_string(column + 2) + ", 15, " + std::to_string(row + 2) + ", 4";
-    data.child((xp + "Anchor").c_str()).text().set(anchor.c_str());
-    data.child((xp + "Row").c_str()).text().set(row - 1);
-    data.child((xp + "Column").c_str()).text().set(column - 1);
+    const std::string markup =
+        "<" + v + "shape id=\"_x0000_s" + std::to_string(++d.lastShapeId) +
+        "\" type=\"#_x0000_t202\" " +
+        "style=\"position:absolute;margin-left:59.25pt;margin-top:1.5pt;width:108pt;height:59.25pt;"
+        "z-index:1;visibility:hidden\" fillcolor=\"#ffffe1\" " +
+        o + "insetmode=\"auto\"><" + v + "fill color2=\"#ffffe1\"/><" + v +
+        "shadow on=\"t\" color=\"black\" obscured=\"t\"/><" + v + "path " + o +
+        "connecttype=\"none\"/><" + v +
+        "textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></" + v +
+        "textbox><" + xp + "ClientData ObjectType=\"Note\"><" + xp + "MoveWithCells/><" + xp +
+        "SizeWithCells/><" + xp + "Anchor>" + anchor + "</" + xp + "Anchor><" + xp +
+        "AutoFill>False</" + xp + "AutoFill><" + xp + "Row>" + std::to_string(row - 1) + "</" +
+        xp + "Row><" + xp + "Column>" + std::to_string(column - 1) + "</" + xp + "Column></" +
+        xp + "ClientData></" + v + "shape>";
+    if (!vml.append_buffer(markup.data(), markup.size(), pugi::parse_default,
+                           pugi::encoding_utf8))
+        Fail(package.Path(), QStringLiteral("не удаётся добавить примечание"));
+    pugi::xml_node shape = vml.last_child();
     d.shapes[CellKey(row, column)] = shape;
     package.Touch(d.vmlPart);
 }
