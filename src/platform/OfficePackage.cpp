@@ -851,8 +851,8 @@ void Package::WriteTo(const QString& target) {
                 zip_source_free(src);
             discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));
         }
-        // zlib's fastest level: a part's markup still shrinks to a sixth, and a save of a large
-        // sheet takes a third of the time of the usual level 6 for a fifth more bytes.
+        // zlib's fastest level: markup still shrinks to a sixth, and a large sheet deflates in a
+        // third of the usual level 6's time for a fifth more bytes.
         zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     };
 
