@@ -25,7 +25,8 @@ int ToInt(const QString& text) {
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok)
-        throw platform::EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw platform::EConvertError(
+            QStringLiteral("'%1' is not a valid integer value").arg(text));
     return value;
 }
 
@@ -82,9 +83,9 @@ void ConvertTemperatureRow(TemperatureInputData& input, const stTTblData& data,
         input.PureMedium = true;
     else if (data.Column(7) == u"Д")
         input.PureMedium = false;
-    input.Aggressiveness = MapText(
-        data.Column(8),
-        {{u"Н", u"нейтральная"}, {u"С", u"слабоагрессивная"}, {u"А", u"агрессивная"}});
+    input.Aggressiveness =
+        MapText(data.Column(8),
+                {{u"Н", u"нейтральная"}, {u"С", u"слабоагрессивная"}, {u"А", u"агрессивная"}});
     ConvertInt(data.Column(9), input.MountLength);
     if (data.Column(10) == u"П")
         input.ComplexGeometry = false;
@@ -95,14 +96,15 @@ void ConvertTemperatureRow(TemperatureInputData& input, const stTTblData& data,
     else if (data.Column(11) == u"М")
         input.Zones = 3;
     ConvertInt(data.Column(12), input.SensingElements);
-    input.ControlType = MapText(
-        data.Column(13), {{u"А", u"аналоговый"}, {u"Д", u"дискретный"}, {u"М", u"местный"}});
+    input.ControlType = MapText(data.Column(13),
+                                {{u"А", u"аналоговый"}, {u"Д", u"дискретный"}, {u"М", u"местный"}});
     input.Contact1 = ContactType(data.Column(14));
     input.Contact2 = ContactType(data.Column(15));
     input.Accuracy = Accuracy(data.Column(16));
     input.ExProtection =
         MapText(data.Column(17), {{u"Б/В", u"б/в"}, {u"EXI", u"Exi"}, {u"EXD", u"Exd"}});
-    input.GasGroup = MapText(data.Column(18), {{u"IIA", u"IIA"}, {u"IIB", u"IIB"}, {u"IIC", u"IIC"}});
+    input.GasGroup =
+        MapText(data.Column(18), {{u"IIA", u"IIA"}, {u"IIB", u"IIB"}, {u"IIC", u"IIC"}});
     input.TemperatureClass = MapText(data.Column(19), {{u"T1", u"T1"},
                                                        {u"T2", u"T2"},
                                                        {u"T3", u"T3"},
@@ -213,9 +215,10 @@ int CountPositions(const QString& sourcePath) {
 
 namespace {
 
-// Column 24 and the specification records of the chosen model.
+// Column 24 and, when a specification is written, the specification records of the chosen
+// model.
 void WriteChosenModel(office::Worksheet& worksheet, int row, const stTTblData& data,
-                      BatchTemperatureModel& model, std::vector<SpecRecord>& records) {
+                      BatchTemperatureModel& model, std::vector<SpecRecord>* records) {
     QString code, explanation;
     model.GetOrderingCode(code, explanation);
     if (!code.isEmpty()) {
@@ -224,11 +227,14 @@ void WriteChosenModel(office::Worksheet& worksheet, int row, const stTTblData& d
         if (!explanation.isEmpty())
             worksheet.AddComment(row, 24, explanation);
     } else {
-        worksheet.SetCellText(row, 24,
-                              QStringLiteral("Отсутствуют данные о карте заказа выбранной модели ") +
-                                  model.GetModelName() + QStringLiteral(" в базе данных"));
+        worksheet.SetCellText(
+            row, 24,
+            QStringLiteral("Отсутствуют данные о карте заказа выбранной модели ") +
+                model.GetModelName() + QStringLiteral(" в базе данных"));
     }
 
+    if (!records)
+        return; // nobody reads them
     std::array<FormattedSpecRecord, 3> rows;
     int count = 0;
     model.GetSpecText(data.Column(1), rows, count);
@@ -240,7 +246,7 @@ void WriteChosenModel(office::Worksheet& worksheet, int row, const stTTblData& d
             record.LoopName = data.Column(2) + u' ' + data.Column(4) + QStringLiteral("...") +
                               data.Column(5) + QStringLiteral(" C");
         }
-        records.push_back(std::move(record));
+        records->push_back(std::move(record));
     }
 }
 
@@ -276,7 +282,8 @@ void RunTemperatureBatch(const QString& sourcePath, const QString& specPath,
                     ChosenModelIndex = -1;
             }
             if (ChosenModelIndex >= 0 && ChosenModelIndex < int(results.size()))
-                WriteChosenModel(*worksheet, row, data, *results[ChosenModelIndex], records);
+                WriteChosenModel(*worksheet, row, data, *results[ChosenModelIndex],
+                                 specPath.isEmpty() ? nullptr : &records);
             StepBatchProgress(services.Progress);
         }
         WriteSpecRecords(specPath, records, services.Progress);

@@ -4,13 +4,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <deque>
+#include <ctime>
 #include <fcntl.h>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 namespace office {
 
@@ -24,6 +32,227 @@ PackageLimits& CurrentLimits() {
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
 constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_no_declaration;
+
+// Runs work(0) … work(count - 1) on up to as many threads as the machine has cores.
+void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i; (i = next++) < count;)
+            work(i);
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::future<void>> helpers;
+    try {
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.push_back(std::async(std::launch::async, worker));
+    } catch (const std::system_error&) {
+        // No more threads to be had: those running and this one share the work.
+    }
+    worker();
+    for (auto& helper : helpers)
+        helper.get();
+}
+
+// Deflate states are kept for the next save: a fresh one is a quarter of a megabyte of pages
+// the system hands out one fault at a time.
+class Deflaters {
+public:
+    static z_stream* Acquire() {
+        Deflaters& pool = Instance();
+        {
+            std::lock_guard lock(pool.mutex_);
+            if (!pool.free_.empty()) {
+                z_stream* z = pool.free_.back();
+                pool.free_.pop_back();
+                return z;
+            }
+        }
+        auto z = std::make_unique<z_stream>();
+        // zlib's fastest level: markup still shrinks to a sixth, and a large sheet deflates in
+        // a third of the usual level 6's time for a fifth more bytes. Raw deflate, as in zips.
+        if (deflateInit2(z.get(), 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return nullptr;
+        std::lock_guard lock(pool.mutex_);
+        pool.all_.push_back(std::move(z));
+        return pool.all_.back().get();
+    }
+    static void Release(z_stream* z) {
+        deflateReset(z);
+        Deflaters& pool = Instance();
+        std::lock_guard lock(pool.mutex_);
+        pool.free_.push_back(z);
+    }
+    ~Deflaters() {
+        for (auto& z : all_)
+            deflateEnd(z.get());
+    }
+
+private:
+    static Deflaters& Instance() {
+        static Deflaters pool;
+        return pool;
+    }
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<z_stream>> all_;
+    std::vector<z_stream*> free_;
+};
+
+// A changed part as the archive takes it: deflated as pugixml writes it, so that its text is
+// never held whole, and copied by the archive as it copies a part from another archive.
+class DeflatedPart : public pugi::xml_writer {
+public:
+    DeflatedPart() : z_(Deflaters::Acquire()) {}
+    ~DeflatedPart() override {
+        if (z_)
+            Deflaters::Release(z_);
+        zip_error_fini(&zipError_);
+    }
+    DeflatedPart(const DeflatedPart&) = delete;
+    DeflatedPart& operator=(const DeflatedPart&) = delete;
+
+    void write(const void* data, size_t size) override {
+        crc_ = crc32_z(crc_, static_cast<const Bytef*>(data), size);
+        size_ += size;
+        Deflate(data, size, Z_NO_FLUSH);
+    }
+    // False when deflating failed.
+    bool Finish() {
+        Deflate(nullptr, 0, Z_FINISH);
+        if (z_) {
+            Deflaters::Release(z_);
+            z_ = nullptr;
+        }
+        return !failed_;
+    }
+
+    // A source the archive reads the deflated bytes from; they stay with this object.
+    zip_source_t* Source(zip_t* archive) { return zip_source_function(archive, &Callback, this); }
+
+private:
+    static zip_int64_t Callback(void* self, void* data, zip_uint64_t length,
+                                zip_source_cmd_t command) {
+        auto& part = *static_cast<DeflatedPart*>(self);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            part.block_ = 0;
+            part.offset_ = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            zip_uint64_t done = 0;
+            auto* out = static_cast<char*>(data);
+            while (done < length && part.block_ < part.deflated_.size()) {
+                const std::string& bytes = part.deflated_[part.block_];
+                const size_t n = std::min<size_t>(length - done, bytes.size() - part.offset_);
+                std::memcpy(out + done, bytes.data() + part.offset_, n);
+                done += n;
+                part.offset_ += n;
+                if (part.offset_ == bytes.size()) {
+                    ++part.block_;
+                    part.offset_ = 0;
+                }
+            }
+            return zip_int64_t(done);
+        }
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &part.zipError_);
+            if (!st)
+                return -1;
+            zip_stat_init(st);
+            st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                        ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+            st->size = part.size_;
+            st->comp_size = part.deflatedSize_;
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->encryption_method = ZIP_EM_NONE;
+            st->crc = zip_uint32_t(part.crc_);
+            st->mtime = part.created_;
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&part.zipError_, data, length);
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&part.zipError_, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    void Deflate(const void* data, size_t size, int flush) {
+        if (!z_) {
+            failed_ = true;
+            return;
+        }
+        z_->next_in = static_cast<Bytef*>(const_cast<void*>(data));
+        z_->avail_in = uInt(size);
+        int result = Z_OK;
+        do {
+            if (deflated_.empty() || deflated_.back().size() == deflated_.back().capacity()) {
+                deflated_.emplace_back();
+                deflated_.back().reserve(kBlock);
+            }
+            std::string& block = deflated_.back();
+            const size_t used = block.size();
+            block.resize(block.capacity());
+            z_->next_out = reinterpret_cast<Bytef*>(block.data() + used);
+            z_->avail_out = uInt(block.size() - used);
+            result = deflate(z_, flush);
+            block.resize(block.size() - z_->avail_out);
+            deflatedSize_ += block.size() - used;
+            if (result == Z_STREAM_ERROR) {
+                failed_ = true;
+                return;
+            }
+        } while (z_->avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    }
+
+    static constexpr size_t kBlock = 64 << 10;
+    z_stream* z_;
+    bool failed_ = false;
+    std::vector<std::string> deflated_;
+    uLong crc_ = crc32(0, nullptr, 0);
+    zip_uint64_t size_ = 0, deflatedSize_ = 0;
+    size_t block_ = 0, offset_ = 0;
+    zip_error_t zipError_{};
+    time_t created_ = time(nullptr);
+};
+
+std::vector<std::int64_t> FileIdentity(const struct stat& st) {
+    return {std::int64_t(st.st_dev),          std::int64_t(st.st_ino),
+            std::int64_t(st.st_size),         std::int64_t(st.st_mtim.tv_sec),
+            std::int64_t(st.st_mtim.tv_nsec), std::int64_t(st.st_ctim.tv_sec),
+            std::int64_t(st.st_ctim.tv_nsec)};
+}
+
+// The parsed parts of the last package closed unchanged, with the file they were read from and
+// each part's checksum and size there. A workbook is opened several times in a row unchanged
+// (checked, counted, then filled in): its parts are parsed once.
+struct ClosedParts {
+    struct Part {
+        std::unique_ptr<pugi::xml_document> doc;
+        zip_uint32_t crc = 0;
+        zip_uint64_t size = 0;
+    };
+    std::vector<std::int64_t> identity;
+    std::map<std::string, Part> parts; // by key
+    void Drop() {
+        for (auto& [key, part] : parts)
+            xml::Forget(*part.doc);
+        parts.clear();
+        identity.clear();
+    }
+};
+std::mutex closedMutex;
+ClosedParts& Closed() {
+    static ClosedParts closed;
+    return closed;
+}
 
 std::string Lower(const std::string& s) {
     std::string r = s;
@@ -304,8 +533,7 @@ std::string Name(pugi::xml_node context, const char* ns, const char* local, bool
                 const char* prefix = name + 6;
                 if (Binds(context, prefix, std::strlen(prefix), ns))
                     return std::string(prefix) + ":" + local;
-            } else if (!attribute && std::strcmp(name, "xmlns") == 0 &&
-                       Binds(context, "", 0, ns)) {
+            } else if (!attribute && std::strcmp(name, "xmlns") == 0 && Binds(context, "", 0, ns)) {
                 return local;
             }
         }
@@ -365,8 +593,26 @@ std::string Serialize(const pugi::xml_document& doc) {
 Package::Package(const QString& path) : path_(path) {}
 
 Package::~Package() {
+    if (pristine_ && !identity_.empty() && !parsed_.empty()) {
+        std::lock_guard lock(closedMutex);
+        ClosedParts& closed = Closed();
+        closed.Drop();
+        for (auto& [key, doc] : parsed_) {
+            zip_stat_t zs;
+            zip_stat_init(&zs);
+            const auto entry = byKey_.find(key);
+            if (entry == byKey_.end() ||
+                zip_stat_index(archive_, zip_uint64_t(entries_[entry->second].index), 0, &zs) !=
+                    0 ||
+                (zs.valid & (ZIP_STAT_CRC | ZIP_STAT_SIZE)) != (ZIP_STAT_CRC | ZIP_STAT_SIZE))
+                continue;
+            closed.parts[key] = {std::move(doc), zs.crc, zs.size};
+        }
+        closed.identity = std::move(identity_);
+    }
     for (auto& [key, doc] : parsed_)
-        xml::Forget(*doc);
+        if (doc)
+            xml::Forget(*doc);
     if (archive_)
         zip_discard(archive_);
 }
@@ -374,7 +620,33 @@ Package::~Package() {
 std::unique_ptr<Package> Package::Open(const QString& path) {
     std::unique_ptr<Package> package(new Package(path));
     package->Load();
+    package->TakeClosedParts();
     return package;
+}
+
+void Package::TakeClosedParts() {
+    std::lock_guard lock(closedMutex);
+    ClosedParts& closed = Closed();
+    if (!identity_.empty() && closed.identity == identity_) {
+        // The same file still; each part is taken only if the archive still holds it as it was.
+        for (auto& [key, part] : closed.parts) {
+            zip_stat_t zs;
+            zip_stat_init(&zs);
+            const auto entry = byKey_.find(key);
+            if (entry != byKey_.end() &&
+                zip_stat_index(archive_, zip_uint64_t(entries_[entry->second].index), 0, &zs) ==
+                    0 &&
+                (zs.valid & ZIP_STAT_CRC) && (zs.valid & ZIP_STAT_SIZE) && zs.crc == part.crc &&
+                zs.size == part.size)
+                parsed_[key] = std::move(part.doc);
+            else
+                xml::Forget(*part.doc);
+        }
+        closed.parts.clear();
+        closed.identity.clear();
+    } else {
+        closed.Drop();
+    }
 }
 
 void Package::Load() {
@@ -407,6 +679,10 @@ void Package::Load() {
         zip_error_fini(&ze);
         Fail(path_, QStringLiteral("не удаётся открыть архив: ") + reason);
     }
+    // Known only when the archive opened is the file just looked at.
+    struct stat again {};
+    if (::stat(native.constData(), &again) == 0 && FileIdentity(again) == FileIdentity(st))
+        identity_ = FileIdentity(st);
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
     if (count > CurrentLimits().maxEntries)
         Fail(path_, QStringLiteral("слишком много элементов в архиве (%1)").arg(count));
@@ -527,6 +803,7 @@ pugi::xml_document& Package::Xml(const std::string& name) {
 }
 
 void Package::Touch(const std::string& name) {
+    pristine_ = false;
     // Edits come in runs on one part: that part is marked already.
     if (!lastTouched_.empty() && name == lastTouched_)
         return;
@@ -535,6 +812,7 @@ void Package::Touch(const std::string& name) {
 }
 
 pugi::xml_document& Package::CreateXml(const std::string& name, const std::string& contentType) {
+    pristine_ = false;
     const std::string key = Key(name);
     removed_.erase(key);
     auto doc = std::make_unique<pugi::xml_document>();
@@ -555,6 +833,7 @@ pugi::xml_document& Package::CreateXml(const std::string& name, const std::strin
 }
 
 void Package::RemovePart(const std::string& name) {
+    pristine_ = false;
     const std::string key = Key(name);
     const std::string rels = RelsName(name);
     RemoveOverride(name);
@@ -823,37 +1102,39 @@ void Package::WriteTo(const QString& target) {
     if (!out)
         discard(nullptr, QStringLiteral("ошибка архива %1").arg(error));
 
-    // A part's text goes to the archive as the blocks it was written in: one growing buffer
-    // would copy a large part over and over.
-    struct Blocks : pugi::xml_writer {
-        std::vector<std::string> blocks;
-        void write(const void* data, size_t size) override {
-            constexpr size_t kBlock = 64 << 10;
-            if (blocks.empty() || blocks.back().size() + size > blocks.back().capacity()) {
-                blocks.emplace_back();
-                blocks.back().reserve(std::max(kBlock, size));
-            }
-            blocks.back().append(static_cast<const char*>(data), size);
-        }
-    };
-    std::deque<Blocks> buffers; // alive until zip_close
-    auto addBuffer = [&](const std::string& name, const std::string& key) {
-        Blocks& text = buffers.emplace_back();
-        parsed_.at(key)->save(text, "", kSaveOptions, pugi::encoding_utf8);
-        std::vector<zip_buffer_fragment_t> fragments;
-        for (std::string& block : text.blocks)
-            fragments.push_back({reinterpret_cast<zip_uint8_t*>(block.data()), block.size()});
-        zip_source_t* src =
-            zip_source_buffer_fragment(out, fragments.data(), fragments.size(), 0);
-        const zip_int64_t index = src ? zip_file_add(out, name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
+    // Changed parts are written side by side, then deflated in blocks side by side, and go to
+    // the archive already deflated: deflating a large sheet alone would take most of the save.
+    std::vector<std::pair<std::string, std::string>> toWrite; // name, key
+    for (const Entry& e : entries_) {
+        const std::string key = Key(e.name);
+        if (!removed_.count(key) && changed_.count(key) && parsed_.count(key))
+            toWrite.emplace_back(e.name, key);
+    }
+    for (const auto& [key, name] : names_)
+        if (!removed_.count(key) && parsed_.count(key))
+            toWrite.emplace_back(name, key);
+    std::vector<std::unique_ptr<DeflatedPart>> parts(toWrite.size());
+    try {
+        ParallelFor(parts.size(), [&](std::size_t i) {
+            parts[i] = std::make_unique<DeflatedPart>();
+            parsed_.at(toWrite[i].second)->save(*parts[i], "", kSaveOptions, pugi::encoding_utf8);
+        });
+    } catch (const std::bad_alloc&) {
+        discard(out, QStringLiteral("недостаточно памяти"));
+    }
+    std::map<std::string, DeflatedPart*> deflated; // by key; alive until zip_close
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!parts[i]->Finish())
+            discard(out, QStringLiteral("ошибка сжатия"));
+        deflated[toWrite[i].second] = parts[i].get();
+    }
+    auto addDeflated = [&](const std::string& name, const std::string& key) {
+        zip_source_t* src = deflated.at(key)->Source(out);
+        if (!src || zip_file_add(out, name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
             if (src)
                 zip_source_free(src);
             discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));
         }
-        // zlib's fastest level: markup still shrinks to a sixth, and a large sheet deflates in a
-        // third of the usual level 6's time for a fifth more bytes.
-        zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     };
 
     for (const Entry& e : entries_) {
@@ -861,7 +1142,7 @@ void Package::WriteTo(const QString& target) {
         if (removed_.count(key))
             continue;
         if (changed_.count(key) && parsed_.count(key)) {
-            addBuffer(e.name, key);
+            addDeflated(e.name, key);
             continue;
         }
         zip_stat_t zs;
@@ -882,7 +1163,7 @@ void Package::WriteTo(const QString& target) {
     }
     for (const auto& [key, name] : names_)
         if (!removed_.count(key) && parsed_.count(key))
-            addBuffer(name, key);
+            addDeflated(name, key);
 
     if (zip_close(out) != 0)
         discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));

@@ -168,8 +168,13 @@ private:
     std::map<std::string, std::string> names_;                          // key -> name for new parts
     std::map<std::string, bool> changed_;                               // key -> written by Save
     std::string lastTouched_; // the name Touch last marked, while changed_ still holds it
-    std::map<std::string, bool> removed_;                               // key
+    std::map<std::string, bool> removed_; // key
     std::int64_t inflated_ = 0;
+    // The file as it was when opened, so that a later open can tell it unchanged; empty when
+    // that could not be told.
+    std::vector<std::int64_t> identity_;
+    bool pristine_ = true; // nothing created, changed or removed since opening
+    void TakeClosedParts();
 };
 
 } // namespace office

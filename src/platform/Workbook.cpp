@@ -4,10 +4,12 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace office {
@@ -86,15 +88,15 @@ std::uint64_t CellKey(int row, int column) {
     return (std::uint64_t(row) << 16) | unsigned(column);
 }
 
-QString ColumnLetters(int column) {
-    QString s;
-    for (int c = column; c > 0; c = (c - 1) / 26)
-        s.prepend(QChar('A' + (c - 1) % 26));
-    return s;
-}
-
+// "AB12" for row 12, column 28.
 std::string CellRef(int row, int column) {
-    return (ColumnLetters(column) + QString::number(row)).toStdString();
+    char letters[4];
+    int n = 0;
+    for (int c = column; c > 0 && n < 4; c = (c - 1) / 26)
+        letters[n++] = char('A' + (c - 1) % 26);
+    std::string ref(letters, letters + n);
+    std::reverse(ref.begin(), ref.end());
+    return ref + std::to_string(row);
 }
 
 // "AB12" -> column 28, row 12; false when the text is no reference.
@@ -162,8 +164,9 @@ QString Escape(char16_t c) {
 bool NeedsEscapes(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c == u'_' ? IsHex4(text, i)
-                      : !xml::CanHold(c) || QChar::isSurrogate(c) || c == 0xD)
+        if (c >= 0x20 && c < 0xD800 && c != u'_')
+            continue; // what nearly every character is
+        if (c == u'_' ? IsHex4(text, i) : !xml::CanHold(c) || QChar::isSurrogate(c) || c == 0xD)
             return true;
     }
     return false;
@@ -283,9 +286,10 @@ struct Worksheet::Impl {
     std::vector<pugi::xml_node> rows;
     std::vector<std::vector<pugi::xml_node>> cells;
     bool rowsNumbered = false;
+    bool cellsAddressed = false; // every cell has its address
     // Qualified names of the sheet's elements when the part declares its namespaces on the root
     // only (compared directly); empty otherwise (resolved node by node).
-    std::string nameRow, nameC, nameV, nameIs;
+    std::string nameRow, nameC, nameV, nameIs, nameT;
     bool Named(pugi::xml_node n, const std::string& flat, const char* local) const {
         return flat.empty() ? xml::Is(n, kMain, local) : std::strcmp(n.name(), flat.c_str()) == 0;
     }
@@ -320,6 +324,17 @@ struct Worksheet::Impl {
     bool haveNoteType = false;
     long long lastShapeId = 0;
     void LoadShapes();
+    // What adding a note needs, found with the first one: where comments go, under which
+    // names, and the last shape added, whose copy makes the next note's shape.
+    struct NoteWriter {
+        pugi::xml_node list, vml;
+        int authorId = 0;
+        std::string comment, text, t;
+        std::string v, o, x; // the drawing's prefixes, "v:" and the like
+        pugi::xml_node lastShape;
+    };
+    std::optional<NoteWriter> noteWriter;
+    NoteWriter& PrepareNotes();
 };
 
 QString Workbook::Impl::SharedString(const char* index) {
@@ -530,8 +545,10 @@ void Worksheet::Impl::Index() {
     nameC = xml::FlatName(sheetData, kMain, "c");
     nameV = xml::FlatName(sheetData, kMain, "v");
     nameIs = xml::FlatName(sheetData, kMain, "is");
+    nameT = xml::FlatName(sheetData, kMain, "t");
     int lastRow = 0;
     rowsNumbered = true;
+    cellsAddressed = true;
     for (pugi::xml_node r = sheetData.first_child(); r; r = r.next_sibling()) {
         if (!Named(r, nameRow, "row"))
             continue;
@@ -552,8 +569,9 @@ void Worksheet::Impl::Index() {
             if (!Named(c, nameC, "c"))
                 continue;
             int row = number, column = lastColumn + 1;
-            if (pugi::xml_attribute ref = c.attribute("r");
-                ref && !ParseRef(ref.value(), row, column))
+            const pugi::xml_attribute ref = c.attribute("r");
+            cellsAddressed = cellsAddressed && ref;
+            if (ref && !ParseRef(ref.value(), row, column))
                 book->FailPart(part, QStringLiteral("неверный адрес ячейки \"%1\"")
                                          .arg(QString::fromUtf8(ref.value())));
             if (column < 1 || column > 16384)
@@ -606,33 +624,38 @@ pugi::xml_node Worksheet::Impl::Ensure(int row, int column) {
         rows[size_t(row)] = r;
     }
     r.remove_attribute("spans");
-    // Cells of the row in order; those without an address get theirs first.
+    std::vector<pugi::xml_node>& line = cells[size_t(row)];
     pugi::xml_node before;
-    int lastColumn = 0;
-    for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-        if (!Named(c, nameC, "c"))
-            continue;
-        int rr = row, cc = lastColumn + 1;
-        if (c.attribute("r"))
-            ParseRef(c.attribute("r").value(), rr, cc);
-        else
-            c.prepend_attribute("r") = CellRef(row, cc).c_str();
-        lastColumn = cc;
-        if (cc > column && !before)
-            before = c;
-    }
-    if (!before)
-        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling())
-            if (xml::Is(c, kMain, "extLst"))
+    if (cellsAddressed) {
+        // The next cell to the right, as the index has it.
+        for (size_t c = size_t(column) + 1; c < line.size() && !before; ++c)
+            before = line[c];
+    } else {
+        // Cells of the row in order; those without an address get theirs first.
+        int lastColumn = 0;
+        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+            if (!Named(c, nameC, "c"))
+                continue;
+            int rr = row, cc = lastColumn + 1;
+            if (c.attribute("r"))
+                ParseRef(c.attribute("r").value(), rr, cc);
+            else
+                c.prepend_attribute("r") = CellRef(row, cc).c_str();
+            lastColumn = cc;
+            if (cc > column && !before)
                 before = c;
-    const std::string name = xml::Name(r, kMain, "c");
+        }
+    }
+    // The row's extensions come last.
+    if (!before && xml::Is(r.last_child(), kMain, "extLst"))
+        before = r.last_child();
+    const std::string name = nameC.empty() ? xml::Name(r, kMain, "c") : nameC;
     pugi::xml_node cell =
         before ? r.insert_child_before(name.c_str(), before) : r.append_child(name.c_str());
     cell.append_attribute("r") = CellRef(row, column).c_str();
     // A new cell takes the row's style, as Excel shows it.
     if (r.attribute("customFormat").as_bool() && r.attribute("s"))
         cell.append_attribute("s") = r.attribute("s").value();
-    std::vector<pugi::xml_node>& line = cells[size_t(row)];
     if (size_t(column) >= line.size())
         line.resize(size_t(column) + 1);
     line[size_t(column)] = cell;
@@ -690,10 +713,10 @@ void Worksheet::SetCellText(int row, int column, const QString& text) {
         c.remove_attribute("t");
     } else {
         (c.attribute("t") ? c.attribute("t") : c.append_attribute("t")).set_value("inlineStr");
-        const std::string isName = xml::Name(c, kMain, "is");
+        const std::string isName = d.nameIs.empty() ? xml::Name(c, kMain, "is") : d.nameIs;
         pugi::xml_node is = c.first_child() ? c.insert_child_before(isName.c_str(), c.first_child())
                                             : c.append_child(isName.c_str());
-        SetPlainText(is, xml::Name(is, kMain, "t"), Encode(text));
+        SetPlainText(is, d.nameT.empty() ? xml::Name(is, kMain, "t") : d.nameT, Encode(text));
     }
     d.book->package->Touch(d.part);
     if (hadFormula)
@@ -865,6 +888,8 @@ void Worksheet::Impl::RemoveNote(int row, int column) {
         return;
     LoadShapes();
     if (auto it = shapes.find(CellKey(row, column)); it != shapes.end()) {
+        if (noteWriter && noteWriter->lastShape == it->second)
+            noteWriter->lastShape = {};
         it->second.parent().remove_child(it->second);
         shapes.erase(it);
         package.Touch(vmlPart);
@@ -928,12 +953,14 @@ void Worksheet::Impl::DropUnusedNoteParts() {
         package.RemovePart(target);
     };
     if (!commentsPart.empty() && comments.empty() && otherComments == 0) {
+        noteWriter.reset();
         dropRelated(kRelComments, commentsPart);
         commentsPart.clear();
     }
     if (!vmlPart.empty()) {
         LoadShapes();
         if (shapes.empty() && otherShapes == 0) {
+            noteWriter.reset();
             dropRelated(kRelVml, vmlPart);
             vmlPart.clear();
             shapesLoaded = false;
@@ -965,51 +992,46 @@ QString Worksheet::CommentText(int row, int column) {
                                        : StringItemText(xml::Child(it->second, kMain, "text"));
 }
 
-void Worksheet::AddComment(int row, int column, const QString& text) {
-    Impl& d = *impl_;
-    d.CheckAddress(row, column);
-    d.RemoveNote(row, column);
-    Package& package = *d.book->package;
-    const std::string ref = CellRef(row, column);
-
-    if (d.commentsPart.empty()) {
-        d.commentsPart = package.UnusedPartName("xl/comments", ".xml");
+Worksheet::Impl::NoteWriter& Worksheet::Impl::PrepareNotes() {
+    if (noteWriter)
+        return *noteWriter;
+    Package& package = *book->package;
+    NoteWriter w;
+    if (commentsPart.empty()) {
+        commentsPart = package.UnusedPartName("xl/comments", ".xml");
         pugi::xml_node root =
-            package.CreateXml(d.commentsPart, kTypeComments).append_child("comments");
+            package.CreateXml(commentsPart, kTypeComments).append_child("comments");
         root.append_attribute("xmlns") = kMain;
         root.append_child("authors");
         root.append_child("commentList");
-        package.AddRelationship(d.part, kRelComments, d.commentsPart);
+        package.AddRelationship(part, kRelComments, commentsPart);
     }
-    pugi::xml_node root = package.Xml(d.commentsPart).document_element();
+    pugi::xml_node root = package.Xml(commentsPart).document_element();
     pugi::xml_node authors = xml::Child(root, kMain, "authors");
     if (!authors)
         authors = root.prepend_child(xml::Name(root, kMain, "authors").c_str());
-    int authorId = 0;
     bool known = false;
     for (pugi::xml_node a = authors.first_child(); a && !known; a = a.next_sibling()) {
         if (!xml::Is(a, kMain, "author"))
             continue;
         known = std::strcmp(a.text().get(), kAuthor) == 0;
-        authorId += known ? 0 : 1;
+        w.authorId += known ? 0 : 1;
     }
-    if (!known)
+    if (!known) {
         authors.append_child(xml::Name(authors, kMain, "author").c_str()).text().set(kAuthor);
-    pugi::xml_node list = xml::Child(root, kMain, "commentList");
-    if (!list)
-        list = authors.parent().insert_child_after(xml::Name(root, kMain, "commentList").c_str(),
-                                                   authors);
-    pugi::xml_node comment = list.append_child(xml::Name(list, kMain, "comment").c_str());
-    comment.append_attribute("ref") = ref.c_str();
-    comment.append_attribute("authorId") = authorId;
-    pugi::xml_node body = comment.append_child(xml::Name(list, kMain, "text").c_str());
-    SetPlainText(body, xml::Name(list, kMain, "t"), Encode(text));
-    d.comments[CellKey(row, column)] = comment;
-    package.Touch(d.commentsPart);
+        package.Touch(commentsPart);
+    }
+    w.list = xml::Child(root, kMain, "commentList");
+    if (!w.list)
+        w.list = authors.parent().insert_child_after(xml::Name(root, kMain, "commentList").c_str(),
+                                                     authors);
+    w.comment = xml::Name(w.list, kMain, "comment");
+    w.text = xml::Name(w.list, kMain, "text");
+    w.t = xml::Name(w.list, kMain, "t");
 
-    if (d.vmlPart.empty()) {
-        d.vmlPart = package.UnusedPartName("xl/drawings/vmlDrawing", ".vml");
-        pugi::xml_document& doc = package.CreateXml(d.vmlPart, "");
+    if (vmlPart.empty()) {
+        vmlPart = package.UnusedPartName("xl/drawings/vmlDrawing", ".vml");
+        pugi::xml_document& doc = package.CreateXml(vmlPart, "");
         pugi::xml_node x = doc.append_child("xml");
         x.append_attribute("xmlns:v") = kVmlV;
         x.append_attribute("xmlns:o") = kVmlO;
@@ -1018,56 +1040,90 @@ void Worksheet::AddComment(int row, int column, const QString& text) {
         layout.append_attribute("v:ext") = "edit";
         pugi::xml_node idmap = layout.append_child("o:idmap");
         idmap.append_attribute("v:ext") = "edit";
-        idmap.append_attribute("data") = d.position;
+        idmap.append_attribute("data") = position;
         package.SetDefault("vml", kTypeVml);
-        const std::string id = package.AddRelationship(d.part, kRelVml, d.vmlPart);
-        pugi::xml_node sheet = package.Xml(d.part).document_element();
+        const std::string id = package.AddRelationship(part, kRelVml, vmlPart);
+        pugi::xml_node sheet = package.Xml(part).document_element();
         pugi::xml_node legacy = xml::OrderedChild(sheet, kMain, "legacyDrawing", kSheetOrder);
         legacy.append_attribute(xml::Name(legacy, ns::kOfficeRels, "id", true).c_str()) =
             id.c_str();
-        package.Touch(d.part);
+        package.Touch(part);
     }
-    pugi::xml_node vml = d.VmlRoot();
+    w.vml = VmlRoot();
     auto prefix = [&](const char* ns) {
-        const std::string name = xml::Name(vml, ns, "_");
-        return name.substr(0, name.size() - 1); // "v:" and the like
+        const std::string name = xml::Name(w.vml, ns, "_");
+        return name.substr(0, name.size() - 1);
     };
-    const std::string v = prefix(kVmlV), o = prefix(kVmlO), xp = prefix(kVmlX);
-    d.LoadShapes();
-    if (!d.haveNoteType) {
-        d.haveNoteType = true;
+    w.v = prefix(kVmlV);
+    w.o = prefix(kVmlO);
+    w.x = prefix(kVmlX);
+    LoadShapes();
+    if (!haveNoteType) {
+        haveNoteType = true;
         pugi::xml_document t;
         const std::string markup =
-            "<" + v + "shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" " + o +
-            "spt=\"202\" path=\"m,l,21600r21600,l21600,xe\"><" + v +
-            "stroke joinstyle=\"miter\"/><" + v + "path gradientshapeok=\"t\" " + o +
-            "connecttype=\"rect\"/></" + v + "shapetype>";
+            "<" + w.v + "shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" " + w.o +
+            "spt=\"202\" path=\"m,l,21600r21600,l21600,xe\"><" + w.v +
+            "stroke joinstyle=\"miter\"/><" + w.v + "path gradientshapeok=\"t\" " + w.o +
+            "connecttype=\"rect\"/></" + w.v + "shapetype>";
         t.load_string(markup.c_str());
-        vml.append_copy(t.first_child());
+        w.vml.append_copy(t.first_child());
+        package.Touch(vmlPart);
     }
-    // Each note's shape is parsed into the drawing with its own values: its texts then stay in
-    // the parsed text instead of being allocated one by one, as a copy from another document is.
+    noteWriter = std::move(w);
+    return *noteWriter;
+}
+
+void Worksheet::AddComment(int row, int column, const QString& text) {
+    Impl& d = *impl_;
+    d.CheckAddress(row, column);
+    d.RemoveNote(row, column);
+    Package& package = *d.book->package;
+    Impl::NoteWriter& w = d.PrepareNotes();
+
+    pugi::xml_node comment = w.list.append_child(w.comment.c_str());
+    comment.append_attribute("ref") = CellRef(row, column).c_str();
+    comment.append_attribute("authorId") = w.authorId;
+    SetPlainText(comment.append_child(w.text.c_str()), w.t, Encode(text));
+    d.comments[CellKey(row, column)] = comment;
+    package.Touch(d.commentsPart);
+
+    const std::string id = "_x0000_s" + std::to_string(++d.lastShapeId);
     const std::string anchor =
         std::to_string(column) + ", 15, " + std::to_string(std::max(0, row - 2)) + ", 10, " +
         std::to_string(column + 2) + ", 15, " + std::to_string(row + 2) + ", 4";
-    const std::string markup =
-        "<" + v + "shape id=\"_x0000_s" + std::to_string(++d.lastShapeId) +
-        "\" type=\"#_x0000_t202\" " +
-        "style=\"position:absolute;margin-left:59.25pt;margin-top:1.5pt;width:108pt;height:59.25pt;"
-        "z-index:1;visibility:hidden\" fillcolor=\"#ffffe1\" " +
-        o + "insetmode=\"auto\"><" + v + "fill color2=\"#ffffe1\"/><" + v +
-        "shadow on=\"t\" color=\"black\" obscured=\"t\"/><" + v + "path " + o +
-        "connecttype=\"none\"/><" + v +
-        "textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></" + v +
-        "textbox><" + xp + "ClientData ObjectType=\"Note\"><" + xp + "MoveWithCells/><" + xp +
-        "SizeWithCells/><" + xp + "Anchor>" + anchor + "</" + xp + "Anchor><" + xp +
-        "AutoFill>False</" + xp + "AutoFill><" + xp + "Row>" + std::to_string(row - 1) + "</" +
-        xp + "Row><" + xp + "Column>" + std::to_string(column - 1) + "</" + xp + "Column></" +
-        xp + "ClientData></" + v + "shape>";
-    if (!vml.append_buffer(markup.data(), markup.size(), pugi::parse_default,
-                           pugi::encoding_utf8))
-        Fail(package.Path(), QStringLiteral("не удаётся добавить примечание"));
-    pugi::xml_node shape = vml.last_child();
+    pugi::xml_node shape;
+    if (w.lastShape) {
+        // A copy within the drawing shares the texts it does not change.
+        shape = w.vml.append_copy(w.lastShape);
+        shape.attribute("id").set_value(id.c_str());
+        pugi::xml_node data = shape.child((w.x + "ClientData").c_str());
+        data.child((w.x + "Anchor").c_str()).text().set(anchor.c_str());
+        data.child((w.x + "Row").c_str()).text().set(row - 1);
+        data.child((w.x + "Column").c_str()).text().set(column - 1);
+    } else {
+        const std::string& v = w.v;
+        const std::string& o = w.o;
+        const std::string& xp = w.x;
+        const std::string markup =
+            "<" + v + "shape id=\"" + id + "\" type=\"#_x0000_t202\" " +
+            "style=\"position:absolute;margin-left:59.25pt;margin-top:1.5pt;width:108pt;"
+            "height:59.25pt;z-index:1;visibility:hidden\" fillcolor=\"#ffffe1\" " +
+            o + "insetmode=\"auto\"><" + v + "fill color2=\"#ffffe1\"/><" + v +
+            "shadow on=\"t\" color=\"black\" obscured=\"t\"/><" + v + "path " + o +
+            "connecttype=\"none\"/><" + v +
+            "textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></" + v +
+            "textbox><" + xp + "ClientData ObjectType=\"Note\"><" + xp + "MoveWithCells/><" + xp +
+            "SizeWithCells/><" + xp + "Anchor>" + anchor + "</" + xp + "Anchor><" + xp +
+            "AutoFill>False</" + xp + "AutoFill><" + xp + "Row>" + std::to_string(row - 1) + "</" +
+            xp + "Row><" + xp + "Column>" + std::to_string(column - 1) + "</" + xp + "Column></" +
+            xp + "ClientData></" + v + "shape>";
+        if (!w.vml.append_buffer(markup.data(), markup.size(), pugi::parse_default,
+                                 pugi::encoding_utf8))
+            Fail(package.Path(), QStringLiteral("не удаётся добавить примечание"));
+        shape = w.vml.last_child();
+    }
+    w.lastShape = shape;
     d.shapes[CellKey(row, column)] = shape;
     package.Touch(d.vmlPart);
 }

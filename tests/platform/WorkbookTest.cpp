@@ -199,7 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "b\r",
                   "<t xml:space=\"preserve\">a_x0001_b_x000D_</t>"},
         WriteCase{"LiteralEscapeKept", "<sheetData/>", 1, 1, "_x0041_",
-                  "<t xml:space=\"preserve\">_x005F_x0041_</t>"}),
+                  "<t xml:space=\"preserve\">_x005F_x0041_</t>"},
+        WriteCase{"BeforeTheRowsExtensions",
+                  "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c><extLst/></row></sheetData>", 1,
+                  3, "c",
+                  "<c r=\"A1\"><v>1</v></c><c r=\"C1\" t=\"inlineStr\"><is><t "
+                  "xml:space=\"preserve\">c</t></is></c><extLst/></row>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorkbookFixture, OverwrittenFormulaDropsTheCalculationChain) {
@@ -521,6 +526,72 @@ TEST_F(WorkbookFixture, SaveKeepsPermissionsAndUnchangedEntriesBytes) {
     EXPECT_EQ(book->Sheet(2).CellText(1, 1), QStringLiteral("скрытый лист"));
     QDir folder(dir.path());
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary file left
+}
+
+TEST_F(WorkbookFixture, ReopeningReadsTheFileAsItIsNow) {
+    auto sheetWith = [](const char* text) {
+        return WorkbookParts({std::string("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\">"
+                                          "<is><t>") +
+                              text + "</t></is></c></row></sheetData>"});
+    };
+    const QString path = Write(sheetWith("one"));
+    auto firstCell = [&] { return Workbook::Open(path)->Sheet(1).CellText(1, 1); };
+    EXPECT_EQ(firstCell(), QStringLiteral("one"));
+    {
+        // Edited but not saved: what the next opening reads is the file.
+        const auto book = Workbook::Open(path);
+        book->Sheet(1).SetCellText(1, 1, QStringLiteral("unsaved"));
+    }
+    EXPECT_EQ(firstCell(), QStringLiteral("one"));
+    {
+        const auto book = Workbook::Open(path);
+        book->Sheet(1).SetCellText(1, 1, QStringLiteral("saved"));
+        book->Save();
+    }
+    EXPECT_EQ(firstCell(), QStringLiteral("saved"));
+    // Rewritten in place by another program, as long as before, maybe within the same tick of
+    // the file clock.
+    Write(sheetWith("other"));
+    EXPECT_EQ(firstCell(), QStringLiteral("other"));
+    Write(sheetWith("again"));
+    EXPECT_EQ(firstCell(), QStringLiteral("again"));
+}
+
+TEST_F(WorkbookFixture, LargePartsDeflatedInManyBlocksReadBack) {
+    // Texts that hardly compress, so the sheet deflates to several blocks.
+    const QString path = Write(WorkbookParts({"<sheetData/>"}));
+    const int rows = 4000, columns = 6;
+    auto text = [](int r, int c) {
+        return QString::number(quint64(r) * 2654435761u ^ quint64(c) * 40503u * 977u, 36) +
+               QString::number(quint64(r * 31 + c) * 11400714819323198485ull, 36);
+    };
+    {
+        const auto book = Workbook::Open(path);
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= columns; ++c)
+                book->Sheet(1).SetCellText(r, c, text(r, c));
+        book->Save();
+    }
+    EXPECT_GT(QFileInfo(path).size(), 150 * 1024);
+    const auto book = Workbook::Open(path);
+    int wrong = 0;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c)
+            wrong += book->Sheet(1).CellText(r, c) != text(r, c);
+    EXPECT_EQ(wrong, 0);
+    // An independent reader checks the archive's sums and reads the same texts.
+    const QJsonObject dump = DumpXlsx(path);
+    if (dump.isEmpty())
+        return;
+    ASSERT_FALSE(dump.contains(QStringLiteral("error")))
+        << dump[QStringLiteral("error")].toString().toStdString();
+    const QJsonObject cells = dump[QStringLiteral("sheets")]
+                                  .toArray()
+                                  .first()
+                                  .toObject()[QStringLiteral("cells")]
+                                  .toObject();
+    EXPECT_EQ(cells.size(), rows * columns);
+    EXPECT_EQ(cells[QStringLiteral("F4000")].toString(), text(rows, columns));
 }
 
 } // namespace
