@@ -1,14 +1,18 @@
 #pragma once
 
+#include "platform/OfficePackage.h"
+
 #include <malloc.h>
 
 namespace bench {
 
-// Hands the heap's free pages back to the system, untimed before each run, so that every run,
-// small or large, starts as a single one in the program does. Otherwise a small run reuses the
-// pages its predecessor freed while a large one, whose frees the allocator returns at once, pays
-// for new pages each time, and sizes compared against each other run under unlike conditions.
+// Starts every run as a single one in the program does: the heap's free pages handed back to
+// the system, and no parts kept from an earlier opening of the file. Otherwise a small run
+// reuses the pages its predecessor freed while a large one, whose frees the allocator returns at
+// once, pays for new pages each time, and sizes compared against each other run under unlike
+// conditions.
 inline void ColdHeap() {
+    office::Package::ForgetClosedParts();
     malloc_trim(0);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/Document.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "platform/OfficePackage.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "platform/Workbook.h"
@@ -211,10 +212,12 @@ bool CheckWorkbook(const QString& path) {
     return passed;
 }
 
-// Untimed, a fresh copy of the workbook and, when asked, a fresh specification. Gives the paths.
+// Untimed, a fresh copy of the workbook and, when asked, a fresh specification, nothing kept
+// from the run before. Gives the paths.
 std::pair<QString, QString> PrepareRun(benchmark::State& state, const QString& source,
                                        bool withSpec) {
     state.PauseTiming();
+    office::Package::ForgetClosedParts();
     const QString path = WorkCopy(source);
     const QString spec = withSpec ? FreshSpec() : QString();
     state.ResumeTiming();

@@ -92,6 +92,9 @@ void BM_WorkbookWork(benchmark::State& state) {
 void BM_WorkbookOpen(benchmark::State& state) {
     const QString path = Workbook(int(state.range(0)));
     for (auto _ : state) {
+        state.PauseTiming();
+        office::Package::ForgetClosedParts();
+        state.ResumeTiming();
         auto book = office::Workbook::Open(path);
         benchmark::DoNotOptimize(book->Sheet(1).CellText(6, 1));
     }

@@ -624,6 +624,11 @@ std::unique_ptr<Package> Package::Open(const QString& path) {
     return package;
 }
 
+void Package::ForgetClosedParts() {
+    std::lock_guard lock(closedMutex);
+    Closed().Drop();
+}
+
 void Package::TakeClosedParts() {
     std::lock_guard lock(closedMutex);
     ClosedParts& closed = Closed();

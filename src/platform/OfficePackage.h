@@ -96,6 +96,9 @@ public:
     // Opens the file read-only; raises EOfficeError (missing, unreadable, not a zip, an old binary
     // or encrypted Office file, duplicate or encrypted entries, too many entries).
     static std::unique_ptr<Package> Open(const QString& path);
+    // The parts of a package closed unchanged are kept for the next opening of the same file as
+    // it was; this drops them, so that the next opening reads and parses from the file.
+    static void ForgetClosedParts();
     ~Package();
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
