@@ -13,6 +13,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -236,8 +237,8 @@ std::vector<std::int64_t> FileIdentity(const struct stat& st) {
 struct ClosedParts {
     struct Part {
         std::unique_ptr<pugi::xml_document> doc;
-        zip_uint32_t crc = 0;
-        zip_uint64_t size = 0;
+        std::uint32_t crc = 0;
+        std::uint64_t size = 0;
     };
     std::vector<std::int64_t> identity;
     std::map<std::string, Part> parts; // by key
@@ -597,17 +598,9 @@ Package::~Package() {
         std::lock_guard lock(closedMutex);
         ClosedParts& closed = Closed();
         closed.Drop();
-        for (auto& [key, doc] : parsed_) {
-            zip_stat_t zs;
-            zip_stat_init(&zs);
-            const auto entry = byKey_.find(key);
-            if (entry == byKey_.end() ||
-                zip_stat_index(archive_, zip_uint64_t(entries_[entry->second].index), 0, &zs) !=
-                    0 ||
-                (zs.valid & (ZIP_STAT_CRC | ZIP_STAT_SIZE)) != (ZIP_STAT_CRC | ZIP_STAT_SIZE))
-                continue;
-            closed.parts[key] = {std::move(doc), zs.crc, zs.size};
-        }
+        for (auto& [key, doc] : parsed_)
+            if (const auto sum = EntrySum(key))
+                closed.parts[key] = {std::move(doc), sum->first, sum->second};
         closed.identity = std::move(identity_);
     }
     for (auto& [key, doc] : parsed_)
@@ -624,6 +617,18 @@ std::unique_ptr<Package> Package::Open(const QString& path) {
     return package;
 }
 
+std::optional<std::pair<std::uint32_t, std::uint64_t>>
+Package::EntrySum(const std::string& key) const {
+    const auto entry = byKey_.find(key);
+    zip_stat_t zs;
+    zip_stat_init(&zs);
+    if (entry == byKey_.end() ||
+        zip_stat_index(archive_, zip_uint64_t(entries_[entry->second].index), 0, &zs) != 0 ||
+        (zs.valid & (ZIP_STAT_CRC | ZIP_STAT_SIZE)) != (ZIP_STAT_CRC | ZIP_STAT_SIZE))
+        return std::nullopt;
+    return std::make_pair(std::uint32_t(zs.crc), std::uint64_t(zs.size));
+}
+
 void Package::ForgetClosedParts() {
     std::lock_guard lock(closedMutex);
     Closed().Drop();
@@ -635,14 +640,7 @@ void Package::TakeClosedParts() {
     if (!identity_.empty() && closed.identity == identity_) {
         // The same file still; each part is taken only if the archive still holds it as it was.
         for (auto& [key, part] : closed.parts) {
-            zip_stat_t zs;
-            zip_stat_init(&zs);
-            const auto entry = byKey_.find(key);
-            if (entry != byKey_.end() &&
-                zip_stat_index(archive_, zip_uint64_t(entries_[entry->second].index), 0, &zs) ==
-                    0 &&
-                (zs.valid & ZIP_STAT_CRC) && (zs.valid & ZIP_STAT_SIZE) && zs.crc == part.crc &&
-                zs.size == part.size)
+            if (EntrySum(key) == std::make_pair(part.crc, part.size))
                 parsed_[key] = std::move(part.doc);
             else
                 xml::Forget(*part.doc);
@@ -1107,68 +1105,69 @@ void Package::WriteTo(const QString& target) {
     if (!out)
         discard(nullptr, QStringLiteral("ошибка архива %1").arg(error));
 
-    // Changed parts are written side by side, then deflated in blocks side by side, and go to
-    // the archive already deflated: deflating a large sheet alone would take most of the save.
-    std::vector<std::pair<std::string, std::string>> toWrite; // name, key
-    for (const Entry& e : entries_) {
-        const std::string key = Key(e.name);
-        if (!removed_.count(key) && changed_.count(key) && parsed_.count(key))
-            toWrite.emplace_back(e.name, key);
-    }
-    for (const auto& [key, name] : names_)
-        if (!removed_.count(key) && parsed_.count(key))
-            toWrite.emplace_back(name, key);
-    std::vector<std::unique_ptr<DeflatedPart>> parts(toWrite.size());
-    try {
-        ParallelFor(parts.size(), [&](std::size_t i) {
-            parts[i] = std::make_unique<DeflatedPart>();
-            parsed_.at(toWrite[i].second)->save(*parts[i], "", kSaveOptions, pugi::encoding_utf8);
-        });
-    } catch (const std::bad_alloc&) {
-        discard(out, QStringLiteral("недостаточно памяти"));
-    }
-    std::map<std::string, DeflatedPart*> deflated; // by key; alive until zip_close
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (!parts[i]->Finish())
-            discard(out, QStringLiteral("ошибка сжатия"));
-        deflated[toWrite[i].second] = parts[i].get();
-    }
-    auto addDeflated = [&](const std::string& name, const std::string& key) {
-        zip_source_t* src = deflated.at(key)->Source(out);
-        if (!src || zip_file_add(out, name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
-            if (src)
-                zip_source_free(src);
-            discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));
-        }
+    // What goes into the archive, in order: entries copied as they are, and changed or new parts,
+    // each of which is written and deflated on a thread of its own first, for a large sheet
+    // alone would otherwise take most of the save.
+    struct Item {
+        std::string name;
+        const Entry* copied = nullptr; // an entry taken over unchanged
+        const pugi::xml_document* written = nullptr;
+        std::unique_ptr<DeflatedPart> deflated;
     };
-
+    std::vector<Item> items;
+    std::vector<Item*> toWrite;
     for (const Entry& e : entries_) {
         const std::string key = Key(e.name);
         if (removed_.count(key))
             continue;
-        if (changed_.count(key) && parsed_.count(key)) {
-            addDeflated(e.name, key);
-            continue;
-        }
+        const auto parsed = parsed_.find(key);
+        if (changed_.count(key) && parsed != parsed_.end())
+            items.push_back({e.name, nullptr, parsed->second.get(), nullptr});
+        else
+            items.push_back({e.name, &e, nullptr, nullptr});
+    }
+    for (const auto& [key, name] : names_)
+        if (const auto parsed = parsed_.find(key); !removed_.count(key) && parsed != parsed_.end())
+            items.push_back({name, nullptr, parsed->second.get(), nullptr});
+    for (Item& item : items)
+        if (item.written)
+            toWrite.push_back(&item);
+    try {
+        ParallelFor(toWrite.size(), [&](std::size_t i) {
+            Item& item = *toWrite[i];
+            item.deflated = std::make_unique<DeflatedPart>();
+            item.written->save(*item.deflated, "", kSaveOptions, pugi::encoding_utf8);
+        });
+    } catch (const std::bad_alloc&) {
+        discard(out, QStringLiteral("недостаточно памяти"));
+    }
+
+    for (Item& item : items) {
+        zip_source_t* src = nullptr;
         zip_stat_t zs;
         zip_stat_init(&zs);
-        zip_stat_index(archive_, zip_uint64_t(e.index), 0, &zs);
-        zip_source_t* src =
-            zip_source_zip(out, archive_, zip_uint64_t(e.index), ZIP_FL_COMPRESSED, 0, -1);
+        if (item.deflated) {
+            if (!item.deflated->Finish())
+                discard(out, QStringLiteral("ошибка сжатия"));
+            src = item.deflated->Source(out);
+        } else {
+            zip_stat_index(archive_, zip_uint64_t(item.copied->index), 0, &zs);
+            src = zip_source_zip(out, archive_, zip_uint64_t(item.copied->index), ZIP_FL_COMPRESSED,
+                                 0, -1);
+        }
         const zip_int64_t index =
-            src ? zip_file_add(out, e.name.c_str(), src, ZIP_FL_ENC_GUESS) : -1;
+            src ? zip_file_add(out, item.name.c_str(), src,
+                               item.deflated ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS)
+                : -1;
         if (index < 0) {
             if (src)
                 zip_source_free(src);
             discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));
         }
         // Same method as the source, so its compressed bytes are copied unchanged.
-        if (zs.valid & ZIP_STAT_COMP_METHOD)
+        if (item.copied && (zs.valid & ZIP_STAT_COMP_METHOD))
             zip_set_file_compression(out, zip_uint64_t(index), zs.comp_method, 0);
     }
-    for (const auto& [key, name] : names_)
-        if (!removed_.count(key) && parsed_.count(key))
-            addDeflated(name, key);
 
     if (zip_close(out) != 0)
         discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));

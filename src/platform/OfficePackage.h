@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <unordered_map>
@@ -178,6 +179,8 @@ private:
     std::vector<std::int64_t> identity_;
     bool pristine_ = true; // nothing created, changed or removed since opening
     void TakeClosedParts();
+    // The checksum and size the archive gives for a part, when it gives both.
+    std::optional<std::pair<std::uint32_t, std::uint64_t>> EntrySum(const std::string& key) const;
 };
 
 } // namespace office
