@@ -2,8 +2,8 @@
 # Installs what building and testing need on Debian 12, when it is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libgtest-dev libgmock-dev
-          libbenchmark-dev libjpeg62-turbo-dev libzip-dev zlib1g-dev libpugixml-dev libsqlite3-dev sqlite3
-          fonts-dejavu-core python3 python3-openpyxl python3-docx
+          libbenchmark-dev libjpeg62-turbo-dev libzip-dev zlib1g-dev libpugixml-dev libsqlite3-dev
+          sqlite3 fonts-dejavu-core python3 python3-openpyxl python3-docx
           libreoffice-calc-nogui libreoffice-writer-nogui)
 missing=()
 for p in "${packages[@]}"; do
