@@ -16,26 +16,32 @@ QString SensorBatchModel::GetFullName() const {
     return name;
 }
 
-QString SensorBatchModel::GetModelName() const { return sensor_->GetModelName(); }
+QString SensorBatchModel::GetModelName() const {
+    return sensor_->GetModelName();
+}
 
 void SensorBatchModel::GetOrderingCode(QString& code, QString& explanation) {
     sensor_->GetOrderingCode(code, explanation);
 }
 
-void SensorBatchModel::GetSpecText(const QString& positionTag,
-                                   std::array<FormattedSpecRecord, 3>& rows, int& count) {
-    CTemperatureSensor& s = *sensor_;
+void GetChosenSpecRows(CTemperatureSensor& sensor, const QString& positionTag,
+                       std::array<FormattedSpecRecord, 3>& rows, int& count) {
     // Only a chosen accessory is read; a candidate that failed may already be gone.
     std::optional<AccessoryTextsOf<CTemperatureTransducer>> transducer;
     std::optional<AccessoryTextsOf<CTemperatureThermowell>> thermowell;
     SensorAccessories accessories;
-    if (!s.ChosenTransducer.isEmpty() && s.Transducer)
-        accessories.Transducer = &transducer.emplace(*s.Transducer);
-    if (!s.ChosenThermowell.isEmpty() && s.Thermowell)
-        accessories.Thermowell = &thermowell.emplace(*s.Thermowell);
+    if (!sensor.ChosenTransducer.isEmpty() && sensor.Transducer)
+        accessories.Transducer = &transducer.emplace(*sensor.Transducer);
+    if (!sensor.ChosenThermowell.isEmpty() && sensor.Thermowell)
+        accessories.Thermowell = &thermowell.emplace(*sensor.Thermowell);
     std::int32_t given = 0;
-    s.GetSpecText(positionTag, rows[0], rows[1], rows[2], given, accessories);
+    sensor.GetSpecText(positionTag, rows[0], rows[1], rows[2], given, accessories);
     count = given;
+}
+
+void SensorBatchModel::GetSpecText(const QString& positionTag,
+                                   std::array<FormattedSpecRecord, 3>& rows, int& count) {
+    GetChosenSpecRows(*sensor_, positionTag, rows, count);
 }
 
 void SearchTemperatureModels(TemperatureModelSearch& service, const TemperatureInputData& input,

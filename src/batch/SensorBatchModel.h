@@ -27,6 +27,11 @@ private:
     std::unique_ptr<CTemperatureSensor> sensor_;
 };
 
+// The sensor's specification rows with its chosen transducer and thermowell; an accessory not
+// chosen, or whose object is gone, is left out.
+void GetChosenSpecRows(CTemperatureSensor& sensor, const QString& positionTag,
+                       std::array<FormattedSpecRecord, 3>& rows, int& count);
+
 // Appends every model of the catalogue that fits the requirement, in catalogue order; rejected
 // models leave no report.
 void SearchTemperatureModels(TemperatureModelSearch& service, const TemperatureInputData& input,

@@ -1,14 +1,12 @@
 #include "batch/windows/SpecInstruments.h"
+#include "batch/SensorBatchModel.h"
 #include "batch/windows/SaveToSpecForm.h"
 #include "flow/FlowMeter.h"
 #include "ordering/Level.h"
 #include "ordering/Pressure.h"
 #include "temperature/TemperatureSensor.h"
-#include "temperature/TemperatureThermowell.h"
-#include "temperature/TemperatureTransducer.h"
 
 #include <QWidget>
-#include <optional>
 
 namespace {
 
@@ -26,16 +24,7 @@ void TwoRows(Model& model, const QString& positionTag, std::array<FormattedSpecR
 template <>
 void TemperatureSpecInstrument::GetSpecRows(const QString& positionTag,
                                             std::array<FormattedSpecRecord, 3>& rows, int& count) {
-    std::optional<AccessoryTextsOf<CTemperatureTransducer>> transducer;
-    std::optional<AccessoryTextsOf<CTemperatureThermowell>> thermowell;
-    SensorAccessories accessories;
-    if (!model_.ChosenTransducer.isEmpty() && model_.Transducer)
-        accessories.Transducer = &transducer.emplace(*model_.Transducer);
-    if (!model_.ChosenThermowell.isEmpty() && model_.Thermowell)
-        accessories.Thermowell = &thermowell.emplace(*model_.Thermowell);
-    std::int32_t given = 0;
-    model_.GetSpecText(positionTag, rows[0], rows[1], rows[2], given, accessories);
-    count = given;
+    GetChosenSpecRows(model_, positionTag, rows, count);
 }
 
 template <>
