@@ -63,22 +63,21 @@ bool SameNameAsciiCase(const QString& a, const QString& b) {
     return true;
 }
 
-bool IsPicture(const QFileInfo& info) {
-    static const QStringList kinds = {"jpg", "jpeg", "png", "bmp", "gif", "tif", "tiff"};
-    return info.isFile() && kinds.contains(info.suffix().toLower());
+// A found entry is opened only when it is a regular file that, links followed, still lies in the
+// searched folder: a catalogue row must not reach anything outside it.
+bool OpenableInside(const QFileInfo& entry, const QString& rootPrefix) {
+    return entry.isFile() && entry.canonicalFilePath().startsWith(rootPrefix);
 }
 
-} // namespace
-
-void OpenFileInSubfolders(const QString& folder, const QString& fileName, bool& found) {
+void SearchAndOpen(const QString& folder, const QString& rootPrefix, const QString& fileName,
+                   bool& found) {
     const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                           QDir::NoSort);
     for (const QFileInfo& entry : entries) {
-        if (SameNameAsciiCase(entry.fileName(), fileName)) {
-            // Only pictures are handed to the desktop: a catalogue names nothing else here.
-            if (IsPicture(entry) && OpenWithDesktop(entry.absoluteFilePath()))
+        if (SameNameAsciiCase(entry.fileName(), fileName) && OpenableInside(entry, rootPrefix)) {
+            if (OpenWithDesktop(entry.absoluteFilePath()))
                 found = true;
             else
                 ShowMessage(QStringLiteral("Warning"), QStringLiteral("Ошибка при открытии файла!"),
@@ -86,9 +85,24 @@ void OpenFileInSubfolders(const QString& folder, const QString& fileName, bool& 
         } else if (entry.isDir() && !entry.isSymLink() && !entry.isHidden() &&
                    (entry.permissions() & QFile::WriteOwner)) {
             // A folder with any attribute besides "directory" (read-only, hidden) is not entered.
-            OpenFileInSubfolders(entry.absoluteFilePath(), fileName, found);
+            SearchAndOpen(entry.absoluteFilePath(), rootPrefix, fileName, found);
         }
     }
+}
+
+} // namespace
+
+void OpenFileInSubfolders(const QString& folder, const QString& fileName, bool& found) {
+    // The name is one entry's name; a path, "." or ".." would name something else.
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName == u"." ||
+        fileName == u"..")
+        return;
+    QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty())
+        return;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    SearchAndOpen(folder, root, fileName, found);
 }
 
 void ShowHelpTopic(int& topic) {

@@ -19,6 +19,10 @@ void SetBufferedObjectCount(std::int32_t count);
 std::int32_t GetBufferedMemorySize();
 void SetBufferedMemorySize(std::int32_t bytes);
 
+// Hands every regular file of that name (Latin letters in any case) in the folder and its
+// subfolders to the desktop's application, and sets found when one opened. A name that is a
+// path, and a link that leads out of the folder, open nothing; a failed open is reported and the
+// search goes on.
 void OpenFileInSubfolders(const QString& folder, const QString& fileName, bool& found);
 void ShowHelpTopic(int& topic);
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,7 +112,7 @@ TEST_F(FileSearch, OpensEveryMatchBelowTheFolderIgnoringLatinCase) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
-TEST_F(FileSearch, SkipsReadOnlyAndHiddenFoldersAndReportsNonPictures) {
+TEST_F(FileSearch, SkipsReadOnlyAndHiddenFolders) {
     Touch("ro/x.jpg");
     Touch(".hidden/x.jpg");
     QFile::setPermissions(env.Folder() + "/pics/ro",
@@ -120,15 +121,65 @@ TEST_F(FileSearch, SkipsReadOnlyAndHiddenFoldersAndReportsNonPictures) {
     OpenFileInSubfolders(env.Folder() + "/pics", "x.jpg", found);
     EXPECT_FALSE(found);
     EXPECT_TRUE(opened.isEmpty());
-
-    Touch("y.sh");
-    OpenFileInSubfolders(env.Folder() + "/pics", "Y.SH", found);
-    EXPECT_FALSE(found);
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Ошибка при открытии файла!"));
+    EXPECT_TRUE(messages.Messages().empty());
     QFile::setPermissions(env.Folder() + "/pics/ro", QFile::ReadOwner | QFile::WriteOwner |
                                                          QFile::ExeOwner);
 }
+
+TEST_F(FileSearch, OpensAnyRegularFileAndReportsAFailedOpen) {
+    Touch("docs/drawing.pdf");
+    Touch("Scheme.DWG");
+    Touch("inner/real.pdf");
+    ASSERT_TRUE(QFile::link(env.Folder() + "/pics/inner/real.pdf", env.Folder() + "/pics/alias.pdf"));
+    for (const char* name : {"drawing.pdf", "scheme.dwg", "alias.pdf"}) {
+        bool found = false;
+        OpenFileInSubfolders(env.Folder() + "/pics", name, found);
+        EXPECT_TRUE(found) << name;
+    }
+    EXPECT_EQ(opened, QStringList({env.Folder() + "/pics/docs/drawing.pdf",
+                                   env.Folder() + "/pics/Scheme.DWG",
+                                   env.Folder() + "/pics/alias.pdf"}));
+    EXPECT_TRUE(messages.Messages().empty());
+
+    // The desktop has no application for it: reported, and not found.
+    platform::SetDesktopOpener([](const QString&) { return false; });
+    bool found = false;
+    OpenFileInSubfolders(env.Folder() + "/pics", "drawing.pdf", found);
+    EXPECT_FALSE(found);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Ошибка при открытии файла!"));
+}
+
+// Names that lead out of the pictures folder, or to no regular file: nothing is opened and
+// nothing is said, so the caller's one message follows. "@" stands for the test's folder.
+class FileSearchOutside : public FileSearch, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        FileSearch::SetUp();
+        QFile outside(env.Folder() + "/outside.pdf");
+        ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+        Touch("sub/in.pdf");
+        const QString pics = env.Folder() + "/pics";
+        ASSERT_TRUE(QFile::link(env.Folder() + "/outside.pdf", pics + "/sub/link.pdf"));
+        ASSERT_TRUE(QFile::link(env.Folder(), pics + "/up"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pics + "/pipe.pdf").constData(), 0600), 0);
+        ASSERT_TRUE(QDir().mkpath(pics + "/folder.pdf"));
+    }
+};
+
+TEST_P(FileSearchOutside, OpensNothing) {
+    const QString name = QString::fromUtf8(GetParam()).replace("@", env.Folder());
+    bool found = false;
+    OpenFileInSubfolders(env.Folder() + "/pics", name, found);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileSearchOutside,
+                         ::testing::Values("../outside.pdf", "@/outside.pdf", "sub/in.pdf",
+                                           "link.pdf", "up/outside.pdf", "outside.pdf", "..",
+                                           ".", "", "pipe.pdf", "folder.pdf", "missing.pdf"));
 
 TEST(HelpTopics, MissingHelpIsReportedUnderTheHelpCaption) {
     testing_support::IsolatedEnvironment env;

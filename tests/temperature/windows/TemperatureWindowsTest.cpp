@@ -312,7 +312,7 @@ TEST_F(InformationWindow, SynchronisationFollowsTheCurrentModelOrShowsWholeTable
     Item(*w, "MSynchro")->trigger();
     EXPECT_FALSE(Item(*w, "MSynchro")->isChecked());
     EXPECT_EQ(Grid(*w, 2)->model()->rowCount(), 4);
-    EXPECT_EQ(Grid(*w, 11)->model()->rowCount(), 2);
+    EXPECT_EQ(Grid(*w, 11)->model()->rowCount(), 3);
     Item(*w, "MSynchro")->trigger();
     EXPECT_TRUE(Item(*w, "MSynchro")->isChecked());
     Focus(*w, "ТХА-2");
@@ -320,27 +320,34 @@ TEST_F(InformationWindow, SynchronisationFollowsTheCurrentModelOrShowsWholeTable
     EXPECT_EQ(ColumnTexts(Grid(*w, 11), 1), QStringList({"missing.png"}));
 }
 
-TEST_F(InformationWindow, PicturesAreFoundBelowTheFolderOrReported) {
+TEST_F(InformationWindow, FilesAreFoundBelowTheFolderOrReported) {
     const QString pictures = fixture.Folder() + "/pictures";
     ASSERT_TRUE(QDir().mkpath(pictures + "/a/b"));
-    QFile file(pictures + "/a/b/TSP1.PNG");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_TRUE(QDir().mkpath(pictures + "/docs"));
+    for (const QString& name : {pictures + "/a/b/TSP1.PNG", pictures + "/docs/scheme.pdf"}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     fixture.Settings().SetPicturesPath(pictures);
     Recorded opened;
     auto w = Choose({"ТСП-1", "ТХА-2"});
     Item(*w, "MSynchro")->trigger();
-    QTableView* grid = Grid(*w, 11);
-    grid->selectRow(1); // sorted by model: ТХА-2 second
+    QTableView* grid = Grid(*w, 11); // sorted by model: ТСП-1, ТСП-10, ТХА-2
+    grid->selectRow(2);
     grid->selectionModel()->select(grid->model()->index(0, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Item(*w, "N2")->trigger(); // the first selected row: ТСП-1
+    // A drawing opens like a picture.
+    grid->clearSelection();
+    grid->selectRow(1);
+    Item(*w, "N2")->trigger();
     EXPECT_EQ(opened.paths,
-              QStringList({QFileInfo(pictures + "/a/b/TSP1.PNG").absoluteFilePath()}));
+              QStringList({QFileInfo(pictures + "/a/b/TSP1.PNG").absoluteFilePath(),
+                           QFileInfo(pictures + "/docs/scheme.pdf").absoluteFilePath()}));
     EXPECT_TRUE(messages.Messages().empty());
 
     grid->clearSelection();
-    grid->selectRow(1);
+    grid->selectRow(2);
     Item(*w, "N2")->trigger();
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].caption, "Рисунок не найден!");
@@ -348,7 +355,7 @@ TEST_F(InformationWindow, PicturesAreFoundBelowTheFolderOrReported) {
               "Убедитесь в том, что файл с указанным именем\nсуществует и расположен в одном из "
               "подкаталогов\n" +
                   pictures);
-    EXPECT_EQ(opened.paths.size(), 1);
+    EXPECT_EQ(opened.paths.size(), 2);
 
     grid->clearSelection();
     Item(*w, "N2")->trigger(); // nothing selected: nothing happens

@@ -33,7 +33,7 @@ INSERT INTO "TemperatureSensors__TemperatureRanges" ("TemperatureModel", "NSC", 
   "MaxTemperature") VALUES ('ТСП-1', '100П', -50, 200), ('ТСП-10', '100П', -50, 300),
   ('ТСП-10', '100П', 0, 500), ('ТХА-2', 'ХА(K)', -40, 800);
 INSERT INTO "Temperature__Pictures" VALUES ('ТСП-1', 'tsp1.png', 'общий вид'),
-  ('ТХА-2', 'missing.png', 'нет файла');
+  ('ТСП-10', 'scheme.pdf', 'чертёж'), ('ТХА-2', 'missing.png', 'нет файла');
 )";
 
 // A suite over that catalogue, built once: the windows only read it.
