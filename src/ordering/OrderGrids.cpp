@@ -3,7 +3,9 @@
 #include <QCollator>
 #include <QFont>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 namespace ordering {
 
@@ -81,13 +83,10 @@ QStandardItem* TextItem(const QString& text, bool centred) {
 template <class Row, class SortText, class Cells>
 void FillGrouped(QStandardItemModel& model, std::vector<Row> rows, SortText sortText,
                  Cells cells) {
-    // The catalogue's texts are Russian: they sort as a Russian user's grid sorts them, whatever
-    // the locale of the run.
-    static const QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
         if (a.Position != b.Position)
             return a.Position < b.Position;
-        return collator.compare(sortText(a), sortText(b)) < 0;
+        return CompareCells(sortText(a), sortText(b)) < 0;
     });
     QStandardItem* root = model.invisibleRootItem();
     QStandardItem* heading = nullptr;
@@ -102,7 +101,109 @@ void FillGrouped(QStandardItemModel& model, std::vector<Row> rows, SortText sort
     }
 }
 
+// A cell that is a number as a whole, with either decimal separator.
+std::optional<double> CellNumber(const QString& cell) {
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?\d+([.,]\d+)?\s*$)"));
+    if (!number.match(cell).hasMatch())
+        return std::nullopt;
+    return QLocale::c().toDouble(QString(cell).replace(QLatin1Char(','), QLatin1Char('.')).trimmed());
+}
+
 } // namespace
+
+int CompareCells(const QString& a, const QString& b) {
+    const std::optional<double> x = CellNumber(a), y = CellNumber(b);
+    if (x && y)
+        return *x < *y ? -1 : (*y < *x ? 1 : 0);
+    if (x || y)
+        return x ? -1 : 1;
+    // The catalogue's texts are Russian: they sort as a Russian user's grid sorts them, whatever
+    // the locale of the run; numbers inside a text count by value too ("250 кПа", "2500 кПа").
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Russian, QLocale::Russia));
+        c.setNumericMode(true);
+        return c;
+    }();
+    return collator.compare(a, b);
+}
+
+bool CellPassesFilter(const QString& cell, const QString& filter) {
+    const QString wanted = filter.trimmed();
+    if (wanted.isEmpty())
+        return true;
+    const std::optional<double> x = CellNumber(cell), y = CellNumber(wanted);
+    if (x && y)
+        return *x == *y;
+    return cell.contains(wanted, Qt::CaseInsensitive);
+}
+
+QString RowCountText(int shown, int total) {
+    if (shown == total)
+        return QStringLiteral("Записей: %1").arg(shown);
+    return QStringLiteral("Записей: %1 из %2").arg(shown).arg(total);
+}
+
+GroupedGridModel::GroupedGridModel(QObject* parent) : QSortFilterProxyModel(parent) {
+    // A heading stays while one of its rows passes.
+    setRecursiveFilteringEnabled(true);
+}
+
+void GroupedGridModel::SetColumnFilter(int column, const QString& text) {
+    if (column < 0)
+        return;
+    if (Filters.size() <= column)
+        Filters.resize(column + 1);
+    if (Filters[column] == text)
+        return;
+    Filters[column] = text;
+    invalidateRowsFilter();
+}
+
+int GroupedGridModel::ShownDataRows() const {
+    int count = 0;
+    for (int group = 0; group < rowCount(); ++group)
+        count += rowCount(index(group, 0));
+    return count;
+}
+
+int GroupedGridModel::AllDataRows() const {
+    const QAbstractItemModel* source = sourceModel();
+    int count = 0;
+    for (int group = 0; source && group < source->rowCount(); ++group)
+        count += source->rowCount(source->index(group, 0));
+    return count;
+}
+
+bool GroupedGridModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (KindOf(left) == RowKind::Heading) {
+        // A descending sort on another column still lists the groups by ascending Position: the
+        // comparison is turned round, as the descending sort turns it round once more.
+        const std::int32_t a = PositionOf(left), b = PositionOf(right);
+        return sortColumn() != 0 && sortOrder() == Qt::DescendingOrder ? b < a : a < b;
+    }
+    const int order = CompareCells(left.data().toString(), right.data().toString());
+    if (order != 0)
+        return order < 0;
+    // Equal cells keep the filled order in either direction, however often a filter took rows
+    // away and gave them back.
+    return sortOrder() == Qt::AscendingOrder ? left.row() < right.row()
+                                             : right.row() < left.row();
+}
+
+bool GroupedGridModel::filterAcceptsRow(int row, const QModelIndex& parent) const {
+    const bool filtered = std::any_of(Filters.cbegin(), Filters.cend(),
+                                      [](const QString& f) { return !f.trimmed().isEmpty(); });
+    if (!filtered)
+        return true;
+    // A heading passes by its rows alone.
+    if (!parent.isValid())
+        return false;
+    for (int column = 0; column < Filters.size(); ++column)
+        if (!CellPassesFilter(CellText(sourceModel()->index(row, 0, parent), column),
+                              Filters[column]))
+            return false;
+    return true;
+}
 
 void SetOptionsHeader(QStandardItemModel& model) {
     SetHeader(model, OptionCaptions());

@@ -2,6 +2,7 @@
 
 #include "ordering/OrderInfo.h"
 
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <vector>
 
@@ -29,5 +30,36 @@ RowKind KindOf(const QModelIndex& index);
 std::int32_t PositionOf(const QModelIndex& index);
 // The text of a row's cell (column 1 is the option or parameter, 2 the comment).
 QString CellText(const QModelIndex& index, int column);
+
+// Two cells in the grids' order, negative, zero or positive: numbers by their value ("100" before
+// "1000"), numbers before texts, texts as a Russian user's grid sorts them, with the numbers in
+// them by value.
+int CompareCells(const QString& a, const QString& b);
+// Whether a cell passes its column's filter text: an empty filter passes every cell; a number
+// against a number must equal it; otherwise the cell holds the text, letter case aside.
+bool CellPassesFilter(const QString& cell, const QString& filter);
+// The footer of a grouped grid: the data rows shown, and of how many when a filter hides some.
+QString RowCountText(int shown, int total);
+
+// A grouped grid as shown: its rows sorted on a column within their Position groups and filtered
+// by one text per column. The groups keep ascending Position order unless the Position column is
+// the sorted one; a group is shown while one of its rows passes the filters.
+class GroupedGridModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit GroupedGridModel(QObject* parent = nullptr);
+
+    void SetColumnFilter(int column, const QString& text);
+    // Data rows (not headings) shown, and in the source.
+    int ShownDataRows() const;
+    int AllDataRows() const;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+
+private:
+    QStringList Filters;
+};
 
 } // namespace ordering

@@ -420,3 +420,114 @@ TEST(OrderGrids, GroupByPositionAndTellHeadingsByTheirPlace) {
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(CellText(model.index(0, 0, model.index(0, 0)), 1), "А");
 }
+
+struct CellOrderCase {
+    const char* a;
+    const char* b;
+    int sign; // of CompareCells(a, b)
+};
+
+class CellOrder : public ::testing::TestWithParam<CellOrderCase> {};
+
+TEST_P(CellOrder, NumbersByValueThenTextsInRussianOrder) {
+    const CellOrderCase& c = GetParam();
+    const int got = CompareCells(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+    EXPECT_EQ((got > 0) - (got < 0), c.sign);
+    const int back = CompareCells(QString::fromUtf8(c.b), QString::fromUtf8(c.a));
+    EXPECT_EQ((back > 0) - (back < 0), -c.sign);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CellOrder,
+    ::testing::Values(CellOrderCase{"100", "120", -1}, CellOrderCase{"120", "1000", -1},
+                      CellOrderCase{"0250", "2500", -1}, CellOrderCase{"-50", "-40", -1},
+                      CellOrderCase{"0,5", "0.25", 1}, CellOrderCase{"2", "2.0", 0},
+                      CellOrderCase{"12", "М20", -1}, CellOrderCase{"Арбуз", "ёлка", -1},
+                      CellOrderCase{"ёлка", "Яблоко", -1}, CellOrderCase{"1e3", "2", 1},
+                      CellOrderCase{"Предел 250 кПа", "Предел 16000 кПа", -1},
+                      CellOrderCase{"", "0", 1}));
+
+struct FilterCase {
+    const char* cell;
+    const char* filter;
+    bool passes;
+};
+
+class CellFilter : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(CellFilter, NumbersMustEqualTextsMustBeHeld) {
+    const FilterCase& c = GetParam();
+    EXPECT_EQ(CellPassesFilter(QString::fromUtf8(c.cell), QString::fromUtf8(c.filter)), c.passes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CellFilter,
+    ::testing::Values(FilterCase{"100", "", true}, FilterCase{"100", "  ", true},
+                      FilterCase{"100", "1", false}, FilterCase{"100", "100,0", true},
+                      FilterCase{"Штуцер М20х1,5", "м20", true},
+                      FilterCase{"Общепромышленное ИСПОЛНЕНИЕ", "исполнение", true},
+                      FilterCase{"Штуцер G 1/2", "М20", false}, FilterCase{"", "x", false}));
+
+TEST(OrderGrids, GroupedRowsSortWithinTheirGroupsAndFilterByEveryColumn) {
+    QStandardItemModel source;
+    FillOptionsModel(source, {{12, "ТО", "температура"},
+                              {3, "2500", "2500 кПа"},
+                              {3, "0250", "250 кПа"},
+                              {3, "16000", "16000 кПа"},
+                              {7, "А", "климат"},
+                              {100, "Н", "общепромышленное"}});
+    GroupedGridModel rows;
+    rows.setSourceModel(&source);
+    const auto positions = [&] {
+        std::vector<int> list;
+        for (int group = 0; group < rows.rowCount(); ++group)
+            list.push_back(PositionOf(rows.index(group, 0)));
+        return list;
+    };
+    const auto options = [&](int group) {
+        QStringList list;
+        const QModelIndex heading = rows.index(group, 0);
+        for (int row = 0; row < rows.rowCount(heading); ++row)
+            list << CellText(rows.index(row, 0, heading), 1);
+        return list;
+    };
+
+    rows.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(positions(), (std::vector<int>{3, 7, 12, 100}));
+    EXPECT_EQ(options(0), QStringList({"0250", "2500", "16000"}));
+    // Descending on another column: the rows turn round, the groups keep their order.
+    rows.sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(positions(), (std::vector<int>{3, 7, 12, 100}));
+    EXPECT_EQ(options(0), QStringList({"16000", "2500", "0250"}));
+    rows.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(positions(), (std::vector<int>{100, 12, 7, 3}));
+
+    EXPECT_EQ(rows.ShownDataRows(), 6);
+    rows.SetColumnFilter(2, "КПА");
+    EXPECT_EQ(positions(), (std::vector<int>{3}));
+    EXPECT_EQ(rows.ShownDataRows(), 3);
+    rows.SetColumnFilter(1, "2500");
+    EXPECT_EQ(options(0), QStringList({"2500"}));
+    EXPECT_EQ(RowCountText(rows.ShownDataRows(), rows.AllDataRows()), "Записей: 1 из 6");
+    rows.SetColumnFilter(0, "7");
+    EXPECT_EQ(rows.rowCount(), 0);
+    for (int column : {0, 1, 2})
+        rows.SetColumnFilter(column, "");
+    EXPECT_EQ(RowCountText(rows.ShownDataRows(), rows.AllDataRows()), "Записей: 6");
+    // The Position column filters by value: "10" is not "100".
+    rows.SetColumnFilter(0, "10");
+    EXPECT_EQ(rows.rowCount(), 0);
+    rows.SetColumnFilter(0, "100");
+    EXPECT_EQ(positions(), (std::vector<int>{100}));
+    rows.SetColumnFilter(0, "");
+
+    // Sorted on the Position, a group's rows stay in the filled order, also when a filter gave
+    // some of them back.
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        rows.sort(0, order);
+        rows.SetColumnFilter(1, "2500");
+        rows.SetColumnFilter(1, "");
+        const int group = order == Qt::AscendingOrder ? 0 : 3;
+        EXPECT_EQ(options(group), QStringList({"0250", "2500", "16000"})) << order;
+    }
+}

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -307,6 +309,89 @@ TEST_F(OrderWindow, ListsASampleModelByPositionAndDoubleClickAccepts) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
+TEST_F(OrderWindow, GridsSortOnAHeaderClickFilterByTheirRowAndCountInTheFooter) {
+    host.window.show();
+    TOrder* order = OpenOnSample();
+    QTreeView* grid = order->dxDBOrders;
+    QAbstractItemModel* model = grid->model();
+    const auto positions = [&] {
+        QList<int> list;
+        for (int group = 0; group < model->rowCount(); ++group)
+            list << ordering::PositionOf(model->index(group, 0));
+        return list;
+    };
+    const auto options = [&](int position) {
+        QStringList list;
+        for (int group = 0; group < model->rowCount(); ++group) {
+            const QModelIndex heading = model->index(group, 0);
+            if (ordering::PositionOf(heading) == position)
+                for (int row = 0; row < model->rowCount(heading); ++row)
+                    list << ordering::CellText(model->index(row, 0, heading), 1);
+        }
+        return list;
+    };
+    const auto clickHeader = [&](int column) {
+        QHeaderView* header = grid->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 20, 6));
+    };
+    auto* footer = order->findChild<QLabel*>("dxDBOrdersFooter");
+    ASSERT_NE(footer, nullptr);
+    const int all = SampleCount("SELECT COUNT(*) FROM (SELECT DISTINCT Position, Value, Comment "
+                                "FROM PressureModels__OrderingCodes WHERE ModelName = ?)");
+    EXPECT_EQ(footer->text(), QString("Записей: %1").arg(all));
+    ASSERT_NE(order->findChild<QLabel*>("dxDBSpecFooter"), nullptr);
+    ASSERT_NE(order->findChild<QLineEdit*>("dxDBSpecFilter1"), nullptr);
+    const QList<int> ascending = positions();
+    ASSERT_GE(ascending.size(), 3);
+    EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
+    EXPECT_GE(ascending.last(), 10); // numbers, not texts: 10 and above come last
+
+    // The scale option: numbers as numbers, either way, within its group.
+    clickHeader(1);
+    EXPECT_EQ(options(3), QStringList({"0250", "2500", "16000", "60000"}));
+    clickHeader(1);
+    EXPECT_EQ(options(3), QStringList({"60000", "16000", "2500", "0250"}));
+    EXPECT_EQ(positions(), ascending);
+    clickHeader(0);
+    clickHeader(0);
+    QList<int> descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(positions(), descending);
+    clickHeader(0);
+
+    // The filter row: a comment holding the text, a Position equal to the number.
+    auto* comment = order->findChild<QLineEdit*>("dxDBOrdersFilter2");
+    auto* position = order->findChild<QLineEdit*>("dxDBOrdersFilter0");
+    ASSERT_NE(comment, nullptr);
+    ASSERT_NE(position, nullptr);
+    EXPECT_GT(comment->geometry().top(), 6); // under the captions
+    comment->setText("ИСПОЛНЕН");
+    int shown = 0;
+    for (int group = 0; group < model->rowCount(); ++group) {
+        const QModelIndex heading = model->index(group, 0);
+        EXPECT_TRUE(grid->isExpanded(heading));
+        EXPECT_TRUE(grid->isFirstColumnSpanned(group, QModelIndex()));
+        for (int row = 0; row < model->rowCount(heading); ++row, ++shown)
+            EXPECT_TRUE(ordering::CellText(model->index(row, 0, heading), 2)
+                            .contains("исполнен", Qt::CaseInsensitive));
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, all);
+    EXPECT_EQ(footer->text(), QString("Записей: %1 из %2").arg(shown).arg(all));
+    position->setText("2");
+    EXPECT_EQ(positions(), QList<int>({2}));
+    // A row passing the filter is accepted like any other.
+    DoubleClick(grid, DataRow(grid, 0));
+    EXPECT_EQ(order->EditMark->text(), " " + ordering::CellText(DataRow(grid, 0), 1));
+    position->clear();
+    comment->clear();
+    EXPECT_EQ(positions(), ascending);
+    EXPECT_TRUE(grid->isExpanded(model->index(0, 0)));
+    EXPECT_EQ(footer->text(), QString("Записей: %1").arg(all));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(OrderWindow, PageSwitchShowsTheMatchingMenu) {
     TOrder* order = OpenOrderInformation(host);
     Settle();
@@ -559,4 +644,9 @@ TEST_F(OrderWindow, Screenshot) {
     const QString folder = QStringLiteral(DRAVONEL_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     ASSERT_TRUE(host.window.grab().save(folder + "/ordering-information.png"));
+    // Sorted on the option, descending, and filtered by the comment.
+    grid->sortByColumn(1, Qt::DescendingOrder);
+    order->findChild<QLineEdit*>("dxDBOrdersFilter2")->setText("кПа");
+    Settle();
+    ASSERT_TRUE(host.window.grab().save(folder + "/ordering-information-filtered.png"));
 }

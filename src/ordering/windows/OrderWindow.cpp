@@ -1,6 +1,7 @@
 #include "ordering/windows/OrderWindow.h"
 #include "ordering/OrderGrids.h"
 #include "ordering/windows/CriteriaWindow.h"
+#include "ordering/windows/GroupedGrid.h"
 #include "ordering/windows/LineEditor.h"
 #include "platform/Messages.h"
 #include "shell/Global.h"
@@ -8,7 +9,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -45,30 +45,6 @@ QMenu* NewMenu(QWidget* owner, const char* name, const QString& caption) {
     auto* menu = new QMenu(caption, owner);
     menu->setObjectName(QString::fromLatin1(name));
     return menu;
-}
-
-QTreeView* NewGrid(QWidget* parent, const char* name, QStandardItemModel* model,
-                   std::initializer_list<int> widths) {
-    auto* grid = new QTreeView(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setAllColumnsShowFocus(true);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    grid->header()->setDefaultAlignment(Qt::AlignCenter);
-    int column = 0;
-    for (int width : widths)
-        grid->setColumnWidth(column++, width);
-    return grid;
-}
-
-// Shows the tree as filled: headings spanning the row, every group open.
-void ShowGrouped(QTreeView* grid) {
-    const QAbstractItemModel* model = grid->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        grid->setFirstColumnSpanned(row, QModelIndex(), true);
-    grid->expandAll();
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
@@ -126,13 +102,9 @@ TOrder::TOrder(OrderHost& host, QWidget* owner) : QWidget(owner), Host(host) {
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    dxDBOrders = NewGrid(TabSheet1, "dxDBOrders", OptionsSource, {100, 100, 300});
-    dxDBSpec = NewGrid(TabSheet2, "dxDBSpec", ParamsSource, {100, 300});
-    for (auto [sheet, grid] : {std::pair{TabSheet1, dxDBOrders}, std::pair{TabSheet2, dxDBSpec}}) {
-        auto* layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(grid);
-    }
+    // Each grid starts sorted by its text column ("Комментарий", "Технические характеристики").
+    dxDBOrders = MakeGroupedGrid(TabSheet1, "dxDBOrders", OptionsSource, {100, 100, 300}, 2);
+    dxDBSpec = MakeGroupedGrid(TabSheet2, "dxDBSpec", ParamsSource, {100, 300}, 1);
     PageControl1->addTab(TabSheet1, QStringLiteral("Карта заказа"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Техпараметры"));
 
