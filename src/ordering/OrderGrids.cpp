@@ -106,7 +106,8 @@ std::optional<double> CellNumber(const QString& cell) {
     static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?\d+([.,]\d+)?\s*$)"));
     if (!number.match(cell).hasMatch())
         return std::nullopt;
-    return QLocale::c().toDouble(QString(cell).replace(QLatin1Char(','), QLatin1Char('.')).trimmed());
+    return QLocale::c().toDouble(
+        QString(cell).replace(QLatin1Char(','), QLatin1Char('.')).trimmed());
 }
 
 } // namespace

@@ -130,7 +130,8 @@ TEST_F(FileSearch, OpensAnyRegularFileAndReportsAFailedOpen) {
     Touch("docs/drawing.pdf");
     Touch("Scheme.DWG");
     Touch("inner/real.pdf");
-    ASSERT_TRUE(QFile::link(env.Folder() + "/pics/inner/real.pdf", env.Folder() + "/pics/alias.pdf"));
+    ASSERT_TRUE(
+        QFile::link(env.Folder() + "/pics/inner/real.pdf", env.Folder() + "/pics/alias.pdf"));
     for (const char* name : {"drawing.pdf", "scheme.dwg", "alias.pdf"}) {
         bool found = false;
         OpenFileInSubfolders(env.Folder() + "/pics", name, found);

@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <vector>
 
-class QLabel;
 class QLineEdit;
 class QStandardItemModel;
 class QTreeView;
