@@ -99,10 +99,14 @@ namespace {
 
 QString AccessReason(int error) {
     switch (error) {
-    case EACCES: return QStringLiteral("нет прав на запись");
-    case EPERM: return QStringLiteral("изменение запрещено");
-    case EROFS: return QStringLiteral("файловая система доступна только для чтения");
-    default: return QString::fromLocal8Bit(std::strerror(error));
+    case EACCES:
+        return QStringLiteral("нет прав на запись");
+    case EPERM:
+        return QStringLiteral("изменение запрещено");
+    case EROFS:
+        return QStringLiteral("файловая система доступна только для чтения");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
     }
 }
 

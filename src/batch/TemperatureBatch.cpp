@@ -252,10 +252,7 @@ void WriteChosenModel(office::Worksheet& worksheet, int row, const stTTblData& d
     }
 }
 
-} // namespace
-
-namespace {
-
+// The display text of the exception being handled.
 QString ErrorText() {
     try {
         throw;
@@ -332,13 +329,14 @@ void RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
     } catch (...) {
         if (specPath.isEmpty())
             throw;
-        throw platform::Exception(ErrorText() + QStringLiteral("\nСпецификация %1 не записана.")
-                                                    .arg(Quoted(specPath)));
+        throw platform::Exception(
+            ErrorText() + QStringLiteral("\nСпецификация %1 не записана.").arg(Quoted(specPath)));
     }
     try {
         WriteSpecRecords(specPath, records, services.Progress);
     } catch (...) {
-        throw platform::Exception(ErrorText() + QStringLiteral("\nТаблица исходных данных %1 сохранена.")
-                                                    .arg(Quoted(sourcePath)));
+        throw platform::Exception(
+            ErrorText() +
+            QStringLiteral("\nТаблица исходных данных %1 сохранена.").arg(Quoted(sourcePath)));
     }
 }

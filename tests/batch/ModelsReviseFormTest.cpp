@@ -94,9 +94,11 @@ TEST_F(ReviseForm, AModelNameLongerThanTheEditFieldIsChosen) {
 struct LongTextCase {
     const char* name;
     int text;  // index of the requirement text (0 position, 1 loop name)
-    int bytes; // characters of the text
+    int length; // characters of the text
 };
-void PrintTo(const LongTextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LongTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LongRequirementText : public ReviseForm, public testing::WithParamInterface<LongTextCase> {};
 
@@ -104,7 +106,7 @@ class LongRequirementText : public ReviseForm, public testing::WithParamInterfac
 TEST_P(LongRequirementText, ShownCutAndTheDialogOpensWithinASecond) {
     const LongTextCase& c = GetParam();
     std::array<QString, 23> texts = Texts();
-    texts[c.text] = QString(c.bytes, u'ж');
+    texts[c.text] = QString(c.length, u'ж');
     results = Models({"A", "B"});
     form.CandidateNames = {"A, полное", "B, полное"};
     form.Results = &results;
@@ -114,9 +116,9 @@ TEST_P(LongRequirementText, ShownCutAndTheDialogOpensWithinASecond) {
     form.show();
     QApplication::processEvents();
     EXPECT_LT(timer.elapsed(), 1000);
-    EXPECT_EQ(form.RequirementTexts[c.text].size(), c.bytes);
-    const QString label = c.text == 0 ? QStringLiteral("Позиция : ")
-                                      : QStringLiteral("Наименование контура : ");
+    EXPECT_EQ(form.RequirementTexts[c.text].size(), c.length);
+    const QString label =
+        c.text == 0 ? QStringLiteral("Позиция : ") : QStringLiteral("Наименование контура : ");
     EXPECT_EQ(form.RichEdit1->toPlainText().split(u'\n')[c.text],
               label + QString(1000, u'ж') + QStringLiteral("…"));
 }

@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QScrollBar>
-#include <QFile>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -42,8 +42,7 @@ TEST(CheckReport, BytesLineByLine) {
         kRule +
         "\r\n\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0 1\r\n"
         "\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0 2\r\n" +
-        kRule + "\r\n\xD1\x83\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB5\xD0\xBD\xD1\x8C\r\n" + kRule +
-        "\r\n";
+        kRule + "\r\n\xD1\x83\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB5\xD0\xBD\xD1\x8C\r\n" + kRule + "\r\n";
     EXPECT_EQ(CheckReportBytes(QStringLiteral("C:/д/a.xlsx"), logs, QStringLiteral("14.12.2026"),
                                QStringLiteral("09:00")),
               expected);
@@ -53,10 +52,8 @@ TEST(CheckReport, BytesLineByLine) {
 
 TEST(CheckReport, TxtAppendedOnlyToANameWithoutIt) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/d/report", "/d/report.txt"},
-        {"/d/report.txt", "/d/report.txt"},
-        {"/d/REPORT.TXT", "/d/REPORT.TXT"},
-        {"/d/report.txt.bak", "/d/report.txt.bak.txt"},
+        {"/d/report", "/d/report.txt"},     {"/d/report.txt", "/d/report.txt"},
+        {"/d/REPORT.TXT", "/d/REPORT.TXT"}, {"/d/report.txt.bak", "/d/report.txt.bak.txt"},
         {"/d/report.", "/d/report..txt"},
     };
     for (const auto& [chosen, written] : cases)
@@ -118,7 +115,8 @@ TEST_F(TblCheckFormTest, OkWritesTheReportUnderTheChosenNameAndSetsBothRequests)
                     .match(lines[2])
                     .hasMatch())
         << lines[2].toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Время: \\d\\d:\\d\\d$")).match(lines[3]).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Время: \\d\\d:\\d\\d$")).match(lines[3]).hasMatch())
         << lines[3].toStdString();
     EXPECT_TRUE(report.contains("\r\n" + QStringLiteral("ошибка 1\r\nошибка 2\r\n").toUtf8() +
                                 kRule + "\r\n" + QStringLiteral("расход").toUtf8() + "\r\n" +
@@ -180,7 +178,8 @@ TEST_F(TblCheckFormTest, EveryLineReadableAndTheDialogResizable) {
     EXPECT_EQ(dialog.size(), QSize(486, 333));
     EXPECT_EQ(dialog.RichEdit1->horizontalScrollBar()->maximum(), 0);
     const QFontMetrics metrics(dialog.Edit1->font());
-    EXPECT_LE(metrics.horizontalAdvance(dialog.Edit1->text()), dialog.Edit1->contentsRect().width());
+    EXPECT_LE(metrics.horizontalAdvance(dialog.Edit1->text()),
+              dialog.Edit1->contentsRect().width());
     QDir().mkpath(DRAVONEL_SCREENSHOTS);
     EXPECT_TRUE(dialog.grab().save(QStringLiteral(DRAVONEL_SCREENSHOTS "/check-result.png")));
 

@@ -1,10 +1,10 @@
 // The batch-search dialog driving whole batches on generated workbooks: path checks, the check
 // result, the refinement dialog, progress, the final question, errors midway.
+#include "batch/windows/TblStartForm.h"
 #include "BatchTestSupport.h"
 #include "SpecDocxSupport.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SpecWindowSupport.h"
-#include "batch/windows/TblStartForm.h"
 #include "platform/Chooser.h"
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
@@ -354,7 +354,9 @@ struct TargetCase {
     bool workbook;   // the workbook is protected, else the specification
     bool folderOnly; // its folder, not the file itself
 };
-void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProtectedTargets : public TblStartFormTest, public testing::WithParamInterface<TargetCase> {};
 
@@ -389,8 +391,9 @@ TEST_P(ProtectedTargets, StopTheRunBeforeAnyDialogWithBothFilesUnchanged) {
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("недоступен для записи")));
     EXPECT_TRUE(text.contains(u'"' + QDir::toNativeSeparators(target) + u'"'));
-    if (c.folderOnly)
+    if (c.folderOnly) {
         EXPECT_TRUE(text.contains(QDir::toNativeSeparators(folder) + u'"'));
+    }
     EXPECT_EQ(office_test::Checksum(source), sourceBefore);
     EXPECT_EQ(office_test::Checksum(spec), specBefore);
     EXPECT_TRUE(form->GroupBox1->isVisible());
@@ -423,8 +426,8 @@ TEST_F(TblStartFormTest, APassingRunClearsTheMarksOfAnEarlierCheck) {
         TblCheckFrm->Button1->click();
     });
     form->Button1->click();
-    const QString order =
-        QStringLiteral("Максимальное значение параметра не может быть меньше минимального значения!");
+    const QString order = QStringLiteral(
+        "Максимальное значение параметра не может быть меньше минимального значения!");
     EXPECT_EQ(shownLog, QStringLiteral("Страница: Температура; Запись: 6; Поле: Макс температура "
                                        "процесса (5). Ошибка: ") +
                             order);

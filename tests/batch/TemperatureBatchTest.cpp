@@ -409,11 +409,13 @@ struct SaveFailureCase {
     bool codesKept;
 };
 
-class SaveFailures : public TemperatureBatchRun, public testing::WithParamInterface<SaveFailureCase> {};
+class SaveFailures : public TemperatureBatchRun,
+                     public testing::WithParamInterface<SaveFailureCase> {};
 
 TEST_P(SaveFailures, EveryFailedFileIsNamedAndWhatWasSavedSaid) {
     const SaveFailureCase& c = GetParam();
-    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA"), CleanRow("TE-2", "Вторая", "ТЕСЕЙ")});
+    MakeSourceWorkbook(source,
+                       {CleanRow("TE-1", "Первая", "WIKA"), CleanRow("TE-2", "Вторая", "ТЕСЕЙ")});
     spec_test::CopyTemplate(spec);
     const QByteArray specBefore = office_test::Checksum(spec);
     search.Fits["Wika"] = {Model("W1", "W1-CODE")};
@@ -445,21 +447,28 @@ TEST_P(SaveFailures, EveryFailedFileIsNamedAndWhatWasSavedSaid) {
                                      .replace("%D", QDir::toNativeSeparators(spec));
         EXPECT_TRUE(told.contains(expected)) << told.toStdString() << "\n lacks " << part;
     }
-    if (c.codesKept)
+    if (c.codesKept) {
         EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
-    if (c.breaks != Breaks::Specification)
+    }
+    if (c.breaks != Breaks::Specification) {
         EXPECT_EQ(office_test::Checksum(spec), specBefore); // no rows without their codes
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveFailures,
-    testing::Values(
-        SaveFailureCase{"Workbook", Breaks::Workbook,
-                        {"Файл \"%S\"", "Спецификация \"%D\" не записана."}, false},
-        SaveFailureCase{"Specification", Breaks::Specification,
-                        {"Файл \"%D\"", "Таблица исходных данных \"%S\" сохранена."}, true},
-        SaveFailureCase{"RowThenWorkbook", Breaks::RowAndWorkbook,
-                        {"каталог недоступен\nФайл \"%S\""}, false}),
+    testing::Values(SaveFailureCase{"Workbook",
+                                    Breaks::Workbook,
+                                    {"Файл \"%S\"", "Спецификация \"%D\" не записана."},
+                                    false},
+                    SaveFailureCase{"Specification",
+                                    Breaks::Specification,
+                                    {"Файл \"%D\"", "Таблица исходных данных \"%S\" сохранена."},
+                                    true},
+                    SaveFailureCase{"RowThenWorkbook",
+                                    Breaks::RowAndWorkbook,
+                                    {"каталог недоступен\nФайл \"%S\""},
+                                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TemperatureBatchRun, EveryFittingModelIsOffered) {

@@ -14,9 +14,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QShowEvent>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -28,8 +28,12 @@ const QString kRule(66, u'_');
 
 // Russian forms, as the rest of the report is Russian, whatever the system's locale.
 const QLocale kRussian(QLocale::Russian, QLocale::Russia);
-QString Today() { return kRussian.toString(QDate::currentDate(), QLocale::ShortFormat); }
-QString Now() { return kRussian.toString(QTime::currentTime(), QLocale::ShortFormat); }
+QString Today() {
+    return kRussian.toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+QString Now() {
+    return kRussian.toString(QTime::currentTime(), QLocale::ShortFormat);
+}
 
 } // namespace
 
@@ -100,7 +104,8 @@ TTblCheckFrm::TTblCheckFrm(QWidget* owner, CheckRequests& requests)
         return check;
     };
     CheckBox1 = box("CheckBox1", QStringLiteral("Создать отчет об ошибках"));
-    CheckBox2 = box("CheckBox2", QStringLiteral("Сохранить сведения об ошибках в файле исходных данных"));
+    CheckBox2 =
+        box("CheckBox2", QStringLiteral("Сохранить сведения об ошибках в файле исходных данных"));
     CheckBox3 = box("CheckBox3", QStringLiteral("Открыть файл исходных данных"));
 
     auto* buttons = new QHBoxLayout;

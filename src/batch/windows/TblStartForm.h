@@ -69,8 +69,8 @@ public:
 
     // The path checks, each failure with its message; both targets must be writable.
     bool CheckBatchPaths(const QString& sourcePath, const QString& specPath);
-    // When the workbook passes and `passedWorkbook` is given, the workbook stays open there, with the
-    // marks the check cleared, for the run to save with its codes.
+    // When the workbook passes and `passedWorkbook` is given, the workbook stays open there, with
+    // the marks the check cleared, for the run to save with its codes.
     bool CheckSourceTable(const QString& sourcePath, int mode,
                           ExcelInstance* passedWorkbook = nullptr);
     void ShowWordBusyLabel();
