@@ -92,6 +92,8 @@ SheetRules Temperature() {
                        Texts({u"0,1", u"0,2", u"0,25", u"0,5", u"1", u"1,5", u"2", u"2,5", u"5"}));
     s.Column(23) = Set(u"Производитель", Texts({u"JUMO", u"ROSEMOUNT", u"WIKA", u"YOKOGAWA",
                                                 u"МЕТРАН", u"ГУП ТЕПЛОКОНТРОЛЬ", u"ТЕСЕЙ", u"*"}));
+    // The dialog search refuses such a range; the batch would search with it.
+    s.OrderedPairs = {{4, 5}};
     return s;
 }
 

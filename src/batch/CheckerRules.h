@@ -61,6 +61,14 @@ struct RequiredTextRule {
     int Message;
 };
 
+// A minimum and a maximum column: when both hold numbers that pass their own tests, a maximum
+// below the minimum fails on the maximum's cell with OrderMessage.
+struct OrderedPair {
+    int MinColumn;
+    int MaxColumn;
+};
+inline constexpr int OrderMessage = 17;
+
 struct SheetRules {
     int Sheet;                       // worksheet number
     QString Title;                   // page title of its log lines
@@ -69,6 +77,7 @@ struct SheetRules {
     SharedRoles Roles;
     UnitRangeRule UnitRanges{};
     std::vector<RequiredTextRule> OwnRules{};
+    std::vector<OrderedPair> OrderedPairs{};
 
     int LastColumn() const { return static_cast<int>(Columns.size()); }
     const ColumnRule& Column(int column) const { return Columns[column - 1]; }

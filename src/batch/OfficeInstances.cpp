@@ -3,6 +3,14 @@
 #include "platform/OfficePackage.h"
 #include "platform/System.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 void RequireServer(platform::OfficeServer server, const QString& path) {
@@ -85,4 +93,48 @@ bool IsWorkbookOpenInExcel(const QString& path) {
 bool IsDocumentOpenInWord(const QString& path) {
     return platform::IsServerAvailable(platform::OfficeServer::Document) &&
            office::IsOpenElsewhere(path);
+}
+
+namespace {
+
+QString AccessReason(int error) {
+    switch (error) {
+    case EACCES:
+        return QStringLiteral("нет прав на запись");
+    case EPERM:
+        return QStringLiteral("изменение запрещено");
+    case EROFS:
+        return QStringLiteral("файловая система доступна только для чтения");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Empty when `path` may be written (a file) or written into (a folder).
+QString EntryProtection(const QString& path, bool folder) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return AccessReason(errno);
+    // The superuser passes access() whatever the mode: for it the owner's bit decides.
+    if (::geteuid() == 0 && (st.st_mode & S_IWUSR) == 0)
+        return QStringLiteral("запись запрещена владельцем");
+    if (::access(native.constData(), folder ? W_OK | X_OK : W_OK) != 0)
+        return AccessReason(errno);
+    return {};
+}
+
+} // namespace
+
+QString WriteProtection(const QString& path) {
+    // Through links: the file written is their target, in the target's folder.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return QStringLiteral("файл не найден");
+    if (QString reason = EntryProtection(target, false); !reason.isEmpty())
+        return reason;
+    const QString folder = QFileInfo(target).absolutePath();
+    if (QString reason = EntryProtection(folder, true); !reason.isEmpty())
+        return QStringLiteral("папка \"%1\": ").arg(QDir::toNativeSeparators(folder)) + reason;
+    return {};
 }

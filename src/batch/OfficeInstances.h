@@ -49,3 +49,9 @@ int FindFirstEmptySpecRow(WordInstance& word);
 // Without the server (the availability query says missing) nothing can hold it: false.
 bool IsWorkbookOpenInExcel(const QString& path);
 bool IsDocumentOpenInWord(const QString& path);
+
+// Why the file at `path` cannot be saved in place (the save writes a new file in its folder and
+// renames it over the file); empty when it can. For the superuser, whom the system lets write
+// anything, the owner's write bits of the file and the folder decide: a read-only file is never
+// replaced.
+QString WriteProtection(const QString& path);

@@ -16,7 +16,7 @@ namespace {
 constexpr int FirstDataRow = 6;
 constexpr int OutOfRange = 14;
 
-std::array<QString, 17> CheckMessages() {
+std::array<QString, 18> CheckMessages() {
     return {
         QStringLiteral("Для дискретного типа контроля не указано ни одной уставки"),
         QStringLiteral("Для аналогового типа контроля указана дискретная уставка"),
@@ -36,6 +36,8 @@ std::array<QString, 17> CheckMessages() {
         QStringLiteral("Указанное значение не принадлежит допустимому диапазону"),
         QStringLiteral("Не указано значение параметра"),
         QStringLiteral("Для разности давлений не указаны пределы рабочего давления"),
+        QStringLiteral(
+            "Максимальное значение параметра не может быть меньше минимального значения!"),
     };
 }
 
@@ -261,5 +263,15 @@ void CPackChecker::ApplyOwnRules(const SheetRules& rules, int row) {
             UnmarkCell(*Worksheet, row, rule.Column);
         else
             Fail(rules, row, rule.Column, rule.Message);
+    }
+    for (const batch::OrderedPair& pair : rules.OrderedPairs) {
+        const QString& min = cells_[pair.MinColumn];
+        const QString& max = cells_[pair.MaxColumn];
+        // A value that failed its own test has its message already; no order to judge.
+        if (min.isEmpty() || max.isEmpty() || !Passes(rules.Column(pair.MinColumn), min) ||
+            !Passes(rules.Column(pair.MaxColumn), max))
+            continue;
+        if (StrToFloat(max) < StrToFloat(min))
+            Fail(rules, row, pair.MaxColumn, batch::OrderMessage);
     }
 }

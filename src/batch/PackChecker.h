@@ -61,8 +61,8 @@ public:
     batch::CheckerWorkbook& Workbook;
     // The sheet under check (its cells are reached through it); null before the first sheet.
     batch::CheckerWorksheet* Worksheet = nullptr;
-    // Numbered 0 to 16, as the rules pass them.
-    const std::array<QString, 17> Messages;
+    // Numbered 0 to 17, as the rules pass them.
+    const std::array<QString, 18> Messages;
 
 private:
     void CheckRow(const batch::SheetRules& rules, int row);

@@ -10,12 +10,25 @@ struct Line {
     bool always;
 };
 
+// A cell may hold megabytes; the dialog's text view would take minutes to lay such a line out.
+constexpr qsizetype kShownLength = 1000;
+
+QString Shown(const QString& text) {
+    if (text.size() <= kShownLength)
+        return text;
+    qsizetype cut = kShownLength;
+    if (text[cut - 1].isHighSurrogate())
+        --cut;
+    return text.left(cut) + u'…';
+}
+
 template <std::size_t N>
 QStringList Lines(const std::array<QString, N>& texts, const std::array<Line, N>& lines) {
     QStringList out;
     for (std::size_t n = 0; n < N; ++n)
         if (lines[n].always || !texts[n].isEmpty())
-            out << QString::fromUtf16(lines[n].label) + texts[n] + QString::fromUtf16(lines[n].unit);
+            out << QString::fromUtf16(lines[n].label) + Shown(texts[n]) +
+                       QString::fromUtf16(lines[n].unit);
     return out;
 }
 

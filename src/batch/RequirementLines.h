@@ -5,7 +5,8 @@
 #include <array>
 
 // The requirement of a measuring point as the refinement dialogs list it: one line per text,
-// label + text + unit; some lines only when their text is not empty.
+// label + text + unit; some lines only when their text is not empty. A text longer than 1000
+// characters is shown by its first 1000 and "…".
 
 // The 23 texts of a temperature row (text n belongs to column n): 19 to 23 lines.
 QStringList TemperatureRequirementLines(const std::array<QString, 23>& texts);

@@ -5,6 +5,8 @@
 #include "platform/Numbers.h"
 #include "platform/Workbook.h"
 
+#include <QDir>
+
 #include <utility>
 
 int ChosenModelIndex = -1;
@@ -250,19 +252,43 @@ void WriteChosenModel(office::Worksheet& worksheet, int row, const stTTblData& d
     }
 }
 
+// The display text of the exception being handled.
+QString ErrorText() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return platform::ExceptionText(e);
+    } catch (...) {
+        return QStringLiteral("Неизвестная ошибка");
+    }
+}
+
+QString Quoted(const QString& path) {
+    return u'"' + QDir::toNativeSeparators(path) + u'"';
+}
+
 } // namespace
 
 void RunTemperatureBatch(const QString& sourcePath, const QString& specPath,
                          const TemperatureBatchServices& services) {
-    std::vector<SpecRecord> records;
     ExcelInstance excel;
     office::Worksheet* worksheet = nullptr;
     OpenExcelWorksheet(excel, worksheet, sourcePath, 1);
+    RunTemperatureBatch(excel, specPath, services);
+}
+
+void RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
+                         const TemperatureBatchServices& services) {
+    if (excel.IsEmpty())
+        throw platform::Exception(QStringLiteral("Таблица исходных данных не открыта"));
+    const QString sourcePath = excel.Workbook->Path();
+    office::Worksheet& worksheet = excel.Workbook->Sheet(1);
+    std::vector<SpecRecord> records;
     try {
         stTTblData data;
         std::array<QString, 23> requirementTexts;
-        for (int row = 6; !worksheet->CellText(row, 2).isEmpty(); ++row) {
-            ReadTemperatureRow(row, *worksheet, data);
+        for (int row = 6; !worksheet.CellText(row, 2).isEmpty(); ++row) {
+            ReadTemperatureRow(row, worksheet, data);
             TemperatureInputData input;
             ConvertTemperatureRow(input, data, services.Settings);
             const BatchResultList results = services.Search(input);
@@ -282,18 +308,35 @@ void RunTemperatureBatch(const QString& sourcePath, const QString& specPath,
                     ChosenModelIndex = -1;
             }
             if (ChosenModelIndex >= 0 && ChosenModelIndex < int(results.size()))
-                WriteChosenModel(*worksheet, row, data, *results[ChosenModelIndex],
+                WriteChosenModel(worksheet, row, data, *results[ChosenModelIndex],
                                  specPath.isEmpty() ? nullptr : &records);
             StepBatchProgress(services.Progress);
         }
-        WriteSpecRecords(specPath, records, services.Progress);
     } catch (...) {
-        // Keep the codes written so far; the error itself is what the user must see.
+        // Keep the codes written so far; the error itself is what the user must see, and a save
+        // that fails as well is told with it.
+        const QString rowError = ErrorText();
         try {
             SaveAndQuitExcel(excel);
         } catch (...) {
+            throw platform::Exception(rowError + u'\n' + ErrorText());
         }
         throw;
     }
-    SaveAndQuitExcel(excel);
+
+    try {
+        SaveAndQuitExcel(excel);
+    } catch (...) {
+        if (specPath.isEmpty())
+            throw;
+        throw platform::Exception(
+            ErrorText() + QStringLiteral("\nСпецификация %1 не записана.").arg(Quoted(specPath)));
+    }
+    try {
+        WriteSpecRecords(specPath, records, services.Progress);
+    } catch (...) {
+        throw platform::Exception(
+            ErrorText() +
+            QStringLiteral("\nТаблица исходных данных %1 сохранена.").arg(Quoted(sourcePath)));
+    }
 }

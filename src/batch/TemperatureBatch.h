@@ -16,6 +16,7 @@ namespace office {
 class Workbook;
 class Worksheet;
 } // namespace office
+struct ExcelInstance;
 
 // The batch temperature search: every data row of the temperature sheet becomes a requirement,
 // the fitting models are searched, one is taken (or chosen by the user), its ordering code goes
@@ -93,7 +94,14 @@ int CountSheetRows(office::Workbook& workbook, int sheet);
 int CountPositions(const QString& sourcePath);
 
 // Runs the batch over the workbook at sourcePath and writes the specification when specPath is
-// not empty; the workbook is saved at the end in every case. After an error (catalogue, workbook,
-// specification) the rows written so far are saved and the error goes on.
+// not empty. The workbook is saved first, in every case, then the specification is written, so
+// that a run that stops between the two never leaves rows in the document without their codes.
+// After an error in a row (catalogue, workbook) the rows written so far are saved and the error
+// goes on. A failed save raises a platform::Exception that names each file that failed and says
+// what was saved: no specification is written when the workbook could not be saved.
 void RunTemperatureBatch(const QString& sourcePath, const QString& specPath,
+                         const TemperatureBatchServices& services);
+// The same over a workbook the caller has open (the check's instance, with the marks the check
+// cleared, which this save then keeps); the instance is empty afterwards.
+void RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
                          const TemperatureBatchServices& services);

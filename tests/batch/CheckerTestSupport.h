@@ -16,8 +16,8 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 namespace testing_support {
 
 // The check messages as the workbook's users read them, numbered as the rules pass them.
-inline const std::array<QString, 17>& ExpectedMessages() {
-    static const std::array<QString, 17> m = {
+inline const std::array<QString, 18>& ExpectedMessages() {
+    static const std::array<QString, 18> m = {
         QStringLiteral("Для дискретного типа контроля не указано ни одной уставки"),
         QStringLiteral("Для аналогового типа контроля указана дискретная уставка"),
         QStringLiteral("Для местного типа контроля указана дискретная уставка"),
@@ -36,6 +36,8 @@ inline const std::array<QString, 17>& ExpectedMessages() {
         QStringLiteral("Указанное значение не принадлежит допустимому диапазону"),
         QStringLiteral("Не указано значение параметра"),
         QStringLiteral("Для разности давлений не указаны пределы рабочего давления"),
+        QStringLiteral("Максимальное значение параметра не может быть меньше минимального "
+                       "значения!"),
     };
     return m;
 }

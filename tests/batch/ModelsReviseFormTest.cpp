@@ -3,6 +3,7 @@
 #include "batch/windows/ModelsReviseForm.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -72,6 +73,61 @@ TEST_F(ReviseForm, DoubleClickEnablesOkAndOkTakesTheFirstEqualEntry) {
     EXPECT_EQ(ChosenModelIndex, 1);
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
+
+// Longer than an edit field holds (32767 characters): the two differ only past that.
+TEST_F(ReviseForm, AModelNameLongerThanTheEditFieldIsChosen) {
+    const QString stem(40000, u'x');
+    Open({stem + "1", stem + "2"});
+    DoubleClick(1);
+    EXPECT_TRUE(form.Button2->isEnabled());
+    form.Button2->click();
+    EXPECT_EQ(ChosenModelIndex, 1);
+
+    ChosenModelIndex = -1;
+    auto previous = SetModelInformationWindow([&](const QStringList&) { return stem + "2"; });
+    form.Button4->click();
+    SetModelInformationWindow(previous);
+    form.Button2->click();
+    EXPECT_EQ(ChosenModelIndex, 1);
+}
+
+struct LongTextCase {
+    const char* name;
+    int text;  // index of the requirement text (0 position, 1 loop name)
+    int length; // characters of the text
+};
+void PrintTo(const LongTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LongRequirementText : public ReviseForm, public testing::WithParamInterface<LongTextCase> {};
+
+// The cell's text stays whole in the requirement; the dialog shows its start and opens at once.
+TEST_P(LongRequirementText, ShownCutAndTheDialogOpensWithinASecond) {
+    const LongTextCase& c = GetParam();
+    std::array<QString, 23> texts = Texts();
+    texts[c.text] = QString(c.length, u'ж');
+    results = Models({"A", "B"});
+    form.CandidateNames = {"A, полное", "B, полное"};
+    form.Results = &results;
+    form.RequirementTexts = texts;
+    QElapsedTimer timer;
+    timer.start();
+    form.show();
+    QApplication::processEvents();
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(form.RequirementTexts[c.text].size(), c.length);
+    const QString label =
+        c.text == 0 ? QStringLiteral("Позиция : ") : QStringLiteral("Наименование контура : ");
+    EXPECT_EQ(form.RichEdit1->toPlainText().split(u'\n')[c.text],
+              label + QString(1000, u'ж') + QStringLiteral("…"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LongRequirementText,
+                         testing::Values(LongTextCase{"PositionOneMegabyte", 0, 1 << 20},
+                                         LongTextCase{"LoopNameOneMegabyte", 1, 1 << 20},
+                                         LongTextCase{"LoopNameTenMegabytes", 1, 10 << 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReviseForm, CancelAfterAChoiceLeavesTheIndex) {
     Open({"A", "B"});

@@ -140,6 +140,28 @@ TEST_F(SpecWindows, SaveDialogWritesTheRowsUnderTheHeadingsOnEveryOk) {
     EXPECT_TRUE(dump["rows"].toArray()[2].toArray()[1].toObject()["bold"].toBool());
 }
 
+// An instrument that gives no row, or none of the dialog's kind: nothing written, no success.
+TEST_F(SpecWindows, SaveDialogWithoutRowsSaysSoAndWritesNothing) {
+    FakeInstrument empty;
+    empty.Rows = 0;
+    auto noRows = Form6For(empty, spec);
+    FakeInstrument sensor;
+    auto noInstrument = Form6For(sensor, spec);
+    noInstrument->QuantityKind = 2; // a pressure dialog without its instrument
+    noInstrument->Edit1->setText("PT-101");
+    const auto bytes = [this] {
+        QFile file(spec);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    for (TForm6* form : {noRows.get(), noInstrument.get()}) {
+        MessageRecorder messages;
+        form->Button1->click();
+        EXPECT_EQ(messages.Texts(), QStringList({"Нет данных для записи в спецификацию!"}));
+    }
+    EXPECT_EQ(bytes(), before);
+}
+
 struct KindCase {
     int kind;
     int taken;

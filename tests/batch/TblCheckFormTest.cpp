@@ -4,9 +4,15 @@
 #include "platform/Messages.h"
 #include "platform/System.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -23,19 +29,35 @@ QByteArray ReadAll(const QString& path) {
 TEST(CheckReport, BytesLineByLine) {
     const std::array<QString, 4> logs{QStringLiteral("строка 1\nстрока 2"), QString(),
                                       QStringLiteral("уровень"), QString()};
+    // UTF-8 as written by hand, not by the code's own conversion.
     const QByteArray expected =
-        "\xD0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2\xFB \xEF\xF0\xEE\xE2\xE5\xF0\xEA\xE8 \xF4\xE0\xE9"
-        "\xEB\xE0 \xE8\xF1\xF5\xEE\xE4\xED\xFB\xF5 \xE4\xE0\xED\xED\xFB\xF5\r\n"
-        "\xD4\xE0\xE9\xEB: C:/\xE4/a.xlsx\r\n"
-        "\xC4\xE0\xF2\xE0: 14.12.2026\r\n"
-        "\xC2\xF0\xE5\xEC\xFF: 09:00\r\n" +
-        kRule + "\r\n\xF1\xF2\xF0\xEE\xEA\xE0 1\r\n\xF1\xF2\xF0\xEE\xEA\xE0 2\r\n" + kRule +
-        "\r\n\xF3\xF0\xEE\xE2\xE5\xED\xFC\r\n" + kRule + "\r\n";
+        "\xD0\xA0\xD0\xB5\xD0\xB7\xD1\x83\xD0\xBB\xD1\x8C\xD1\x82\xD0\xB0\xD1\x82\xD1\x8B "
+        "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB5\xD1\x80\xD0\xBA\xD0\xB8 "
+        "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xB0 "
+        "\xD0\xB8\xD1\x81\xD1\x85\xD0\xBE\xD0\xB4\xD0\xBD\xD1\x8B\xD1\x85 "
+        "\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD1\x85\r\n"
+        "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB: C:/\xD0\xB4/a.xlsx\r\n"
+        "\xD0\x94\xD0\xB0\xD1\x82\xD0\xB0: 14.12.2026\r\n"
+        "\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC\xD1\x8F: 09:00\r\n" +
+        kRule +
+        "\r\n\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0 1\r\n"
+        "\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0 2\r\n" +
+        kRule + "\r\n\xD1\x83\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB5\xD0\xBD\xD1\x8C\r\n" + kRule + "\r\n";
     EXPECT_EQ(CheckReportBytes(QStringLiteral("C:/д/a.xlsx"), logs, QStringLiteral("14.12.2026"),
                                QStringLiteral("09:00")),
               expected);
     // No log at all: the five header lines only.
     EXPECT_EQ(CheckReportBytes(QString(), {}, QString(), QString()).count("\r\n"), 5);
+}
+
+TEST(CheckReport, TxtAppendedOnlyToANameWithoutIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/d/report", "/d/report.txt"},     {"/d/report.txt", "/d/report.txt"},
+        {"/d/REPORT.TXT", "/d/REPORT.TXT"}, {"/d/report.txt.bak", "/d/report.txt.bak.txt"},
+        {"/d/report.", "/d/report..txt"},
+    };
+    for (const auto& [chosen, written] : cases)
+        EXPECT_EQ(CheckReportFileName(QString::fromUtf8(chosen)), QString::fromUtf8(written));
 }
 
 class TblCheckFormTest : public testing::Test {
@@ -70,9 +92,9 @@ TEST_F(TblCheckFormTest, ShowsTheLogsAndAnEmptyLineForEachEmptyLog) {
         EXPECT_TRUE(box->isChecked());
 }
 
-TEST_F(TblCheckFormTest, OkWritesTheReportWithTxtAppendedAndSetsBothRequests) {
+TEST_F(TblCheckFormTest, OkWritesTheReportUnderTheChosenNameAndSetsBothRequests) {
     const QString chosen = dir.filePath("report.txt");
-    QFile old(chosen + ".txt");
+    QFile old(chosen);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(10000, 'x')); // replaced, not appended to
     old.close();
@@ -82,10 +104,23 @@ TEST_F(TblCheckFormTest, OkWritesTheReportWithTxtAppendedAndSetsBothRequests) {
     EXPECT_EQ(form->result(), QDialog::Accepted);
     ASSERT_EQ(chooser.Requests().size(), 1u);
     EXPECT_EQ(chooser.Requests()[0].kind, platform::ChooserRequest::SaveFile);
-    const QByteArray report = ReadAll(chosen + ".txt");
-    EXPECT_TRUE(report.startsWith(CheckReportBytes(form->SourcePath, form->Logs, "", "").left(40)));
-    EXPECT_TRUE(report.contains("\r\n\xEE\xF8\xE8\xE1\xEA\xE0 1\r\n\xEE\xF8\xE8\xE1\xEA\xE0 2\r\n" +
-                                kRule + "\r\n\xF0\xE0\xF1\xF5\xEE\xE4\r\n" + kRule + "\r\n"));
+    EXPECT_FALSE(QFile::exists(chosen + ".txt"));
+    const QByteArray report = ReadAll(chosen);
+    const QStringList lines = QString::fromUtf8(report).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("Результаты проверки файла исходных данных"));
+    EXPECT_EQ(lines[1], QStringLiteral("Файл: /tmp/исходные.xlsx"));
+    // The Russian forms: day.month.year and a 24-hour clock.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Дата: \\d\\d\\.\\d\\d\\.\\d{4}$"))
+                    .match(lines[2])
+                    .hasMatch())
+        << lines[2].toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Время: \\d\\d:\\d\\d$")).match(lines[3]).hasMatch())
+        << lines[3].toStdString();
+    EXPECT_TRUE(report.contains("\r\n" + QStringLiteral("ошибка 1\r\nошибка 2\r\n").toUtf8() +
+                                kRule + "\r\n" + QStringLiteral("расход").toUtf8() + "\r\n" +
+                                kRule + "\r\n"));
     EXPECT_TRUE(report.endsWith(kRule + "\r\n"));
     EXPECT_FALSE(report.contains("правка"));
     EXPECT_TRUE(requests.KeepErrorMarks);
@@ -123,6 +158,36 @@ TEST_F(TblCheckFormTest, UnwritableReportIsReportedAndSetsNothing) {
     EXPECT_EQ(messages.Messages()[0].caption, QStringLiteral("Ошибка"));
     EXPECT_FALSE(requests.KeepErrorMarks || requests.OpenSourceAfterCheck);
     EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+// Real log lines are longer than the dialog is wide: each is wrapped and read whole, at the
+// first size and after the user makes the dialog larger.
+TEST_F(TblCheckFormTest, EveryLineReadableAndTheDialogResizable) {
+    TTblCheckFrm dialog(nullptr, requests);
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog.SourcePath = QStringLiteral("/home/user/Проекты/Установка 12/Исходные данные.xlsx");
+    dialog.Logs[0] = QStringLiteral(
+        "Страница: Температура; Запись: 6; Поле: Тип среды (3). Ошибка: Указанное значение не "
+        "принадлежит допустимому диапазону\n"
+        "Страница: Температура; Запись: 7; Поле: Макс температура процесса (5). Ошибка: "
+        "Максимальное значение параметра не может быть меньше минимального значения!\n"
+        "Страница: Температура; Запись: 9; Поле: Категория смеси (18). Ошибка: Для "
+        "вызрывозащищенного исполнения не указана категория смеси");
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.size(), QSize(486, 333));
+    EXPECT_EQ(dialog.RichEdit1->horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics metrics(dialog.Edit1->font());
+    EXPECT_LE(metrics.horizontalAdvance(dialog.Edit1->text()),
+              dialog.Edit1->contentsRect().width());
+    QDir().mkpath(DRAVONEL_SCREENSHOTS);
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(DRAVONEL_SCREENSHOTS "/check-result.png")));
+
+    const int editWidth = dialog.RichEdit1->width();
+    dialog.resize(800, 500);
+    QApplication::processEvents();
+    EXPECT_GT(dialog.RichEdit1->width(), editWidth + 250);
+    EXPECT_EQ(dialog.RichEdit1->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(TblCheckFormTest, HelpTopicSix) {

@@ -1,16 +1,17 @@
 // The batch-search dialog driving whole batches on generated workbooks: path checks, the check
 // result, the refinement dialog, progress, the final question, errors midway.
+#include "batch/windows/TblStartForm.h"
 #include "BatchTestSupport.h"
 #include "SpecDocxSupport.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SpecWindowSupport.h"
-#include "batch/windows/TblStartForm.h"
 #include "platform/Chooser.h"
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/OfficeTestSupport.h"
 #include "platform/System.h"
+#include "platform/Workbook.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -332,6 +333,188 @@ TEST_F(TblStartFormTest, AnErrorMidwaySavesTheRowsDoneAndReturnsToInput) {
     EXPECT_TRUE(form->GroupBox1->isVisible());
     EXPECT_TRUE(form->Button1->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A dialog of the run that should not have come: noted and closed, so the test goes on.
+void FailOnAnyRunDialog() {
+    QTimer::singleShot(0, [] {
+        if (TblCheckFrm) {
+            ADD_FAILURE() << "check-result dialog shown";
+            TblCheckFrm->Button2->click();
+        }
+        if (TAppModelsReviseFrm) {
+            ADD_FAILURE() << "refinement dialog shown";
+            TAppModelsReviseFrm->Button3->click();
+        }
+    });
+}
+
+struct TargetCase {
+    const char* name;
+    bool workbook;   // the workbook is protected, else the specification
+    bool folderOnly; // its folder, not the file itself
+};
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProtectedTargets : public TblStartFormTest, public testing::WithParamInterface<TargetCase> {};
+
+// Mode bits, not the user: the tests run as the superuser, whom the system lets write anything.
+TEST_P(ProtectedTargets, StopTheRunBeforeAnyDialogWithBothFilesUnchanged) {
+    const TargetCase& c = GetParam();
+    QDir(dir.path()).mkdir("protected");
+    const QString folder = dir.filePath("protected");
+    (c.workbook ? source : spec) = folder + (c.workbook ? "/source.xlsx" : "/spec.docx");
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Выбор", "ROSEMOUNT")});
+    spec_test::CopyTemplate(spec);
+    FakeModel r1, r2;
+    r1.Name = "R1", r2.Name = "R2";
+    search.Fits["Rosemount"] = {r1, r2}; // would ask the user to choose
+    const QString target = c.workbook ? source : spec;
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(c.folderOnly ? QFile(folder).setPermissions(readOnly | QFile::ExeOwner |
+                                                            QFile::ExeGroup | QFile::ExeOther)
+                             : QFile(target).setPermissions(readOnly));
+    const QByteArray sourceBefore = office_test::Checksum(source);
+    const QByteArray specBefore = office_test::Checksum(spec);
+    SourceTableName = source;
+    BatchSpecDocumentName = spec;
+    Open();
+    FailOnAnyRunDialog();
+    form->Button1->click();
+    QFile(folder).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    const QString text = messages.Messages()[0].text;
+    EXPECT_TRUE(text.startsWith(c.workbook ? QStringLiteral("Указанный файл исходных данных")
+                                           : QStringLiteral("Указанный файл спецификации")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("недоступен для записи")));
+    EXPECT_TRUE(text.contains(u'"' + QDir::toNativeSeparators(target) + u'"'));
+    if (c.folderOnly) {
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(folder) + u'"'));
+    }
+    EXPECT_EQ(office_test::Checksum(source), sourceBefore);
+    EXPECT_EQ(office_test::Checksum(spec), specBefore);
+    EXPECT_TRUE(form->GroupBox1->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProtectedTargets,
+                         testing::Values(TargetCase{"ReadOnlyWorkbook", true, false},
+                                         TargetCase{"ReadOnlySpecification", false, false},
+                                         TargetCase{"SpecificationInReadOnlyFolder", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Marks kept from a failed check, the workbook corrected: the passing run saves the check's
+// clearing with its codes.
+TEST_F(TblStartFormTest, APassingRunClearsTheMarksOfAnEarlierCheck) {
+    auto inverted = CleanRow("TE-1", "Контур");
+    inverted[3] = "300";
+    inverted[4] = "200";
+    MakeSourceWorkbook(source, {inverted});
+    SourceTableName = source;
+    FakeModel m;
+    m.Name = "M1", m.Code = "M1-CODE";
+    search.Fits["*"] = {m};
+    Open();
+    QString shownLog;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(TblCheckFrm, nullptr);
+        shownLog = TblCheckFrm->Logs[0];
+        TblCheckFrm->CheckBox1->setChecked(false); // no report
+        TblCheckFrm->CheckBox3->setChecked(false); // not opened
+        TblCheckFrm->Button1->click();
+    });
+    form->Button1->click();
+    const QString order = QStringLiteral(
+        "Максимальное значение параметра не может быть меньше минимального значения!");
+    EXPECT_EQ(shownLog, QStringLiteral("Страница: Температура; Запись: 6; Поле: Макс температура "
+                                       "процесса (5). Ошибка: ") +
+                            order);
+    QJsonObject sheet = Sheet();
+    EXPECT_TRUE(sheet["fonts"].toObject()["E6"].toObject()["bold"].toBool());
+    EXPECT_EQ(sheet["fonts"].toObject()["E6"].toObject()["color"].toString(), "FFFF0000");
+    EXPECT_EQ(sheet["comments"].toObject()["E6"].toString(), order);
+    EXPECT_FALSE(sheet["cells"].toObject().contains("X6"));
+
+    {
+        auto workbook = office::Workbook::Open(source);
+        workbook->Sheet(1).SetCellText(6, 5, "400");
+        workbook->Save();
+    }
+    messages.Clear();
+    form->Button1->click();
+    EXPECT_EQ(messages.Texts(), QStringList({"Выбор датчиков завершён.\nОткрыть таблицу с перечнем "
+                                             "выбранных моделей?"}));
+    sheet = Sheet();
+    EXPECT_EQ(sheet["cells"].toObject()["X6"].toString(), "M1-CODE");
+    const QJsonObject font = sheet["fonts"].toObject()["E6"].toObject();
+    EXPECT_FALSE(font["bold"].toBool());
+    EXPECT_NE(font["color"].toString(), "FFFF0000");
+    EXPECT_FALSE(sheet["comments"].toObject().contains("E6"));
+}
+
+// The marks' save fails: the request to open the workbook goes with it, and a later passing run
+// does not hand the workbook to the desktop.
+TEST_F(TblStartFormTest, AFailedMarkSaveLeavesNoRequestForTheNextRun) {
+    auto bad = CleanRow("TE-1", "Контур");
+    bad[2] = "?";
+    MakeSourceWorkbook(source, {bad});
+    SourceTableName = source;
+    Open();
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(TblCheckFrm, nullptr);
+        TblCheckFrm->CheckBox1->setChecked(false);
+        // The workbook can no longer be replaced when the marks are saved.
+        QFile::remove(source);
+        QDir().mkpath(source + "/x");
+        TblCheckFrm->Button1->click();
+    });
+    form->Button1->click();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QDir::toNativeSeparators(source)));
+    EXPECT_FALSE(form->KeepErrorMarks || form->OpenSourceAfterCheck);
+
+    QDir(source).removeRecursively();
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Контур")});
+    messages.Clear();
+    form->Button1->click();
+    EXPECT_EQ(messages.Messages().size(), 1u); // the final question, answered No
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// Without an application for a file, "Да" and the check-result's request say so, naming it.
+TEST_F(TblStartFormTest, NoDesktopApplicationIsToldForEachFile) {
+    platform::SetDesktopOpener([this](const QString& path) {
+        opened << path;
+        return false;
+    });
+    const auto notOpened = [](const QString& path) {
+        return QStringLiteral("Не найдено приложение, которое открывает файл \"%1\".")
+            .arg(QDir::toNativeSeparators(path));
+    };
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Контур")});
+    spec_test::CopyTemplate(spec);
+    SourceTableName = source;
+    BatchSpecDocumentName = spec;
+    messages.QueueAnswer(platform::MsgResult::Yes);
+    Open();
+    form->Button1->click();
+    ASSERT_EQ(messages.Messages().size(), 3u);
+    EXPECT_EQ(messages.Messages()[1].text, notOpened(source));
+    EXPECT_EQ(messages.Messages()[2].text, notOpened(spec));
+
+    auto bad = CleanRow("TE-1", "Контур");
+    bad[2] = "?";
+    MakeSourceWorkbook(source, {bad});
+    messages.Clear();
+    QTimer::singleShot(0, [] {
+        TblCheckFrm->CheckBox1->setChecked(false);
+        TblCheckFrm->CheckBox2->setChecked(false);
+        TblCheckFrm->Button1->click();
+    });
+    form->Button1->click();
+    EXPECT_EQ(messages.Texts(), QStringList({notOpened(source)}));
 }
 
 TEST_F(TblStartFormTest, ScreenshotOfTheProgressState) {

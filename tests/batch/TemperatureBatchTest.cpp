@@ -9,6 +9,9 @@
 #include "platform/Numbers.h"
 #include "platform/Workbook.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <functional>
@@ -362,6 +365,111 @@ TEST_F(TemperatureBatchRun, AFailingSpecificationKeepsTheCodes) {
     EXPECT_ANY_THROW(Run(spec));
     EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
 }
+
+// A file that can no longer be replaced: a folder in its place makes the save's rename fail, for
+// the superuser too.
+void ReplaceWithFolder(const QString& path) {
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    QFile inside(path + "/x");
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+}
+
+// Calls back on every progress label, the specification writer's included.
+struct HookedProgress : RecordingProgress {
+    std::function<void(const QString&)> OnLabel;
+    void SetProgressLabel(const QString& text) override {
+        RecordingProgress::SetProgressLabel(text);
+        if (OnLabel)
+            OnLabel(text);
+    }
+};
+
+TEST_F(TemperatureBatchRun, TheWorkbookIsSavedBeforeTheSpecificationIsWritten) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
+    spec_test::CopyTemplate(spec);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    HookedProgress hooked;
+    QString codeWhileWriting = "<not asked>";
+    hooked.OnLabel = [&](const QString& text) {
+        if (text.startsWith(QStringLiteral("Формируется спецификация")))
+            codeWhileWriting = office::Workbook::Open(source)->Sheet(1).CellText(6, 24);
+    };
+    RunTemperatureBatch(source, spec, {settings, search.Function(), chooser, hooked});
+    EXPECT_EQ(codeWhileWriting, "W1-CODE");
+    EXPECT_TRUE(spec_test::NameColumn(spec).contains("W1 описание"));
+}
+
+enum class Breaks { Workbook, Specification, RowAndWorkbook };
+
+struct SaveFailureCase {
+    const char* name;
+    Breaks breaks;
+    std::vector<const char*> told; // in the message, "%S" the workbook's path, "%D" the document's
+    bool codesKept;
+};
+
+class SaveFailures : public TemperatureBatchRun,
+                     public testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(SaveFailures, EveryFailedFileIsNamedAndWhatWasSavedSaid) {
+    const SaveFailureCase& c = GetParam();
+    MakeSourceWorkbook(source,
+                       {CleanRow("TE-1", "Первая", "WIKA"), CleanRow("TE-2", "Вторая", "ТЕСЕЙ")});
+    spec_test::CopyTemplate(spec);
+    const QByteArray specBefore = office_test::Checksum(spec);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    auto fits = search.Function();
+    auto failing = [&](const TemperatureInputData& input) {
+        if (input.Producer == "Тесей" && c.breaks != Breaks::Specification) {
+            ReplaceWithFolder(source);
+            if (c.breaks == Breaks::RowAndWorkbook)
+                throw platform::EDatabaseError("каталог недоступен");
+        }
+        return fits(input);
+    };
+    HookedProgress hooked;
+    hooked.OnLabel = [&](const QString& text) {
+        if (c.breaks == Breaks::Specification &&
+            text.startsWith(QStringLiteral("Формируется спецификация")) && QFileInfo(spec).isFile())
+            ReplaceWithFolder(spec);
+    };
+    QString told;
+    try {
+        RunTemperatureBatch(source, spec, {settings, failing, chooser, hooked});
+        ADD_FAILURE() << "no error";
+    } catch (const platform::Exception& e) {
+        told = e.Message();
+    }
+    for (const char* part : c.told) {
+        const QString expected = QString::fromUtf8(part)
+                                     .replace("%S", QDir::toNativeSeparators(source))
+                                     .replace("%D", QDir::toNativeSeparators(spec));
+        EXPECT_TRUE(told.contains(expected)) << told.toStdString() << "\n lacks " << part;
+    }
+    if (c.codesKept) {
+        EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
+    }
+    if (c.breaks != Breaks::Specification) {
+        EXPECT_EQ(office_test::Checksum(spec), specBefore); // no rows without their codes
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFailures,
+    testing::Values(SaveFailureCase{"Workbook",
+                                    Breaks::Workbook,
+                                    {"Файл \"%S\"", "Спецификация \"%D\" не записана."},
+                                    false},
+                    SaveFailureCase{"Specification",
+                                    Breaks::Specification,
+                                    {"Файл \"%D\"", "Таблица исходных данных \"%S\" сохранена."},
+                                    true},
+                    SaveFailureCase{"RowThenWorkbook",
+                                    Breaks::RowAndWorkbook,
+                                    {"каталог недоступен\nФайл \"%S\""},
+                                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TemperatureBatchRun, EveryFittingModelIsOffered) {
     MakeSourceWorkbook(source, {CleanRow("TE-1", "Много", "WIKA")});

@@ -114,18 +114,24 @@ void TTAppModelsReviseFrm::FormShow() {
         FillOnFirstShow(CandidateNames, TemperatureRequirementLines(RequirementTexts));
 }
 
+void TTAppModelsReviseFrm::Choose(int entry) {
+    chosenName_ = ListBox1->item(entry)->text();
+    Edit1->setText(chosenName_);
+    Edit1->setCursorPosition(0);
+}
+
 void TTAppModelsReviseFrm::ListBox1DblClick() {
     const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
     if (!selected.isEmpty())
-        Edit1->setText(selected.first()->text());
+        Choose(ListBox1->row(selected.first()));
     Button2->setEnabled(true);
 }
 
 void TTAppModelsReviseFrm::Button2Click() {
-    if (Edit1->text().isEmpty())
+    if (chosenName_.isEmpty())
         return;
     for (int i = 0; i < ListBox1->count(); ++i)
-        if (ListBox1->item(i)->text() == Edit1->text()) {
+        if (ListBox1->item(i)->text() == chosenName_) {
             ChosenModelIndex = i;
             return;
         }
@@ -143,7 +149,7 @@ void TTAppModelsReviseFrm::Button4Click() {
     if (!chosen.isEmpty())
         for (int i = 0; i < ListBox1->count() && i < int(Results->size()); ++i)
             if ((*Results)[i]->GetModelName() == chosen) {
-                Edit1->setText(ListBox1->item(i)->text());
+                Choose(i);
                 Button2->setEnabled(true);
             }
 }

@@ -62,6 +62,11 @@ public:
     void ListBox1DblClick() override;
     void Button2Click() override;
     void Button4Click() override;
+
+private:
+    // The full text of the entry chosen; Edit1 may hold only the start of a very long one.
+    QString chosenName_;
+    void Choose(int entry);
 };
 
 // The temperature information window restricted to the given model names: the name of the model

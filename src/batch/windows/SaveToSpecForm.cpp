@@ -169,6 +169,13 @@ void TForm6::Button1Click() {
         if (!CheckSpecInputs(loopPosition, loopName))
             return;
         const std::vector<SpecRecord> records = CollectSpecRecords(loopPosition, loopName);
+        if (records.empty()) {
+            // Only rows written are reported as written.
+            ShowMessage(QStringLiteral("Сорвелан"),
+                        QStringLiteral("Нет данных для записи в спецификацию!"), platform::MbOk,
+                        platform::MsgIcon::Warning);
+            return;
+        }
         WriteSpecRecordsToWord(SpecPath, records);
         ShowSpecWritten();
     } catch (...) {

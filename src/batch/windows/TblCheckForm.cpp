@@ -3,7 +3,6 @@
 #include "batch/windows/SpecWindowSupport.h"
 #include "platform/Chooser.h"
 #include "platform/Messages.h"
-#include "platform/Text1251.h"
 #include "shell/Global.h"
 
 #include <QCheckBox>
@@ -11,12 +10,15 @@
 #include <QFile>
 #include <QFont>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QShowEvent>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTime>
+#include <QVBoxLayout>
 
 TTblCheckFrm* TblCheckFrm = nullptr;
 
@@ -24,15 +26,21 @@ namespace {
 
 const QString kRule(66, u'_');
 
-QString Today() { return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat); }
-QString Now() { return QLocale().toString(QTime::currentTime(), QLocale::ShortFormat); }
+// Russian forms, as the rest of the report is Russian, whatever the system's locale.
+const QLocale kRussian(QLocale::Russian, QLocale::Russia);
+QString Today() {
+    return kRussian.toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+QString Now() {
+    return kRussian.toString(QTime::currentTime(), QLocale::ShortFormat);
+}
 
 } // namespace
 
 QByteArray CheckReportBytes(const QString& sourcePath, const std::array<QString, 4>& logs,
                             const QString& date, const QString& time) {
     QByteArray bytes;
-    auto line = [&bytes](const QString& text) { bytes += platform::ToCp1251(text) + "\r\n"; };
+    auto line = [&bytes](const QString& text) { bytes += text.toUtf8() + "\r\n"; };
     line(QStringLiteral("Результаты проверки файла исходных данных"));
     line(QStringLiteral("Файл: ") + sourcePath);
     line(QStringLiteral("Дата: ") + date);
@@ -49,57 +57,77 @@ QByteArray CheckReportBytes(const QString& sourcePath, const std::array<QString,
     return bytes;
 }
 
-QString CheckReportFileName(const QString& chosen) { return chosen + QStringLiteral(".txt"); }
+QString CheckReportFileName(const QString& chosen) {
+    const QString extension = QStringLiteral(".txt");
+    return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
+}
 
 TTblCheckFrm::TTblCheckFrm(QWidget* owner, CheckRequests& requests)
     : QDialog(owner), requests_(requests) {
     setObjectName(QStringLiteral("TblCheckFrm"));
     setWindowTitle(QStringLiteral("Проверка исходных данных"));
     setFont(QFont(QStringLiteral("Arial"), 8));
-    setFixedSize(486, 333);
+    // Resizable, its lines wrapped: a log line is read whole at any width.
+    setMinimumSize(486, 333);
+    resize(486, 333);
+    setSizeGripEnabled(true);
     setAttribute(Qt::WA_DeleteOnClose);
 
     Edit1 = new QLineEdit(QStringLiteral("В исходных данных обнаружены ошибки. Исправьте ошибки "
                                          "и запустите задачу снова!"),
                           this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(8, 8, 470, 21);
+    // Never narrower than its sentence; the frame and the text margins take about 12 pixels.
+    Edit1->setMinimumWidth(Edit1->fontMetrics().horizontalAdvance(Edit1->text()) + 12);
+    Edit1->setCursorPosition(0);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Результаты проверки"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(8, 34, 470, 184);
     RichEdit1 = new QTextEdit(GroupBox2);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(8, 18, 454, 158);
     RichEdit1->setAcceptRichText(false);
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* logLayout = new QVBoxLayout(GroupBox2);
+    logLayout->addWidget(RichEdit1);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Выполнить действия"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 222, 470, 72);
-    auto box = [this](const char* name, const QString& text, int top) {
+    auto* actions = new QVBoxLayout(GroupBox1);
+    actions->setSpacing(2);
+    auto box = [this, actions](const char* name, const QString& text) {
         auto* check = new QCheckBox(text, GroupBox1);
         check->setObjectName(QString::fromLatin1(name));
-        check->setGeometry(8, top, 450, 17);
         check->setChecked(true);
+        actions->addWidget(check);
         return check;
     };
-    CheckBox1 = box("CheckBox1", QStringLiteral("Создать отчет об ошибках"), 16);
-    CheckBox2 = box("CheckBox2", QStringLiteral("Сохранить сведения об ошибках в файле исходных данных"), 33);
-    CheckBox3 = box("CheckBox3", QStringLiteral("Открыть файл исходных данных"), 50);
+    CheckBox1 = box("CheckBox1", QStringLiteral("Создать отчет об ошибках"));
+    CheckBox2 =
+        box("CheckBox2", QStringLiteral("Сохранить сведения об ошибках в файле исходных данных"));
+    CheckBox3 = box("CheckBox3", QStringLiteral("Открыть файл исходных данных"));
 
-    auto button = [this](const char* name, const QString& text, int left) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto button = [this, buttons](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(left, 302, 75, 25);
+        b->setFixedSize(75, 25);
+        buttons->addWidget(b);
         return b;
     };
-    Button1 = button("Button1", QStringLiteral("OK"), 241);
-    Button2 = button("Button2", QStringLiteral("Отмена"), 322);
-    Button3 = button("Button3", QStringLiteral("Справка"), 403);
+    Button1 = button("Button1", QStringLiteral("OK"));
+    Button2 = button("Button2", QStringLiteral("Отмена"));
+    Button3 = button("Button3", QStringLiteral("Справка"));
     Button1->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 6);
+    layout->addWidget(Edit1);
+    layout->addWidget(GroupBox2, 1);
+    layout->addWidget(GroupBox1);
+    layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, [this] {
         Button1Click();
         accept();
@@ -127,6 +155,7 @@ void TTblCheckFrm::FormShow() {
     RichEdit1->append(kRule);
     for (const QString& log : Logs)
         RichEdit1->append(log);
+    RichEdit1->moveCursor(QTextCursor::Start);
 }
 
 void TTblCheckFrm::Button1Click() {

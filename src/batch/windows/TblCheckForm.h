@@ -17,11 +17,11 @@ struct CheckRequests {
     bool OpenSourceAfterCheck = false;
 };
 
-// The error report: code page 1251, CR LF after every line, empty logs left out, a rule after
-// each log written.
+// The error report: UTF-8, CR LF after every line, empty logs left out, a rule after each log
+// written.
 QByteArray CheckReportBytes(const QString& sourcePath, const std::array<QString, 4>& logs,
                             const QString& date, const QString& time);
-// The name the report is written under: always with ".txt" appended.
+// The name the report is written under: ".txt" appended unless the name ends in it (any case).
 QString CheckReportFileName(const QString& chosen);
 
 // "Проверка исходных данных": the four check logs of a failed workbook check, and what to do

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
@@ -41,6 +42,30 @@ const QString kVendor = QStringLiteral("Varnholt Instruments");
 bool Fail(const QString& caption, const QString& text, platform::MsgIcon icon) {
     platform::ShowMessage(caption, text, platform::MbOk, icon);
     return false;
+}
+
+// `what` is the start of the message: "Указанный файл исходных данных".
+bool CheckWritable(const QString& what, const QString& path) {
+    const QString reason = WriteProtection(path);
+    if (reason.isEmpty())
+        return true;
+    return Fail(kVendor,
+                what + QStringLiteral(" недоступен для записи:\n\"%1\" — %2.\nРазрешите запись и "
+                                      "повторите команду!")
+                           .arg(QDir::toNativeSeparators(path), reason),
+                platform::MsgIcon::Stop);
+}
+
+// The desktop's application may be missing: the user is told rather than left waiting.
+void ReportNotOpened(const QString& path) {
+    platform::ShowMessage(kMessage,
+                          QStringLiteral("Не найдено приложение, которое открывает файл \"%1\".")
+                              .arg(QDir::toNativeSeparators(path)));
+}
+
+void OpenForUser(const QString& path) {
+    if (!platform::OpenWithDesktop(path))
+        ReportNotOpened(path);
 }
 
 // The settings store when there is one; plain defaults otherwise.
@@ -263,6 +288,8 @@ bool TTblStartFrm::CheckBatchPaths(const QString& sourcePath, const QString& spe
                     QStringLiteral("Указанный файл исходных данных уже используется\nЗакройте "
                                    "файл и повторите команду!"),
                     MsgIcon::Stop);
+    if (!CheckWritable(QStringLiteral("Указанный файл исходных данных"), sourcePath))
+        return false;
     if (specPath.isEmpty())
         return true;
     if (!QFileInfo(specPath).isFile())
@@ -277,10 +304,11 @@ bool TTblStartFrm::CheckBatchPaths(const QString& sourcePath, const QString& spe
         return Fail(kMessage,
                     QStringLiteral("Указанный файл не является файлом спецификации!\nПовторите ввод"),
                     MsgIcon::None);
-    return true;
+    return CheckWritable(QStringLiteral("Указанный файл спецификации"), specPath);
 }
 
-bool TTblStartFrm::CheckSourceTable(const QString& sourcePath, int mode) {
+bool TTblStartFrm::CheckSourceTable(const QString& sourcePath, int mode,
+                                    ExcelInstance* passedWorkbook) {
     if (!platform::IsServerAvailable(platform::OfficeServer::Workbook))
         return Fail(QStringLiteral("Ошибка запуска OLE-сервера"),
                     QStringLiteral("Не найдено приложение MS EXCEL! Выполнение команды прервано!"),
@@ -300,13 +328,16 @@ bool TTblStartFrm::CheckSourceTable(const QString& sourcePath, int mode) {
         show();
         repaint();
     }
-    if (KeepErrorMarks) {
-        KeepErrorMarks = false;
+    // Taken before acting on them: a failing save must not leave one for a later run.
+    const bool keepMarks = std::exchange(KeepErrorMarks, false);
+    const bool openSource = std::exchange(OpenSourceAfterCheck, false);
+    if (keepMarks)
         excel.Workbook->Save();
-    }
-    if (OpenSourceAfterCheck) {
-        OpenSourceAfterCheck = false;
-        QuitExcelForUser(excel);
+    if (passed && passedWorkbook) {
+        *passedWorkbook = std::move(excel);
+    } else if (openSource) {
+        if (!QuitExcelForUser(excel))
+            ReportNotOpened(sourcePath);
     } else {
         QuitExcel(excel);
     }
@@ -360,9 +391,11 @@ void TTblStartFrm::Button1Click() {
             Fail(kMessage, QStringLiteral("Выберите тип средств измерения"), platform::MsgIcon::None);
             return restore();
         }
-        if (!CheckSourceTable(SourceTableName, ComboBox1->currentIndex() + 1))
+        ExcelInstance checked;
+        if (!CheckSourceTable(SourceTableName, ComboBox1->currentIndex() + 1, &checked))
             return restore();
-        PositionTotal = CountPositions(SourceTableName);
+        // Counted in the open workbook: the file is read once for check, count and run.
+        PositionTotal = CountSheetRows(*checked.Workbook, 1);
         PositionsDone = 0;
         ShowProgressState();
         if (ComboBox1->currentIndex() == 0) {
@@ -371,7 +404,7 @@ void TTblStartFrm::Button1Click() {
             const BatchModelSearch search =
                 installed ? installed()
                           : [](const TemperatureInputData&) { return BatchResultList(); };
-            RunTemperatureBatch(SourceTableName, specPath,
+            RunTemperatureBatch(checked, specPath,
                                 {TemperatureSettings(), search, chooser, *progress_});
         }
     } catch (...) {
@@ -391,7 +424,7 @@ void TTblStartFrm::Button1Click() {
     if (platform::ShowMessage(QStringLiteral("Завершение сеанса"), question,
                               platform::MbYes | platform::MbNo) != platform::MsgResult::Yes)
         return;
-    platform::OpenWithDesktop(SourceTableName);
+    OpenForUser(SourceTableName);
     if (withSpec)
-        platform::OpenWithDesktop(specPath);
+        OpenForUser(specPath);
 }

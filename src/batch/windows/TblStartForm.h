@@ -67,8 +67,12 @@ public:
     void Button5Click();
     void Button6Click();
 
+    // The path checks, each failure with its message; both targets must be writable.
     bool CheckBatchPaths(const QString& sourcePath, const QString& specPath);
-    bool CheckSourceTable(const QString& sourcePath, int mode);
+    // When the workbook passes and `passedWorkbook` is given, the workbook stays open there, with
+    // the marks the check cleared, for the run to save with its codes.
+    bool CheckSourceTable(const QString& sourcePath, int mode,
+                          ExcelInstance* passedWorkbook = nullptr);
     void ShowWordBusyLabel();
     void HideWordBusyLabel();
 
