@@ -174,6 +174,7 @@ void CAltFall::ChooseDN() {
             EqMaxFlow = kLitre * r.MaxLiquidFlow;
             DNMinFlow = r.MinLiquidFlow;
             DNMaxFlow = r.MaxLiquidFlow;
+            DNFlowsPerVolumeUnit = 1 / kLitre;
         } else {
             EqMinFlow = DNMinFlow = r.MinGasFlow;
             EqMaxFlow = DNMaxFlow = r.MaxGasFlow;

@@ -361,6 +361,24 @@ TEST(AltFallResults, ReachTheMeterAndNoCapacityNamesItsStep) {
     EXPECT_EQ(meter.ScaleMax, 0.0F);
     EXPECT_EQ(meter.PressureLoss, 0.0F);
 
+    // A liquid of 800 kg/m³ at 800 … 5600 kg/h is the same 1 … 7 m³/h; the meter states the
+    // DN's 1000 … 10000 l/h and its capacities in kg/h: 800 … 8000.
+    meter.Input.Density = 800;
+    meter.Input.FlowUnits = QStringLiteral("кг/ч");
+    meter.Input.MinFlow = 800;
+    meter.Input.MaxFlow = 5600;
+    ASSERT_TRUE(meter.Check()) << meter.FailedCheck.toStdString();
+    EXPECT_EQ(meter.ChosenDN, 50);
+    EXPECT_FLOAT_EQ(meter.EqMinFlow, 800.0F);
+    EXPECT_FLOAT_EQ(meter.EqMaxFlow, 8000.0F);
+    EXPECT_FLOAT_EQ(meter.DNMinFlow, 800.0F);
+    EXPECT_FLOAT_EQ(meter.DNMaxFlow, 8000.0F);
+    meter.SetInputData(LiquidPoint());
+    meter.Input.ConnectionType = QStringLiteral("приварное");
+    meter.Input.Density = 1000;
+    meter.Input.Viscosity = 1;
+    meter.Input.MaxPressureLoss = 30;
+
     meter.Rows.RotametersCapacities = {Capacity(100, 4000, 25000, 0, 0, 25, 100)};
     EXPECT_FALSE(meter.Check());
     EXPECT_EQ(meter.FailedCheck, QStringLiteral("CheckByMethod: CopyCapacities"));
@@ -555,6 +573,49 @@ TEST(CoriolisChoice, LiquidTakesTheFirstGasTheLastSteamNone) {
     EXPECT_EQ(ChooseCoriolis(kGas, 5, 0, 1).own, 0);
     EXPECT_EQ(ChooseCoriolis(liquid, 5, 0).own, 15);
     EXPECT_EQ(ChooseCoriolis(liquid, 1, 2).own, 0);
+}
+
+// Natural gas of standard density 0.7 kg/m³ and the sample's kind of ranges, in kg/h:
+// DN 15 20 … 600, DN 25 40 … 2000, DN 40 150 … 6000; loss 0.01 × x² kPa at load x %.
+void ChooseForNaturalGas(CCoriolis& c, const char* units, float minFlow, float maxFlow) {
+    FillLiquidCoriolis(c);
+    c.Input.Medium = kGas;
+    c.Input.Density = 0.7F;
+    c.Input.FlowUnits = QString::fromUtf8(units);
+    c.Input.MinFlow = minFlow;
+    c.Input.MaxFlow = maxFlow;
+    c.Input.MaxPressureLoss = 0;
+    c.Candidates = CoriolisCandidates({15, 25, 40});
+    c.Rows.FlowRanges = {Range(15, "кг/ч", 20, 600), Range(25, "кг/ч", 40, 2000),
+                         Range(40, "кг/ч", 150, 6000)};
+    for (std::int32_t dn : {15, 25, 40})
+        c.Rows.SrvCalcCsPressureLoss.push_back(LossRow(dn, "газ", 1, "2", 0, 0, 0.01F));
+    c.ApplyFlowRanges();
+    c.ComputePressureLoss();
+    c.ChooseDN();
+}
+
+TEST(CoriolisGas, AMassFlowMeetsTheMassRangesAsItStands) {
+    // 50 … 1000 kg/h, scale 1000 kg/h. DN 15 carries 600 < 1000; DN 25 carries 2000 ≥ 1000
+    // from 40 ≤ 50; DN 40 starts at 150 > 50. Load 1000 × 100 ÷ 2000 = 50 %: 0.01 × 50² = 25.
+    // (The air equivalent 1000 × 0.7 ÷ 1.2 = 583 would have let DN 15 carry it.)
+    CCoriolis mass;
+    ChooseForNaturalGas(mass, "кг/ч", 50, 1000);
+    EXPECT_EQ(mass.ChosenDN, 25);
+    EXPECT_EQ(mass.ScaleWhole, 1000);
+    EXPECT_NEAR(mass.PressureLoss, 25.0F, 1e-3F);
+}
+
+TEST(CoriolisGas, AVolumeFlowMeetsTheRangesAsItsAirEquivalent) {
+    // 50 … 1000 нм3/ч: the ranges ÷ 0.7 are DN 15 28.6 … 857, DN 25 57.1 … 2857, DN 40
+    // 214 … 8571 нм3/ч; the scale's air equivalent is 1000 × 0.7 ÷ 1.2 = 583 and the minimum's
+    // 50 × 0.7 ÷ 1.2 = 29.2. Only DN 15 starts low enough (28.6 ≤ 29.2) and it reaches 583.
+    // Load 583.3 × 100 ÷ 857.1 = 68.06 %: 0.01 × 68.06² = 46.3 kPa.
+    CCoriolis volume;
+    ChooseForNaturalGas(volume, "нм3/ч", 50, 1000);
+    EXPECT_EQ(volume.ChosenDN, 15);
+    EXPECT_EQ(volume.ScaleWhole, 1000);
+    EXPECT_NEAR(volume.PressureLoss, 46.3F, 0.05F);
 }
 
 TEST(CoriolisResults, DensityLimitsThenTheChoiceReachTheMeter) {
