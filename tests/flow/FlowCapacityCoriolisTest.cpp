@@ -137,6 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
                           r.Candidates = {40};
                       },
                       0},
+        RotameterCase{"ZeroCapacityFactorPassesNoRow",
+                      [](auto& r) {
+                          // A liquid as dense as the float has no factor (a zero divisor); its
+                          // flows of 0 would otherwise meet rows of 0.5 … 1 l/h.
+                          r.Input.Density = 7900;
+                          for (auto& row : r.Rows.RotametersCapacities) {
+                              row.MinLiquidFlow = 0.5F;
+                              row.MaxLiquidFlow = 1;
+                          }
+                      },
+                      0},
         RotameterCase{"SteamHasNoViscosityTest",
                       [](auto& r) {
                           r.Input.Medium = kSteam;

@@ -432,6 +432,44 @@ const RefusalCase kRefusals[] = {
          in.Compressibility = 0.98F;
      },
      ""},
+    {"UnknownUnits", [](FlowInputData& in) { in.FlowUnits = QStringLiteral("л/ч"); }, "FlowUnits"},
+    {"NoUnits", [](FlowInputData& in) { in.FlowUnits.clear(); }, "FlowUnits"},
+    {"MassUnits", [](FlowInputData& in) { in.FlowUnits = QStringLiteral("кг/ч"); }, ""},
+    {"ZeroMinimum", [](FlowInputData& in) { in.MinFlow = 0; }, "MinFlow"},
+    {"NegativeMinimum", [](FlowInputData& in) { in.MinFlow = -1; }, "MinFlow"},
+    {"MinimumNaN", [](FlowInputData& in) { in.MinFlow = kNaN; }, "MinFlow"},
+    {"ZeroMaximum", [](FlowInputData& in) { in.MaxFlow = 0; }, "MaxFlow"},
+    {"NegativeMaximum", [](FlowInputData& in) { in.MaxFlow = -7; }, "MaxFlow"},
+    {"MaximumNaN", [](FlowInputData& in) { in.MaxFlow = kNaN; }, "MaxFlow"},
+    {"GasHumidityAbove100",
+     [](FlowInputData& in) {
+         in.Medium = QStringLiteral("газ");
+         in.Compressibility = 1;
+         in.Humidity = 100.5F;
+     },
+     "Humidity"},
+    {"GasHumidityBelow0",
+     [](FlowInputData& in) {
+         in.Medium = QStringLiteral("газ");
+         in.Compressibility = 1;
+         in.Humidity = -1;
+     },
+     "Humidity"},
+    {"GasHumidityNaN",
+     [](FlowInputData& in) {
+         in.Medium = QStringLiteral("газ");
+         in.Compressibility = 1;
+         in.Humidity = kNaN;
+     },
+     "Humidity"},
+    {"GasSaturated",
+     [](FlowInputData& in) {
+         in.Medium = QStringLiteral("газ");
+         in.Compressibility = 1;
+         in.Humidity = 100;
+     },
+     ""},
+    {"LiquidHumidityIsNotRead", [](FlowInputData& in) { in.Humidity = -5; }, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowRefusedInput, ::testing::ValuesIn(kRefusals),

@@ -96,10 +96,16 @@ TEST(FlowSearch, RequirementsTheChecksCannotComputeWithAreRefusedBeforeAnyModel)
         {"Density", [nan](FlowInputData& in) { in.Density = nan; }},
         {"Viscosity", [](FlowInputData& in) { in.Viscosity = -1; }},
         {"Compressibility", [](FlowInputData& in) { in.Compressibility = 0; }},
+        {"FlowUnits", [](FlowInputData& in) { in.FlowUnits = QStringLiteral("т/ч"); }},
+        {"MinFlow", [](FlowInputData& in) { in.MinFlow = 0; }},
+        {"MaxFlow", [nan](FlowInputData& in) { in.MaxFlow = nan; }},
+        {"Humidity", [](FlowInputData& in) { in.Humidity = 120; }},
     };
     CFlowBase base;
     for (const auto& [field, fault] : faults) {
-        FlowInputData point = field == std::string("Compressibility") ? GasPoint() : WaterPoint();
+        const bool gas =
+            field == std::string("Compressibility") || field == std::string("Humidity");
+        FlowInputData point = gas ? GasPoint() : WaterPoint();
         fault(point);
         try {
             SearchFlowMeters(base, point);
