@@ -1,6 +1,7 @@
 #include "FlowEngineSupport.h"
 #include "flow/FlowPrinciples.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -353,8 +354,8 @@ TEST(AltFallCopies, ADNListedTwiceCopiesEachOfItsRowsTwice) {
     EXPECT_EQ(a.Capacities[2].MinLiquidFlow, 3.0F);
 }
 
-TEST(AltFallResults, ReachTheMeterAndNoCapacityNamesItsStep) {
-    CFlowMeter meter;
+// Water at 1 … 7 m³/h and a differential-pressure meter of DN 50 (1000 … 10000 l/h) and DN 80.
+void FillAltFallWater(CFlowMeter& meter) {
     meter.SetInputData(LiquidPoint());
     FillPrincipleMeter(meter, "переменного перепада", {50, 80});
     meter.TechData.IsScale = false;
@@ -363,32 +364,24 @@ TEST(AltFallResults, ReachTheMeterAndNoCapacityNamesItsStep) {
     meter.Input.MaxPressureLoss = 30;
     meter.Rows.RotametersCapacities = {Capacity(80, 4000, 25000, 0, 0, 25, 100),
                                        Capacity(50, 1000, 10000, 0, 0, 25, 100)};
-    ASSERT_TRUE(meter.Check()) << meter.FailedCheck.toStdString();
+}
+
+// DN 50 chosen with its equivalent minimum and maximum, then the DN's minimum and maximum.
+void ExpectDN50Flows(const CFlowMeter& meter, std::array<float, 4> flows) {
     EXPECT_EQ(meter.ChosenDN, 50);
-    EXPECT_EQ(meter.EqMinFlow, 1.0F);
-    EXPECT_EQ(meter.EqMaxFlow, 10.0F);
-    EXPECT_EQ(meter.DNMinFlow, 1000.0F);
-    EXPECT_EQ(meter.DNMaxFlow, 10000.0F);
+    EXPECT_FLOAT_EQ(meter.EqMinFlow, flows[0]);
+    EXPECT_FLOAT_EQ(meter.EqMaxFlow, flows[1]);
+    EXPECT_FLOAT_EQ(meter.DNMinFlow, flows[2]);
+    EXPECT_FLOAT_EQ(meter.DNMaxFlow, flows[3]);
+}
+
+TEST(AltFallResults, ReachTheMeterAndNoCapacityNamesItsStep) {
+    CFlowMeter meter;
+    FillAltFallWater(meter);
+    ASSERT_TRUE(meter.Check()) << meter.FailedCheck.toStdString();
+    ExpectDN50Flows(meter, {1, 10, 1000, 10000});
     EXPECT_EQ(meter.ScaleMax, 0.0F);
     EXPECT_EQ(meter.PressureLoss, 0.0F);
-
-    // A liquid of 800 kg/m³ at 800 … 5600 kg/h is the same 1 … 7 m³/h; the meter states the
-    // DN's 1000 … 10000 l/h and its capacities in kg/h: 800 … 8000.
-    meter.Input.Density = 800;
-    meter.Input.FlowUnits = QStringLiteral("кг/ч");
-    meter.Input.MinFlow = 800;
-    meter.Input.MaxFlow = 5600;
-    ASSERT_TRUE(meter.Check()) << meter.FailedCheck.toStdString();
-    EXPECT_EQ(meter.ChosenDN, 50);
-    EXPECT_FLOAT_EQ(meter.EqMinFlow, 800.0F);
-    EXPECT_FLOAT_EQ(meter.EqMaxFlow, 8000.0F);
-    EXPECT_FLOAT_EQ(meter.DNMinFlow, 800.0F);
-    EXPECT_FLOAT_EQ(meter.DNMaxFlow, 8000.0F);
-    meter.SetInputData(LiquidPoint());
-    meter.Input.ConnectionType = QStringLiteral("приварное");
-    meter.Input.Density = 1000;
-    meter.Input.Viscosity = 1;
-    meter.Input.MaxPressureLoss = 30;
 
     meter.Rows.RotametersCapacities = {Capacity(100, 4000, 25000, 0, 0, 25, 100)};
     EXPECT_FALSE(meter.Check());
@@ -401,6 +394,19 @@ TEST(AltFallResults, ReachTheMeterAndNoCapacityNamesItsStep) {
     meter.Rows.Aggressivities.clear();
     EXPECT_FALSE(meter.Check());
     EXPECT_EQ(meter.FailedCheck, QStringLiteral("CheckByMethod: CollectCandidates"));
+}
+
+// A liquid of 800 kg/m³ at 800 … 5600 kg/h is the same 1 … 7 m³/h; the meter states the DN's
+// 1000 … 10000 l/h and its capacities in kg/h: 800 … 8000.
+TEST(AltFallResults, AMassPointHoldsItsFlowsInKilograms) {
+    CFlowMeter meter;
+    FillAltFallWater(meter);
+    meter.Input.Density = 800;
+    meter.Input.FlowUnits = QStringLiteral("кг/ч");
+    meter.Input.MinFlow = 800;
+    meter.Input.MaxFlow = 5600;
+    ASSERT_TRUE(meter.Check()) << meter.FailedCheck.toStdString();
+    ExpectDN50Flows(meter, {800, 8000, 800, 8000});
 }
 
 // ---- Coriolis ---------------------------------------------------------------------------------

@@ -417,6 +417,14 @@ TEST_P(FlowRefusedInput, NamesTheField) {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+std::function<void(FlowInputData&)> GasOfHumidity(float humidity) {
+    return [humidity](FlowInputData& in) {
+        in.Medium = QStringLiteral("газ");
+        in.Compressibility = 1;
+        in.Humidity = humidity;
+    };
+}
+
 const RefusalCase kRefusals[] = {
     {"UsableLiquidWithoutZ", [](FlowInputData&) {}, ""},
     {"ZeroViscosityIsUsable", [](FlowInputData& in) { in.Viscosity = 0; }, ""},
@@ -441,34 +449,10 @@ const RefusalCase kRefusals[] = {
     {"ZeroMaximum", [](FlowInputData& in) { in.MaxFlow = 0; }, "MaxFlow"},
     {"NegativeMaximum", [](FlowInputData& in) { in.MaxFlow = -7; }, "MaxFlow"},
     {"MaximumNaN", [](FlowInputData& in) { in.MaxFlow = kNaN; }, "MaxFlow"},
-    {"GasHumidityAbove100",
-     [](FlowInputData& in) {
-         in.Medium = QStringLiteral("газ");
-         in.Compressibility = 1;
-         in.Humidity = 100.5F;
-     },
-     "Humidity"},
-    {"GasHumidityBelow0",
-     [](FlowInputData& in) {
-         in.Medium = QStringLiteral("газ");
-         in.Compressibility = 1;
-         in.Humidity = -1;
-     },
-     "Humidity"},
-    {"GasHumidityNaN",
-     [](FlowInputData& in) {
-         in.Medium = QStringLiteral("газ");
-         in.Compressibility = 1;
-         in.Humidity = kNaN;
-     },
-     "Humidity"},
-    {"GasSaturated",
-     [](FlowInputData& in) {
-         in.Medium = QStringLiteral("газ");
-         in.Compressibility = 1;
-         in.Humidity = 100;
-     },
-     ""},
+    {"GasHumidityAbove100", GasOfHumidity(100.5F), "Humidity"},
+    {"GasHumidityBelow0", GasOfHumidity(-1), "Humidity"},
+    {"GasHumidityNaN", GasOfHumidity(kNaN), "Humidity"},
+    {"GasSaturated", GasOfHumidity(100), ""},
     {"LiquidHumidityIsNotRead", [](FlowInputData& in) { in.Humidity = -5; }, ""},
 };
 
