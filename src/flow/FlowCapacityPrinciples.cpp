@@ -73,9 +73,9 @@ void CFlowMeterRotameter::ChooseDN() {
             continue;
         // A factor of 0 is a formula without a value: its equivalent flows of 0 would meet any
         // row of up to 1 l/h within the tolerance.
-        bool passes = false;
         if (row.CorrectionFactor <= 0)
             continue;
+        bool passes = false;
         if (medium == flow::FlowMedium::Liquid)
             passes = reaches(kLitre * row.MaxLiquidFlow, row.CorrectedScale) &&
                      reaches(row.CorrectedFlow, kLitre * row.MinLiquidFlow) &&
