@@ -165,21 +165,35 @@ void CFlow::RoundScale(float maxFlow, float& scaleMin, float& scaleMax) const {
         scaleMax = *at;
 }
 
-EFlowInputError::EFlowInputError(const QString& field, float value)
+EFlowInputError::EFlowInputError(const QString& field, const QString& value)
     : platform::Exception(QStringLiteral("Требования к расходомеру: недопустимое значение %1 = %2")
-                              .arg(field, FloatToShortStr(value))),
+                              .arg(field, value)),
       field_(field) {}
 
 namespace {
 
-// The first refused field and its value.
-std::optional<std::pair<QString, float>> FirstRefused(const FlowInputData& input) {
+std::pair<QString, QString> Refused(const char* field, float value) {
+    return {QString::fromLatin1(field), FloatToShortStr(value)};
+}
+
+// The first refused field and its value. The flows and the units come before the media's own
+// fields: every principle divides by or compares with them.
+std::optional<std::pair<QString, QString>> FirstRefused(const FlowInputData& input) {
     if (!(input.Density > 0))
-        return std::pair{QStringLiteral("Density"), input.Density};
+        return Refused("Density", input.Density);
     if (!(input.Viscosity >= 0))
-        return std::pair{QStringLiteral("Viscosity"), input.Viscosity};
+        return Refused("Viscosity", input.Viscosity);
     if (input.Medium == kGas && !(input.Compressibility > 0))
-        return std::pair{QStringLiteral("Compressibility"), input.Compressibility};
+        return Refused("Compressibility", input.Compressibility);
+    if (input.FlowUnits != QStringLiteral("м3/ч") && input.FlowUnits != QStringLiteral("нм3/ч") &&
+        input.FlowUnits != QStringLiteral("кг/ч"))
+        return std::pair{QStringLiteral("FlowUnits"), input.FlowUnits};
+    if (!(input.MinFlow > 0))
+        return Refused("MinFlow", input.MinFlow);
+    if (!(input.MaxFlow > 0))
+        return Refused("MaxFlow", input.MaxFlow);
+    if (input.Medium == kGas && !(input.Humidity >= 0 && input.Humidity <= 100))
+        return Refused("Humidity", input.Humidity);
     return std::nullopt;
 }
 

@@ -121,12 +121,13 @@ public:
 };
 
 // Requirements the engine cannot compute with: Density not above 0, Viscosity below 0, a gas's
-// Compressibility not above 0 (a value that is not a number counts as such). A search refuses
-// them before it checks any model.
+// Compressibility not above 0, FlowUnits other than "м3/ч", "нм3/ч" and "кг/ч", MinFlow or
+// MaxFlow not above 0, a gas's Humidity outside 0 … 100 % (a value that is not a number counts as
+// such). A search refuses them before it checks any model.
 class EFlowInputError : public platform::Exception {
 public:
-    EFlowInputError(const QString& field, float value);
-    // The name of the refused field: "Density", "Viscosity" or "Compressibility".
+    EFlowInputError(const QString& field, const QString& value);
+    // The name of the refused field, as in FlowInputData: "Density", "MaxFlow", "FlowUnits"…
     const QString& Field() const { return field_; }
 
 private:

@@ -71,6 +71,10 @@ void CFlowMeterRotameter::ChooseDN() {
         // Rows of DNs the connection excluded were never given equivalent flows.
         if (!IsCandidate(dns, row.MeterDN))
             continue;
+        // A factor of 0 is a formula without a value: its equivalent flows of 0 would meet any
+        // row of up to 1 l/h within the tolerance.
+        if (row.CorrectionFactor <= 0)
+            continue;
         bool passes = false;
         if (medium == flow::FlowMedium::Liquid)
             passes = reaches(kLitre * row.MaxLiquidFlow, row.CorrectedScale) &&
@@ -174,6 +178,7 @@ void CAltFall::ChooseDN() {
             EqMaxFlow = kLitre * r.MaxLiquidFlow;
             DNMinFlow = r.MinLiquidFlow;
             DNMaxFlow = r.MaxLiquidFlow;
+            DNFlowsPerVolumeUnit = 1 / kLitre;
         } else {
             EqMinFlow = DNMinFlow = r.MinGasFlow;
             EqMaxFlow = DNMaxFlow = r.MaxGasFlow;

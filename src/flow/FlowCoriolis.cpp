@@ -1,5 +1,6 @@
 // The Coriolis principle. Flow-range rows carry their own units; a candidate's flows are also
-// held in the requirement's units, which the load, the pressure loss and the choice compare.
+// held in the requirement's units, which the load, the pressure loss and the choice compare. A
+// gas's volume flow is compared as its air equivalent, its mass flow as it stands.
 #include "flow/FlowHydraulics.h"
 #include "flow/FlowPrinciples.h"
 #include "platform/NumberRules.h"
@@ -59,8 +60,9 @@ void CCoriolis::ComputePressureLoss() {
     float scale = 0;
     RoundScale(Input.MaxFlow, scaleMin, scale);
     const flow::FlowMedium medium = flow::MediumOf(Input.Medium);
+    const float gasFactor = flow::CoriolisGasFactor(Input.FlowUnits, density);
     for (auto& c : Candidates) {
-        const auto load = flow::CoriolisLoad(medium, scale, density, c.ConvertedMaxFlow);
+        const auto load = flow::CoriolisLoad(medium, scale, gasFactor, c.ConvertedMaxFlow);
         const auto ofDN = byDN(c.DN);
         const auto row = std::find_if(ofDN.begin(), ofDN.end(), [&](const auto* r) {
             return r->Medium == Input.Medium && IsClose(r->Viscosity, tabulated, 0.01F);
@@ -82,8 +84,9 @@ void CCoriolis::ChooseDN() {
     const std::int32_t whole = TruncToInt32(scale).value_or(0);
     switch (flow::MediumOf(Input.Medium)) {
     case flow::FlowMedium::Gas: {
-        const float minGas = minFlow * Input.Density / 1.2F;
-        const float scaleGas = scale * Input.Density / 1.2F;
+        const float factor = flow::CoriolisGasFactor(Input.FlowUnits, Input.Density);
+        const float minGas = minFlow * factor;
+        const float scaleGas = scale * factor;
         // Every fitting candidate overrides the one before: the last one stays.
         for (const auto& c : Candidates) {
             if (c.ConvertedMaxFlow >= scaleGas && c.ConvertedMinFlow <= minGas &&

@@ -283,14 +283,18 @@ float FirstValueReaching(std::span<const float> values, float bound) {
     return 0.0f;
 }
 
-std::optional<float> CoriolisLoad(FlowMedium medium, float scale, float density, float maxFlow) {
+float CoriolisGasFactor(const QString& flowUnits, float density) {
+    return flowUnits == QStringLiteral("кг/ч") ? 1.0f : density / 1.2f;
+}
+
+std::optional<float> CoriolisLoad(FlowMedium medium, float scale, float gasFactor, float maxFlow) {
     if (medium != FlowMedium::Liquid && medium != FlowMedium::Gas)
         return 0.0f;
     if (maxFlow == 0.0f)
         return std::nullopt;
     if (medium == FlowMedium::Liquid)
         return scale * 100.0f / maxFlow;
-    return scale * 100.0f * density / (1.2f * maxFlow);
+    return scale * 100.0f * gasFactor / maxFlow;
 }
 
 std::optional<float> CoriolisPressureLoss(const QString& exponent, float load, float a, float b,

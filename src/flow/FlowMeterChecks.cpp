@@ -163,10 +163,16 @@ bool CFlowMeter::CheckByMethod() {
     }
     FailedCheck.clear();
     principle->TakeResults(*object, *this);
-    // The principle's scale is in the volume units it computed in; the meter keeps the units of
-    // its requirement.
-    if (object->VolumeFlowsTaken)
+    // The principle's flows are in the volume units it computed in; the meter keeps the units of
+    // its requirement, so that "Шкала" and "Расход max/min (эквив)" compare one unit.
+    if (object->VolumeFlowsTaken) {
         RoundScale(Input.MaxFlow, ScaleMin, ScaleMax);
+        const float perVolume = Input.Density;
+        EqMinFlow *= perVolume;
+        EqMaxFlow *= perVolume;
+        DNMinFlow *= perVolume / object->DNFlowsPerVolumeUnit;
+        DNMaxFlow *= perVolume / object->DNFlowsPerVolumeUnit;
+    }
     return true;
 }
 

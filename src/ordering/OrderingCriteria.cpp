@@ -9,13 +9,6 @@ namespace ordering {
 
 namespace {
 
-std::optional<std::int64_t> RoundedThousandths(double number) {
-    const double scaled = std::round(number * 1000.0);
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e18)
-        return std::nullopt;
-    return static_cast<std::int64_t>(scaled);
-}
-
 float ToleranceOf(composition::CompareOp op, const Tolerances& tolerance) {
     switch (op) {
     case composition::CompareOp::Equal:
@@ -45,8 +38,9 @@ bool NumericCriterionHolds(double field, QString value, NumberKind kind, const T
     case NumberKind::Whole:
         return composition::Compare(field, op, StrToInt(value));
     case NumberKind::Thousandths: {
-        // The float's shortest decimal, so 0.35f counts 350 thousandths, not 349.
-        const auto number = RoundedThousandths(StrToFloat(value));
+        // One rule on both sides: the shortest decimal, cut. 0.35f counts 350 thousandths, not
+        // 349, and "=0.0625" meets a field of 0.0625 at 62 rather than rounding up to 63.
+        const auto number = DecimalUnitsOfNumber(StrToFloat(value), 1000);
         const auto own = DecimalUnits(static_cast<float>(field), 1000);
         return number && own &&
                composition::Compare(static_cast<double>(*own), op, static_cast<double>(*number));

@@ -17,7 +17,7 @@ namespace ordering {
 enum class NumberKind {
     Whole,       // a whole number, compared exactly
     Decimal,     // a decimal number, compared at the field's single precision
-    Thousandths, // a decimal number, both sides rounded to whole thousandths
+    Thousandths, // a decimal number, both sides' shortest decimals cut to whole thousandths
 };
 
 // Tolerances of one name per operator; 0 means exact.

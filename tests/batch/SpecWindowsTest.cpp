@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -106,13 +107,22 @@ TEST_F(SpecWindows, SaveDialogControlsAndScreenshot) {
             EXPECT_LE(w->geometry().right(), form.width()) << w->objectName().toStdString();
         }
     }
-    SetSpecDocumentName("/home/engineer/projects/plant/instrumentation/documents/specification.docx");
+    const QString path = "/home/engineer/projects/plant/instrumentation/documents/archive/2026/"
+                         "revisions/approved/specification.docx";
+    SetSpecDocumentName(path);
     TForm6 remembered;
     remembered.RichEdit1->setPlainText("Температура в реакторе");
     remembered.Edit1->setText("TE-101");
     SaveScreenshot(&remembered, "Form6");
-    EXPECT_TRUE(remembered.Edit2->text().startsWith("/.../")) << remembered.Edit2->text().toStdString();
-    EXPECT_TRUE(remembered.Edit2->text().endsWith("/specification.docx"));
+    // Measured with the field's own font, whichever the machine gives: a path too long for the
+    // field shows as the root, "...", and the last folders that fit.
+    const QString shown = remembered.Edit2->text();
+    const QFontMetrics metrics(remembered.Edit2->font());
+    ASSERT_GT(metrics.horizontalAdvance(path), remembered.Edit2->width());
+    EXPECT_LE(metrics.horizontalAdvance(shown), remembered.Edit2->width());
+    EXPECT_TRUE(shown.startsWith("/.../")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("/specification.docx")) << shown.toStdString();
+    EXPECT_TRUE(path.endsWith(shown.mid(4))) << shown.toStdString();
 }
 
 TEST_F(SpecWindows, SaveDialogWritesTheRowsUnderTheHeadingsOnEveryOk) {

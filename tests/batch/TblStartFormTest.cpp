@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -184,6 +185,90 @@ TEST_F(TblStartFormTest, BrowsingChecksTheExtension) {
     form->Button3->click();
     EXPECT_EQ(SourceTableName, source);
     EXPECT_FALSE(form->Edit1->text().isEmpty());
+}
+
+// "Обзор..." of the specification: a cancelled choice changes nothing, a document that is there
+// is taken, a new name is created only when the user agrees, and a name of another extension is
+// refused; a refused name leaves the field as it was.
+TEST_F(TblStartFormTest, BrowsingTheSpecificationTakesOnlyADocumentThatIsThere) {
+    QStringList answers;
+    QString title, filter;
+    SetSpecFileChooser([&](QWidget*, const QString& t, const QString& f, QString& name) {
+        title = t;
+        filter = f;
+        if (answers.isEmpty())
+            return false;
+        name = answers.takeFirst();
+        return true;
+    });
+    spec_test::CopyTemplate(spec);
+    const QString upper = dir.filePath("other.DOCX");
+    ASSERT_TRUE(QFile::copy(spec, upper));
+    Open();
+    form->Button4->click();
+    EXPECT_EQ(title, QStringLiteral("Открыть файл спецификации"));
+    EXPECT_EQ(filter, QStringLiteral("Документ Microsoft Word (*.docx)"));
+    EXPECT_TRUE(BatchSpecDocumentName.isEmpty());
+    EXPECT_TRUE(form->Edit2->text().isEmpty());
+
+    answers = {spec};
+    form->Button4->click();
+    EXPECT_EQ(BatchSpecDocumentName, spec);
+    EXPECT_TRUE(form->Edit2->text().endsWith("/spec.docx")) << form->Edit2->text().toStdString();
+    const QString shown = form->Edit2->text();
+    EXPECT_TRUE(messages.Messages().empty());
+
+    answers = {dir.filePath("new")}; // the recorder answers No to "Создать?"
+    form->Button4->click();
+    EXPECT_TRUE(BatchSpecDocumentName.isEmpty());
+    EXPECT_EQ(form->Edit2->text(), shown);
+    EXPECT_EQ(messages.Texts(), QStringList({"Файл с указанным именем не существует. Создать?"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("new.docx")));
+    messages.Clear();
+
+    answers = {upper};
+    form->Button4->click();
+    EXPECT_TRUE(BatchSpecDocumentName.isEmpty());
+    EXPECT_EQ(form->Edit2->text(), shown);
+    EXPECT_EQ(messages.Texts(), QStringList({"Файл спецификации должен иметь расширение .docx"}));
+    EXPECT_EQ(Captions(), QStringList({"Сорвелан"}));
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Stop);
+    SetSpecFileChooser({});
+}
+
+TEST_F(TblStartFormTest, HelpAndF1ShowTopic19) {
+    std::vector<int> topics;
+    const platform::HelpViewer previous =
+        platform::SetHelpViewer([&](const QString&, int topic) { topics.push_back(topic); });
+    Open();
+    form->Button6->click();
+    form->AHelp->trigger();
+    platform::SetHelpViewer(previous);
+    EXPECT_EQ(topics, std::vector<int>({19, 19}));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Without a spreadsheet application the search stops before the workbook is opened: the one
+// message, the input state again, the workbook untouched and no final question.
+TEST_F(TblStartFormTest, ExcelMissingStopsTheSearchWithItsMessage) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Нет", "ТЕСЕЙ")});
+    const QByteArray before = office_test::Checksum(source);
+    SourceTableName = source;
+    auto previous = platform::SetAvailabilityQuery(
+        [](platform::OfficeServer s) { return s != platform::OfficeServer::Workbook; });
+    Open();
+    form->Button1->click();
+    platform::SetAvailabilityQuery(previous);
+    EXPECT_EQ(messages.Texts(),
+              QStringList({"Не найдено приложение MS EXCEL! Выполнение команды прервано!"}));
+    EXPECT_EQ(Captions(), QStringList({"Ошибка запуска OLE-сервера"}));
+    EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::None);
+    EXPECT_TRUE(form->GroupBox1->isVisible());
+    EXPECT_FALSE(form->GroupBox2->isVisible());
+    EXPECT_TRUE(form->Button5->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(office_test::Checksum(source), before);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(TblStartFormTest, ReopenedDialogShowsTheRememberedPaths) {

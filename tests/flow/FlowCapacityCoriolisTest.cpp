@@ -1,6 +1,7 @@
 #include "FlowEngineSupport.h"
 #include "flow/FlowPrinciples.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -135,6 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
                           r.Input.Density = 1.205F;
                           r.Rows.RotametersCapacities[1].MinGasFlow = 0.0005F;
                           r.Candidates = {40};
+                      },
+                      0},
+        RotameterCase{"ZeroCapacityFactorPassesNoRow",
+                      [](auto& r) {
+                          // A liquid as dense as the float has no factor (a zero divisor); its
+                          // flows of 0 would otherwise meet rows of 0.5 … 1 l/h.
+                          r.Input.Density = 7900;
+                          for (auto& row : r.Rows.RotametersCapacities) {
+                              row.MinLiquidFlow = 0.5F;
+                              row.MaxLiquidFlow = 1;
+                          }
                       },
                       0},
         RotameterCase{"SteamHasNoViscosityTest",
@@ -342,8 +354,8 @@ TEST(AltFallCopies, ADNListedTwiceCopiesEachOfItsRowsTwice) {
     EXPECT_EQ(a.Capacities[2].MinLiquidFlow, 3.0F);
 }
 
-TEST(AltFallResults, ReachTheMeterAndNoCapacityNamesItsStep) {
-    CFlowMeter meter;
+// Water at 1 … 7 m³/h and a differential-pressure meter of DN 50 (1000 … 10000 l/h) and DN 80.
+void FillAltFallWater(CFlowMeter& meter) {
     meter.SetInputData(LiquidPoint());
     FillPrincipleMeter(meter, "переменного перепада", {50, 80});
     meter.TechData.IsScale = false;
@@ -352,12 +364,22 @@ TEST(AltFallResults, ReachTheMeterAndNoCapacityNamesItsStep) {
     meter.Input.MaxPressureLoss = 30;
     meter.Rows.RotametersCapacities = {Capacity(80, 4000, 25000, 0, 0, 25, 100),
                                        Capacity(50, 1000, 10000, 0, 0, 25, 100)};
-    ASSERT_TRUE(meter.Check()) << meter.FailedCheck.toStdString();
+}
+
+// DN 50 chosen with its equivalent minimum and maximum, then the DN's minimum and maximum.
+void ExpectDN50Flows(const CFlowMeter& meter, std::array<float, 4> flows) {
     EXPECT_EQ(meter.ChosenDN, 50);
-    EXPECT_EQ(meter.EqMinFlow, 1.0F);
-    EXPECT_EQ(meter.EqMaxFlow, 10.0F);
-    EXPECT_EQ(meter.DNMinFlow, 1000.0F);
-    EXPECT_EQ(meter.DNMaxFlow, 10000.0F);
+    EXPECT_FLOAT_EQ(meter.EqMinFlow, flows[0]);
+    EXPECT_FLOAT_EQ(meter.EqMaxFlow, flows[1]);
+    EXPECT_FLOAT_EQ(meter.DNMinFlow, flows[2]);
+    EXPECT_FLOAT_EQ(meter.DNMaxFlow, flows[3]);
+}
+
+TEST(AltFallResults, ReachTheMeterAndNoCapacityNamesItsStep) {
+    CFlowMeter meter;
+    FillAltFallWater(meter);
+    ASSERT_TRUE(meter.Check()) << meter.FailedCheck.toStdString();
+    ExpectDN50Flows(meter, {1, 10, 1000, 10000});
     EXPECT_EQ(meter.ScaleMax, 0.0F);
     EXPECT_EQ(meter.PressureLoss, 0.0F);
 
@@ -372,6 +394,19 @@ TEST(AltFallResults, ReachTheMeterAndNoCapacityNamesItsStep) {
     meter.Rows.Aggressivities.clear();
     EXPECT_FALSE(meter.Check());
     EXPECT_EQ(meter.FailedCheck, QStringLiteral("CheckByMethod: CollectCandidates"));
+}
+
+// A liquid of 800 kg/m³ at 800 … 5600 kg/h is the same 1 … 7 m³/h; the meter states the DN's
+// 1000 … 10000 l/h and its capacities in kg/h: 800 … 8000.
+TEST(AltFallResults, AMassPointHoldsItsFlowsInKilograms) {
+    CFlowMeter meter;
+    FillAltFallWater(meter);
+    meter.Input.Density = 800;
+    meter.Input.FlowUnits = QStringLiteral("кг/ч");
+    meter.Input.MinFlow = 800;
+    meter.Input.MaxFlow = 5600;
+    ASSERT_TRUE(meter.Check()) << meter.FailedCheck.toStdString();
+    ExpectDN50Flows(meter, {800, 8000, 800, 8000});
 }
 
 // ---- Coriolis ---------------------------------------------------------------------------------
@@ -555,6 +590,49 @@ TEST(CoriolisChoice, LiquidTakesTheFirstGasTheLastSteamNone) {
     EXPECT_EQ(ChooseCoriolis(kGas, 5, 0, 1).own, 0);
     EXPECT_EQ(ChooseCoriolis(liquid, 5, 0).own, 15);
     EXPECT_EQ(ChooseCoriolis(liquid, 1, 2).own, 0);
+}
+
+// Natural gas of standard density 0.7 kg/m³ and the sample's kind of ranges, in kg/h:
+// DN 15 20 … 600, DN 25 40 … 2000, DN 40 150 … 6000; loss 0.01 × x² kPa at load x %.
+void ChooseForNaturalGas(CCoriolis& c, const char* units, float minFlow, float maxFlow) {
+    FillLiquidCoriolis(c);
+    c.Input.Medium = kGas;
+    c.Input.Density = 0.7F;
+    c.Input.FlowUnits = QString::fromUtf8(units);
+    c.Input.MinFlow = minFlow;
+    c.Input.MaxFlow = maxFlow;
+    c.Input.MaxPressureLoss = 0;
+    c.Candidates = CoriolisCandidates({15, 25, 40});
+    c.Rows.FlowRanges = {Range(15, "кг/ч", 20, 600), Range(25, "кг/ч", 40, 2000),
+                         Range(40, "кг/ч", 150, 6000)};
+    for (std::int32_t dn : {15, 25, 40})
+        c.Rows.SrvCalcCsPressureLoss.push_back(LossRow(dn, "газ", 1, "2", 0, 0, 0.01F));
+    c.ApplyFlowRanges();
+    c.ComputePressureLoss();
+    c.ChooseDN();
+}
+
+TEST(CoriolisGas, AMassFlowMeetsTheMassRangesAsItStands) {
+    // 50 … 1000 kg/h, scale 1000 kg/h. DN 15 carries 600 < 1000; DN 25 carries 2000 ≥ 1000
+    // from 40 ≤ 50; DN 40 starts at 150 > 50. Load 1000 × 100 ÷ 2000 = 50 %: 0.01 × 50² = 25.
+    // (The air equivalent 1000 × 0.7 ÷ 1.2 = 583 would have let DN 15 carry it.)
+    CCoriolis mass;
+    ChooseForNaturalGas(mass, "кг/ч", 50, 1000);
+    EXPECT_EQ(mass.ChosenDN, 25);
+    EXPECT_EQ(mass.ScaleWhole, 1000);
+    EXPECT_NEAR(mass.PressureLoss, 25.0F, 1e-3F);
+}
+
+TEST(CoriolisGas, AVolumeFlowMeetsTheRangesAsItsAirEquivalent) {
+    // 50 … 1000 нм3/ч: the ranges ÷ 0.7 are DN 15 28.6 … 857, DN 25 57.1 … 2857, DN 40
+    // 214 … 8571 нм3/ч; the scale's air equivalent is 1000 × 0.7 ÷ 1.2 = 583 and the minimum's
+    // 50 × 0.7 ÷ 1.2 = 29.2. Only DN 15 starts low enough (28.6 ≤ 29.2) and it reaches 583.
+    // Load 583.3 × 100 ÷ 857.1 = 68.06 %: 0.01 × 68.06² = 46.3 kPa.
+    CCoriolis volume;
+    ChooseForNaturalGas(volume, "нм3/ч", 50, 1000);
+    EXPECT_EQ(volume.ChosenDN, 15);
+    EXPECT_EQ(volume.ScaleWhole, 1000);
+    EXPECT_NEAR(volume.PressureLoss, 46.3F, 0.05F);
 }
 
 TEST(CoriolisResults, DensityLimitsThenTheChoiceReachTheMeter) {

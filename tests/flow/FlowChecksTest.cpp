@@ -286,6 +286,17 @@ const PressureCase kPressures[] = {
     {"AboveSeries", "нейтральная", 20, 150000, 1500},
     {"UnknownAggressivity", "Нейтральная", 600, 900, 10},
     {"NeutralHotUsesCurve2", "нейтральная", 800, 79, 10}, // k 0.079: p = 1000
+    // One point inside each remaining interval, at k × 1002 kPa: the derated 1002 kPa needs
+    // PN 16, where a factor 0.2 % too high (a neighbouring interval's line) would leave PN 10.
+    {"Curve1From350To425", "нейтральная", 400, 641.28F, 16},      // 0.7 − 0.0012 × 50 = 0.64
+    {"Curve2From350To400", "агрессивная", 380, 845.688F, 16},     // 0.88 − 0.0012 × 30 = 0.844
+    {"Curve2From400To435", "агрессивная", 420, 793.584F, 16},     // 0.82 − 0.0014 × 20 = 0.792
+    {"Curve2From435To500", "нейтральная", 470, 718.935F, 16},     // 0.77 − 0.0015 × 35 = 0.7175
+    {"Curve2From500To540", "слабоагрессивная", 520, 636.27F, 16}, // 0.67 − 0.00175 × 20 = 0.635
+    {"Curve2From540To600", "агрессивная", 570, 535.068F, 16},     // 0.6 − 0.0022 × 30 = 0.534
+    {"Curve2From600To650", "агрессивная", 625, 405.81F, 16},      // 0.47 − 0.0026 × 25 = 0.405
+    {"Curve2From650To700", "агрессивная", 680, 268.536F, 16},     // 0.34 − 0.0024 × 30 = 0.268
+    {"Curve2From700To750", "агрессивная", 720, 163.927F, 16},     // 0.22 − 0.00282 × 20 = 0.1636
 };
 
 class NominalPressure : public ::testing::TestWithParam<PressureCase> {};

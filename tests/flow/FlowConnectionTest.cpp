@@ -417,6 +417,14 @@ TEST_P(FlowRefusedInput, NamesTheField) {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+std::function<void(FlowInputData&)> GasOfHumidity(float humidity) {
+    return [humidity](FlowInputData& in) {
+        in.Medium = QStringLiteral("газ");
+        in.Compressibility = 1;
+        in.Humidity = humidity;
+    };
+}
+
 const RefusalCase kRefusals[] = {
     {"UsableLiquidWithoutZ", [](FlowInputData&) {}, ""},
     {"ZeroViscosityIsUsable", [](FlowInputData& in) { in.Viscosity = 0; }, ""},
@@ -432,6 +440,20 @@ const RefusalCase kRefusals[] = {
          in.Compressibility = 0.98F;
      },
      ""},
+    {"UnknownUnits", [](FlowInputData& in) { in.FlowUnits = QStringLiteral("л/ч"); }, "FlowUnits"},
+    {"NoUnits", [](FlowInputData& in) { in.FlowUnits.clear(); }, "FlowUnits"},
+    {"MassUnits", [](FlowInputData& in) { in.FlowUnits = QStringLiteral("кг/ч"); }, ""},
+    {"ZeroMinimum", [](FlowInputData& in) { in.MinFlow = 0; }, "MinFlow"},
+    {"NegativeMinimum", [](FlowInputData& in) { in.MinFlow = -1; }, "MinFlow"},
+    {"MinimumNaN", [](FlowInputData& in) { in.MinFlow = kNaN; }, "MinFlow"},
+    {"ZeroMaximum", [](FlowInputData& in) { in.MaxFlow = 0; }, "MaxFlow"},
+    {"NegativeMaximum", [](FlowInputData& in) { in.MaxFlow = -7; }, "MaxFlow"},
+    {"MaximumNaN", [](FlowInputData& in) { in.MaxFlow = kNaN; }, "MaxFlow"},
+    {"GasHumidityAbove100", GasOfHumidity(100.5F), "Humidity"},
+    {"GasHumidityBelow0", GasOfHumidity(-1), "Humidity"},
+    {"GasHumidityNaN", GasOfHumidity(kNaN), "Humidity"},
+    {"GasSaturated", GasOfHumidity(100), ""},
+    {"LiquidHumidityIsNotRead", [](FlowInputData& in) { in.Humidity = -5; }, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowRefusedInput, ::testing::ValuesIn(kRefusals),

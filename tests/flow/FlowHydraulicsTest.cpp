@@ -40,11 +40,6 @@ TEST_P(GasDensityTest, Computes) {
                 c.expected, c.tolerance);
 }
 
-// 283.73 · ρn · p ÷ Z ÷ (T + 273.15), p = 0.0102 · P.
-float Dry(float pressure, float temperature, float z, float standardDensity) {
-    return 283.73f * standardDensity * 0.0102f * pressure / z / (temperature + 273.15f);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, GasDensityTest,
     testing::Values(
@@ -54,18 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         GasDensityCase{"HalfSaturatedAir", 101.325f, 20, 50, 1, 1.205f, 1.2001f, 0.0001f},
         // 99.6 °C reads row 100 of the tables: nearly pure saturated steam.
         GasDensityCase{"NearBoiling", 101.325f, 99.6f, 100, 1, 1.205f, 0.59799f, 0.0001f},
+        // The rest are dry, by the ideal gas from 20 °C and 101.325 kPa: ρn · P ÷ 101.325 ·
+        // 293.15 ÷ (T + 273.15) ÷ Z, within 0.05 % (the code's rounded constants differ by 0.03 %).
         // Water no longer boils above the gas temperature: dry.
-        GasDensityCase{"AboveSaturation", 101.325f, 150, 100, 1, 1.205f,
-                       Dry(101.325f, 150, 1, 1.205f), 1e-6f},
-        GasDensityCase{"BeyondTheTables", 1000, 400, 100, 1, 1.205f, Dry(1000, 400, 1, 1.205f),
-                       1e-6f},
+        GasDensityCase{"AboveSaturation", 101.325f, 150, 100, 1, 1.205f, 0.8348f, 0.0005f},
+        GasDensityCase{"BeyondTheTables", 1000, 400, 100, 1, 1.205f, 5.179f, 0.003f},
         // p ≤ 1 and p > 220 kgf/cm²: no saturation temperature, so dry.
-        GasDensityCase{"BelowThePolynomials", 90, 20, 100, 1, 1.205f, Dry(90, 20, 1, 1.205f),
-                       1e-6f},
-        GasDensityCase{"AboveThePolynomials", 25000, 20, 100, 0.9f, 0.68f,
-                       Dry(25000, 20, 0.9f, 0.68f), 1e-4f},
-        GasDensityCase{"BelowZeroCelsius", 101.325f, -10, 100, 1, 1.205f,
-                       Dry(101.325f, -10, 1, 1.205f), 1e-6f}),
+        GasDensityCase{"BelowThePolynomials", 90, 20, 100, 1, 1.205f, 1.0703f, 0.0006f},
+        GasDensityCase{"AboveThePolynomials", 25000, 20, 100, 0.9f, 0.68f, 186.42f, 0.1f},
+        GasDensityCase{"BelowZeroCelsius", 101.325f, -10, 100, 1, 1.205f, 1.3424f, 0.0007f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlowHydraulicsTest, DryGasDensityFollowsTheIdealGas) {
@@ -279,10 +271,13 @@ TEST(FlowHydraulicsTest, FirstValueReachingTheBound) {
 
 TEST(FlowHydraulicsTest, CoriolisPressureLoss) {
     EXPECT_FLOAT_EQ(*CoriolisLoad(FlowMedium::Liquid, 10, 800, 20), 50.0f);
-    EXPECT_FLOAT_EQ(*CoriolisLoad(FlowMedium::Gas, 10, 2.4f, 20), 100.0f);
+    const QString volume = QStringLiteral("нм3/ч"), mass = QStringLiteral("кг/ч");
+    EXPECT_FLOAT_EQ(*CoriolisLoad(FlowMedium::Gas, 10, CoriolisGasFactor(volume, 2.4f), 20),
+                    100.0f);
+    EXPECT_FLOAT_EQ(*CoriolisLoad(FlowMedium::Gas, 10, CoriolisGasFactor(mass, 2.4f), 20), 50.0f);
     EXPECT_EQ(CoriolisLoad(FlowMedium::Steam, 10, 4, 20), 0.0f);
     EXPECT_FALSE(CoriolisLoad(FlowMedium::Liquid, 10, 800, 0));
-    EXPECT_FALSE(CoriolisLoad(FlowMedium::Gas, 10, 1.2f, 0));
+    EXPECT_FALSE(CoriolisLoad(FlowMedium::Gas, 10, 1, 0));
 
     const auto loss = [](const char* exponent) {
         return CoriolisPressureLoss(QString::fromLatin1(exponent), 50, 1, 0.1f, 0.01f, 0, 0);

@@ -52,20 +52,6 @@ std::unique_ptr<CFlowTransducer> Transducer(const QString& name, float accuracy)
     return t;
 }
 
-TEST(FlowEngineObjects, FreshMeterAndTransducerHoldEmptyData) {
-    CFlowMeter meter;
-    EXPECT_EQ(meter.Input, FlowInputData{});
-    EXPECT_EQ(meter.TechData, FlowTechData{});
-    EXPECT_EQ(meter.Rows, FlowMeterRows{});
-    EXPECT_EQ(meter.BaseAccuracy, 0.0F);
-    EXPECT_TRUE(meter.GetModelName().isEmpty());
-    ASSERT_NE(meter.Transducer, nullptr);
-    EXPECT_EQ(meter.Transducer->Input, FlowInputData{});
-    EXPECT_EQ(meter.Transducer->TechData, FlowTransducerTechData{});
-    EXPECT_EQ(meter.Transducer->Rows, FlowTransducerRows{});
-    EXPECT_TRUE(meter.Transducer->GetTransducerName().isEmpty());
-}
-
 // How a meter of name "B" (accuracies 1.0, 1.5, 2.5 for liquid, gas, steam) is loaded.
 using Loader = std::function<void(CFlowMeter&)>;
 

@@ -540,9 +540,7 @@ class FlowPrincipleResults : public ::testing::TestWithParam<MeterCase> {};
 
 // A flanged water point of 1 … 7 m³/h at PN 16 and a meter of DNs 50 and 25 with flanges for
 // both.
-TEST_P(FlowPrincipleResults, ReachTheMeter) {
-    const MeterCase& c = GetParam();
-    CFlowMeter m;
+void ArrangePrincipleMeter(CFlowMeter& m, const MeterCase& c) {
     FillGoodMeter(m);
     FlowInputData in = Water();
     in.ConnectionType = QStringLiteral("фланцевое");
@@ -559,6 +557,13 @@ TEST_P(FlowPrincipleResults, ReachTheMeter) {
     }
     m.Rows.Electroconductivities = {{M, 1}};
     c.arrange(m);
+}
+
+TEST_P(FlowPrincipleResults, ReachTheMeter) {
+    const MeterCase& c = GetParam();
+    CFlowMeter m;
+    ArrangePrincipleMeter(m, c);
+    const FlowInputData in = m.Input;
     const FlowInputData caller = m.Input;
     EXPECT_EQ(m.Check(), *c.failedCheck == 0);
     EXPECT_EQ(m.FailedCheck, QString::fromUtf8(c.failedCheck));
@@ -649,6 +654,23 @@ const MeterCase kMeterCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowPrincipleResults, ::testing::ValuesIn(kMeterCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The vortex-acoustic DN 50 ranges 0.5 … 20 as the principle compares them, in m³/h of water:
+// for the same point in kg/h the meter holds the scale 8000 and the range 500 … 20000 kg/h, and
+// "Расход max" compares kg/h.
+TEST(FlowPrincipleResults, AMassPointHoldsEveryFlowInKilograms) {
+    const MeterCase& acoustic = kMeterCases[std::size(kMeterCases) - 1];
+    ASSERT_STREQ(acoustic.name, "VortexAcousticInKilograms");
+    CFlowMeter m;
+    ArrangePrincipleMeter(m, acoustic);
+    ASSERT_TRUE(m.Check()) << m.FailedCheck.toStdString();
+    EXPECT_EQ(m.ChosenDN, 50);
+    EXPECT_EQ(m.ScaleMax, 8000.0F);
+    EXPECT_FLOAT_EQ(m.DNMinFlow, 500.0F);
+    EXPECT_FLOAT_EQ(m.DNMaxFlow, 20000.0F);
+    EXPECT_TRUE(m.CheckCodeCriterion(QStringLiteral("Расход max"), QStringLiteral("=20000")));
+    EXPECT_FALSE(m.CheckCodeCriterion(QStringLiteral("Расход max"), QStringLiteral("=20")));
+}
 
 // ---- Sample catalogue -----------------------------------------------------------------------
 

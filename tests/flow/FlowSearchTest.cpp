@@ -64,6 +64,13 @@ FlowInputData SteamPoint() {
     return in;
 }
 
+// The water point for a meter whose transducer stands apart: the sample's sensors fit it.
+FlowInputData RemoteWaterPoint() {
+    FlowInputData in = WaterPoint();
+    in.MeterType = QStringLiteral("разнесенный полевой");
+    return in;
+}
+
 // ---- Refusals and catalogue errors -------------------------------------------------------------
 
 // A flow catalogue from the schema and the given statements.
@@ -96,10 +103,16 @@ TEST(FlowSearch, RequirementsTheChecksCannotComputeWithAreRefusedBeforeAnyModel)
         {"Density", [nan](FlowInputData& in) { in.Density = nan; }},
         {"Viscosity", [](FlowInputData& in) { in.Viscosity = -1; }},
         {"Compressibility", [](FlowInputData& in) { in.Compressibility = 0; }},
+        {"FlowUnits", [](FlowInputData& in) { in.FlowUnits = QStringLiteral("т/ч"); }},
+        {"MinFlow", [](FlowInputData& in) { in.MinFlow = 0; }},
+        {"MaxFlow", [nan](FlowInputData& in) { in.MaxFlow = nan; }},
+        {"Humidity", [](FlowInputData& in) { in.Humidity = 120; }},
     };
     CFlowBase base;
     for (const auto& [field, fault] : faults) {
-        FlowInputData point = field == std::string("Compressibility") ? GasPoint() : WaterPoint();
+        const bool gas =
+            field == std::string("Compressibility") || field == std::string("Humidity");
+        FlowInputData point = gas ? GasPoint() : WaterPoint();
         fault(point);
         try {
             SearchFlowMeters(base, point);
@@ -159,7 +172,8 @@ TEST(FlowSearch, TheBufferGivesWhatTheDatabaseGives) {
     ASSERT_TRUE(buffered.IsBuffered());
     FlowInputData inviscid = WaterPoint();
     inviscid.Viscosity = 0; // an unbounded Reynolds number
-    for (const FlowInputData& point : {WaterPoint(), inviscid, GasPoint(), SteamPoint()}) {
+    for (const FlowInputData& point :
+         {WaterPoint(), inviscid, RemoteWaterPoint(), GasPoint(), SteamPoint()}) {
         const FlowSearchResult a = SearchFlowMeters(database, point);
         const FlowSearchResult b = SearchFlowMeters(buffered, point);
         const Outcome oa = OutcomeOf(a);
@@ -221,6 +235,15 @@ TEST(FlowSearchDemonstration, SampleCatalogueForALiquidAGasAndSteam) {
           {"ВХ-221Ф", 25},
           {"ДПР-50Д", 50},
           {"КМР-15", 15}}},
+        {"жидкость, разнесенный полевой",
+         RemoteWaterPoint(),
+         {{"CoriMass 25S", 25},
+          {"MagLine 15", 25},
+          {"VTR-3050", 25},
+          {"АВР-80С", 50},
+          {"ВХ-221Ф", 25},
+          {"ДПР-50Д", 50},
+          {"КМР-15", 25}}},
         {"пар",
          SteamPoint(),
          {{"VTR-3050", 50}, {"ВХ-221Ф", 50}, {"ДПР-50Д", 80}, {"ДРС-100В", 80}}},
@@ -238,6 +261,23 @@ TEST(FlowSearchDemonstration, SampleCatalogueForALiquidAGasAndSteam) {
             EXPECT_FALSE(step.empty()) << model;
         for (const auto& fit : result.Fits)
             methods.insert(fit.Method);
+    }
+    // The sensors pass the whole check completed by the first listed transducer that fits it,
+    // and their codes join the transducer's.
+    const std::map<std::string, std::string> transducers = {
+        {"CoriMass 25S", "UniTrans 3"}, {"MagLine 15", "ПРЭ-100"}, {"АВР-80С", "UniTrans 3"}};
+    for (const auto& fit : SearchFlowMeters(base, RemoteWaterPoint()).Fits) {
+        const auto sensor = transducers.find(fit.Model.toStdString());
+        if (sensor == transducers.end()) {
+            EXPECT_TRUE(fit.Transducer.isEmpty()) << fit.Model.toStdString();
+            continue;
+        }
+        const QString transducer = QString::fromStdString(sensor->second);
+        EXPECT_EQ(fit.Transducer, transducer);
+        EXPECT_EQ(fit.Meter->TransducerName, transducer);
+        EXPECT_TRUE(fit.OrderingCode.contains(QStringLiteral(" в комплекте с ") + transducer))
+            << fit.OrderingCode.toStdString();
+        EXPECT_EQ(fit.FullName, fit.Model + QStringLiteral(", преобразователь ") + transducer);
     }
     EXPECT_EQ(methods.size(), 7u) << "every principle fits at least once";
 }

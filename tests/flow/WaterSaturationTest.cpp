@@ -7,22 +7,29 @@ using namespace flow;
 
 namespace {
 
-TEST(WaterSaturationTest, TablesHoldTheDataFileRowForRow) {
+// The rows the data file marks "fixed" are the program's reference values, kept exactly; the
+// others are checked against IAPWS-IF97 below.
+TEST(WaterSaturationTest, TablesKeepTheFixedRowsExactly) {
     const QStringList lines =
         testing_support::ReadTextFile(QStringLiteral(DRAVONEL_SATURATION_CSV))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     int rows = 0;
+    int fixed = 0;
     for (const QString& line : lines) {
         if (line.startsWith(QLatin1Char('#')) || line.startsWith(QStringLiteral("celsius")))
             continue;
         const QStringList f = line.split(QLatin1Char(','));
         ASSERT_EQ(f.size(), 4) << line.toStdString();
         ASSERT_EQ(f[0].toInt(), rows);
-        EXPECT_EQ(SaturationPressureTable[rows], f[1].toInt()) << rows;
-        EXPECT_EQ(SaturatedSteamDensityTable[rows], f[2].toInt()) << rows;
+        if (f[3].trimmed() == QStringLiteral("fixed")) {
+            EXPECT_EQ(SaturationPressureTable[rows], f[1].toInt()) << rows;
+            EXPECT_EQ(SaturatedSteamDensityTable[rows], f[2].toInt()) << rows;
+            ++fixed;
+        }
         ++rows;
     }
     EXPECT_EQ(rows, kSaturationRows);
+    EXPECT_EQ(fixed, 10);
     for (int i = 1; i < kSaturationRows; ++i) {
         EXPECT_GT(SaturationPressureTable[i], SaturationPressureTable[i - 1]) << i;
         EXPECT_GT(SaturatedSteamDensityTable[i], SaturatedSteamDensityTable[i - 1]) << i;

@@ -165,6 +165,29 @@ INSTANTIATE_TEST_SUITE_P(
         PCase{"option_other_value", "Опция 3", "B", Adopt(3, "A"), Outcome::Fails},
         PCase{"option_letters_raise", "Опция x", "A", nullptr, Outcome::Raises}));
 
+// Thousandths: the value and the field are each read as their shortest decimal and cut, so a
+// field equal to the value always meets it and a field just past a thousandth does not.
+auto Scale(float s) {
+    return [s](CPressure& p) { p.ScaleMax = s; };
+}
+INSTANTIATE_TEST_SUITE_P(
+    Thousandths, PressureCriterion,
+    ::testing::Values(
+        PCase{"sixteenth_equal", kScale, "=0.0625", Scale(0.0625f), Outcome::Holds},
+        PCase{"sixteenth_same_thousandth", kScale, "=0.0625", Scale(0.0629f), Outcome::Holds},
+        PCase{"sixteenth_next_thousandth", kScale, "=0.0625", Scale(0.063f), Outcome::Fails},
+        PCase{"sixteenth_not_below_itself", kScale, "<0.0625", Scale(0.0625f), Outcome::Fails},
+        PCase{"sixteenth_below", kScale, "<0.0625", Scale(0.061f), Outcome::Holds},
+        PCase{"half_thousandth_equal", kScale, "=0.3335", Scale(0.3335f), Outcome::Holds},
+        PCase{"accuracy_035_equal", kAcc, "=0.35", Accuracy(0.35f), Outcome::Holds},
+        PCase{"accuracy_035_near", kAcc, "=0.35", Accuracy(0.351f), Outcome::Fails},
+        PCase{"four_decimals_equal", kScale, "=1.2345", Scale(1.2345f), Outcome::Holds},
+        PCase{"four_decimals_near", kScale, "=1.2345", Scale(1.235f), Outcome::Fails},
+        PCase{"below_a_thousandth_equal", kAcc, "=0.0005", Accuracy(0.0005f), Outcome::Holds},
+        PCase{"below_a_thousandth_near", kAcc, "=0.0005", Accuracy(0.001f), Outcome::Fails},
+        PCase{"tenth_at_least_equal", kAcc, ">=0.1", Accuracy(0.1f), Outcome::Holds},
+        PCase{"tenth_at_least_near", kAcc, ">=0.1", Accuracy(0.0999f), Outcome::Fails}));
+
 // ---- Seal -----------------------------------------------------------------------------------
 
 using SCase = CriterionCase<CPERMEATOR>;

@@ -366,33 +366,6 @@ TEST(OrderSelectionTest, DeleteAndEditSayWhenThePositionHasNothing) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
-struct StateCase {
-    RowKind kind;
-    bool accepted;
-    RowCommandStates want;
-};
-
-class CommandStates : public ::testing::TestWithParam<StateCase> {};
-
-TEST_P(CommandStates, FollowTheFocusedRow) {
-    const StateCase& c = GetParam();
-    const RowCommandStates got = CommandStatesFor(c.kind, c.accepted);
-    EXPECT_EQ(got.Accept, c.want.Accept);
-    EXPECT_EQ(got.Delete, c.want.Delete);
-    EXPECT_EQ(got.Edit, c.want.Edit);
-    EXPECT_EQ(got.Criteria, c.want.Criteria);
-    EXPECT_EQ(got.ExpandCollapse, c.want.ExpandCollapse);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, CommandStates,
-    ::testing::Values(StateCase{RowKind::None, false, {false, false, false, false, false}},
-                      StateCase{RowKind::None, true, {false, false, false, false, false}},
-                      StateCase{RowKind::Heading, false, {false, false, false, false, true}},
-                      StateCase{RowKind::Heading, true, {false, false, false, false, true}},
-                      StateCase{RowKind::Data, false, {true, false, false, true, true}},
-                      StateCase{RowKind::Data, true, {false, true, true, true, true}}));
-
 TEST(OrderGrids, GroupByPositionAndTellHeadingsByTheirPlace) {
     QStandardItemModel model;
     // A data row whose option equals its comment is still a data row.

@@ -259,6 +259,19 @@ TEST_F(OrderWindow, ListsASampleModelByPositionAndDoubleClickAccepts) {
     DoubleClick(grid, model->index(0, 0));
     EXPECT_TRUE(order->Selection.Options().empty());
     const QModelIndex row = DataRow(grid, 0);
+    // A data row not yet accepted offers accepting only; a heading only expanding.
+    Focus(grid, row);
+    order->dxDBOrdersContextPopup();
+    EXPECT_TRUE(order->MOdPAccept->isEnabled());
+    EXPECT_FALSE(order->MOdPDelete->isEnabled());
+    EXPECT_FALSE(order->MOdPEdit->isEnabled());
+    EXPECT_TRUE(order->MOdPCrits->isEnabled());
+    EXPECT_TRUE(order->MOdPExpand->isEnabled());
+    Focus(grid, model->index(0, 0));
+    order->dxDBOrdersContextPopup();
+    for (QAction* off : {order->MOdPAccept, order->MOdPDelete, order->MOdPEdit, order->MOdPCrits})
+        EXPECT_FALSE(off->isEnabled()) << off->text().toStdString();
+    EXPECT_TRUE(order->MOdPExpand->isEnabled());
     DoubleClick(grid, row);
     ASSERT_EQ(order->Selection.Options().size(), 1u);
     EXPECT_EQ(order->EditMark->text(), " " + ordering::CellText(row, 1));

@@ -116,6 +116,47 @@ const QString kLevelModels = QStringLiteral(
     "(SELECT PermeatorModel FROM LevelModels__Permeators s WHERE s.LevelModel = m.LevelModel "
     "ORDER BY rowid LIMIT 1) FROM LevelModels m ORDER BY m.rowid");
 
+// The codes the sample's rules give each model for the points above, read from its ordering-code
+// rows by hand: ПДМ-11 takes "ПДМ-11", "Н" (no explosion protection), "0250" (the first upper
+// limit not below 100 kPa), "A" (4-20 мА), "И" (local indication) and "М20" (the thread). The
+// second mark is that of the model's first seal; empty without one.
+struct ExpectedMarks {
+    const char* first;
+    const char* second;
+};
+
+const std::map<QString, ExpectedMarks> kPressureMarks = {
+    {QStringLiteral("ПДМ-11"), {"ПДМ-11 Н 0250 A И М20 ", ""}},
+    {QStringLiteral("ПДМ-12Д"), {"ПДМ-12Д Н 0250 A И ", "МС50Ф 50 40 К S "}},
+    {QStringLiteral("ПДМ-14А"), {"ПДМ-14А Н 0250 A И М20 ", ""}},
+    {QStringLiteral("ПДМ-21Г"), {"ПДМ-21Г Н 0100 A И ", "МС50Ф 50 40 К S "}},
+    {QStringLiteral("RX-720"), {"RX720 Н 0200 A И S1 ", "RS12P 50 40 К S "}},
+    {QStringLiteral("RX-740D"), {"RX740D Н 0250 A И ", "RS12P 50 40 К S "}},
+    {QStringLiteral("YP-410"), {"YP410 Н 0500 A И /A1 ", "WD200 50 40 К S "}},
+    {QStringLiteral("YP-430A"), {"YP430A Н 0130 A И ", ""}},
+    {QStringLiteral("WT-15"), {"WT15 P ", ""}},
+    {QStringLiteral("JP-402"), {"402 405 511 ", ""}},
+};
+
+const std::map<QString, const char*> kSealCodes = {
+    {QStringLiteral("МС-50Ф"), "МС50Ф 50 40 К S "}, {QStringLiteral("МС-80Ф"), "МС80Ф 50 40 К S "},
+    {QStringLiteral("RS-12P"), "RS12P 50 40 К S "}, {QStringLiteral("WD-200"), "WD200 50 40 К S "},
+    {QStringLiteral("WD-210К"), "WD210K 25 ПД К "},
+};
+
+const std::map<QString, ExpectedMarks> kLevelMarks = {
+    {QStringLiteral("УР-201"), {"УР-201 Н 10 A ВВ ", ""}},
+    {QStringLiteral("УР-202"), {"УР-202 Н 10 A ВВ ", ""}},
+    {QStringLiteral("ГУ-31"), {"ГУ-31 Н М A 250 ", "МС50Ф 50 40 К S "}},
+    {QStringLiteral("LR-560"), {"LR560 Н A A ", ""}},
+    {QStringLiteral("LR-580"), {"LR580 Н 2 A ", ""}},
+    {QStringLiteral("YL-110"), {"YL110 Н S A ", "WD200 50 40 К S "}},
+    {QStringLiteral("WL-10"), {"WL10 T ", ""}},
+    {QStringLiteral("JL-5"), {"JL5 1000 ", ""}},
+    {QStringLiteral("ТПУ-1"), {"ТПУ-1   ", ""}},
+    {QStringLiteral("ТК-УП-3"), {"ТК-УП-3 А ", ""}},
+};
+
 std::map<QString, ModelRow> SealsByName() {
     std::map<QString, ModelRow> seals;
     for (const ModelRow& row : ReadModels(kSealModels))
@@ -127,7 +168,7 @@ TEST(SampleCatalogue, EveryPressureModelComposesItsRows) {
     OrderingCatalogue catalogue;
     const auto seals = SealsByName();
     const auto models = ReadModels(kPressureModels);
-    ASSERT_GE(models.size(), 10u);
+    ASSERT_EQ(models.size(), kPressureMarks.size());
     for (const ModelRow& row : models) {
         SCOPED_TRACE(row.Name.toStdString());
         CPressure p;
@@ -144,14 +185,17 @@ TEST(SampleCatalogue, EveryPressureModelComposesItsRows) {
         FormattedSpecRecord first, second;
         std::int32_t count = 0;
         p.GetSpecText(QStringLiteral("P101"), first, second, count);
-        EXPECT_FALSE(first.Mark.isEmpty());
-        EXPECT_FALSE(first.Description.isEmpty());
+        ASSERT_EQ(kPressureMarks.count(row.Name), 1u);
+        const ExpectedMarks& want = kPressureMarks.at(row.Name);
+        EXPECT_EQ(first.Mark.toStdString(), want.first);
         EXPECT_FALSE(first.Description.contains(QStringLiteral("<S>")));
-        EXPECT_FALSE(first.ProducerName.isEmpty());
+        EXPECT_TRUE(first.ProducerName.startsWith(row.Producer, Qt::CaseInsensitive))
+            << first.ProducerName.toStdString();
         EXPECT_EQ(count, row.Seal.isEmpty() ? 1 : 2);
         if (count == 2) {
-            EXPECT_FALSE(second.Mark.isEmpty());
-            EXPECT_FALSE(second.ProducerName.isEmpty());
+            EXPECT_EQ(second.Mark.toStdString(), want.second);
+            EXPECT_TRUE(
+                second.ProducerName.startsWith(seals.at(row.Seal).Producer, Qt::CaseInsensitive));
             EXPECT_EQ(p.FullCode.contains(QStringLiteral("в комплекте с ")), !row.SeparateSealCode);
         }
     }
@@ -160,7 +204,7 @@ TEST(SampleCatalogue, EveryPressureModelComposesItsRows) {
 TEST(SampleCatalogue, EverySealComposesItsCodeAndDescription) {
     OrderingCatalogue catalogue;
     const auto seals = ReadModels(kSealModels);
-    ASSERT_GE(seals.size(), 5u);
+    ASSERT_EQ(seals.size(), kSealCodes.size());
     for (const ModelRow& row : seals) {
         SCOPED_TRACE(row.Name.toStdString());
         CPERMEATOR seal;
@@ -168,8 +212,9 @@ TEST(SampleCatalogue, EverySealComposesItsCodeAndDescription) {
         QString code, comment, description;
         EXPECT_TRUE(seal.GetOrderingCode(code, comment));
         EXPECT_TRUE(seal.GetSpecDescription(description));
-        EXPECT_FALSE(code.isEmpty());
-        EXPECT_FALSE(comment.isEmpty());
+        ASSERT_EQ(kSealCodes.count(row.Name), 1u);
+        EXPECT_EQ(code.toStdString(), kSealCodes.at(row.Name));
+        EXPECT_TRUE(comment.startsWith(QStringLiteral("Мембранный разделитель;\n")));
         EXPECT_FALSE(description.isEmpty());
         EXPECT_FALSE(description.contains(QStringLiteral("<S>")));
     }
@@ -179,7 +224,7 @@ TEST(SampleCatalogue, EveryLevelModelComposesItsRows) {
     OrderingCatalogue catalogue;
     const auto seals = SealsByName();
     const auto models = ReadModels(kLevelModels);
-    ASSERT_GE(models.size(), 10u);
+    ASSERT_EQ(models.size(), kLevelMarks.size());
     for (const ModelRow& row : models) {
         SCOPED_TRACE(row.Name.toStdString());
         CLEVEL l;
@@ -194,13 +239,15 @@ TEST(SampleCatalogue, EveryLevelModelComposesItsRows) {
         FormattedSpecRecord first, second;
         std::int32_t count = 0;
         l.GetSpecText(QStringLiteral("L101"), first, second, count);
-        EXPECT_FALSE(first.Mark.isEmpty());
-        EXPECT_FALSE(first.Description.isEmpty());
+        ASSERT_EQ(kLevelMarks.count(row.Name), 1u);
+        const ExpectedMarks& want = kLevelMarks.at(row.Name);
+        EXPECT_EQ(first.Mark.toStdString(), want.first);
         EXPECT_FALSE(first.Description.contains(QStringLiteral("<S>")));
-        EXPECT_FALSE(first.ProducerName.isEmpty());
+        EXPECT_TRUE(first.ProducerName.startsWith(row.Producer, Qt::CaseInsensitive))
+            << first.ProducerName.toStdString();
         EXPECT_EQ(count, row.Seal.isEmpty() ? 1 : 2);
         if (count == 2) {
-            EXPECT_FALSE(second.Mark.isEmpty());
+            EXPECT_EQ(second.Mark.toStdString(), want.second);
             EXPECT_FALSE(second.Description.isEmpty());
             EXPECT_EQ(second.Quantity, QStringLiteral("2"));
         }

@@ -442,7 +442,9 @@ TEST_F(MainWindow, ViewTogglesResizeAndHelp) {
     Item(*form, "MTreeView")->trigger();
     EXPECT_FALSE(form->TreeView->isVisible());
     EXPECT_FALSE(form->Panel1->isVisible());
-    EXPECT_TRUE(form->Splitter1->isVisible());
+    // The child windows' area takes the room the index gave up.
+    QApplication::processEvents();
+    EXPECT_EQ(form->MdiArea->width(), form->Splitter1->width());
     EXPECT_FALSE(Item(*form, "MTreeView")->isChecked());
     Item(*form, "MTreeView")->trigger();
     EXPECT_TRUE(form->TreeView->isVisible());

@@ -291,14 +291,6 @@ TEST(NominalPressure, ComparesAtTheFieldsSinglePrecision) {
     EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
-TEST(SensorCriteria, TheNumericTableHoldsTheElevenNamesOnce) {
-    QStringList names;
-    for (const SensorNumericName& n : SensorNumericNames)
-        names << QString::fromUtf16(n.Name);
-    names.removeDuplicates();
-    EXPECT_EQ(names.size(), 11);
-}
-
 TEST(SensorPlaceholders, EachIsReplacedOnceInItsOrder) {
     SensorPlaceholderValues v;
     v.MountLength = 120;

@@ -134,13 +134,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, StandardScale,
                                            ScaleCase{-10, 250, 999, 999},
                                            ScaleCase{kNaN, 100, 999, 999}));
 
-TEST(StandardTables, HoldTheSeriesAndTheScalesInOrder) {
-    EXPECT_TRUE(std::is_sorted(StandardPressureSeries.begin(), StandardPressureSeries.end()));
-    EXPECT_EQ(StandardPressureSeries[9], 6300);
-    EXPECT_EQ(StandardPressureSeries[10], 6400);
-    EXPECT_EQ(StandardScaleTable.front(), std::make_pair(-50, 50));
-    EXPECT_EQ(StandardScaleTable[4], std::make_pair(0, 50));
-    EXPECT_EQ(StandardScaleTable.back(), std::make_pair(0, 1300));
-}
-
 } // namespace

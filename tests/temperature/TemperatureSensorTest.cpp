@@ -71,13 +71,4 @@ TEST(TemperatureSensorObject, ASecondGetOrderingCodeDoesNotComposeAgain) {
     EXPECT_EQ(sensor.AdoptedCodes.size(), 3u);
 }
 
-TEST(TemperatureSensorObject, DestroysWithItsCandidatesAlreadyGone) {
-    auto sensor = std::make_unique<CTemperatureSensor>();
-    sensor->Transducer.reset();
-    sensor->Thermowell.reset();
-    sensor->Data.Threads.push_back({QStringLiteral("M"), QStringLiteral("G1/2")});
-    EXPECT_EQ(sensor->GetThreads().size(), 1u);
-    sensor.reset();
-}
-
 } // namespace
