@@ -144,12 +144,13 @@ QString RowCountText(int shown, int total) {
     return QStringLiteral("Записей: %1 из %2").arg(shown).arg(total);
 }
 
-GroupedGridModel::GroupedGridModel(QObject* parent) : QSortFilterProxyModel(parent) {
+GridRowsModel::GridRowsModel(Shape shape, QObject* parent)
+    : QSortFilterProxyModel(parent), RowShape(shape) {
     // A heading stays while one of its rows passes.
-    setRecursiveFilteringEnabled(true);
+    setRecursiveFilteringEnabled(shape == Shape::Grouped);
 }
 
-void GroupedGridModel::SetColumnFilter(int column, const QString& text) {
+void GridRowsModel::SetColumnFilter(int column, const QString& text) {
     if (column < 0)
         return;
     if (Filters.size() <= column)
@@ -160,23 +161,26 @@ void GroupedGridModel::SetColumnFilter(int column, const QString& text) {
     invalidateRowsFilter();
 }
 
-int GroupedGridModel::ShownDataRows() const {
+int GridRowsModel::DataRows(const QAbstractItemModel& model) const {
+    if (RowShape == Shape::Flat)
+        return model.rowCount();
     int count = 0;
-    for (int group = 0; group < rowCount(); ++group)
-        count += rowCount(index(group, 0));
+    for (int group = 0; group < model.rowCount(); ++group)
+        count += model.rowCount(model.index(group, 0));
     return count;
 }
 
-int GroupedGridModel::AllDataRows() const {
+int GridRowsModel::ShownDataRows() const {
+    return DataRows(*this);
+}
+
+int GridRowsModel::AllDataRows() const {
     const QAbstractItemModel* source = sourceModel();
-    int count = 0;
-    for (int group = 0; source && group < source->rowCount(); ++group)
-        count += source->rowCount(source->index(group, 0));
-    return count;
+    return source ? DataRows(*source) : 0;
 }
 
-bool GroupedGridModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    if (KindOf(left) == RowKind::Heading) {
+bool GridRowsModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (RowShape == Shape::Grouped && KindOf(left) == RowKind::Heading) {
         // A descending sort on another column still lists the groups by ascending Position: the
         // comparison is turned round, as the descending sort turns it round once more.
         const std::int32_t a = PositionOf(left), b = PositionOf(right);
@@ -191,13 +195,13 @@ bool GroupedGridModel::lessThan(const QModelIndex& left, const QModelIndex& righ
                                              : right.row() < left.row();
 }
 
-bool GroupedGridModel::filterAcceptsRow(int row, const QModelIndex& parent) const {
+bool GridRowsModel::filterAcceptsRow(int row, const QModelIndex& parent) const {
     const bool filtered = std::any_of(Filters.cbegin(), Filters.cend(),
                                       [](const QString& f) { return !f.trimmed().isEmpty(); });
     if (!filtered)
         return true;
     // A heading passes by its rows alone.
-    if (!parent.isValid())
+    if (RowShape == Shape::Grouped && !parent.isValid())
         return false;
     for (int column = 0; column < Filters.size(); ++column)
         if (!CellPassesFilter(CellText(sourceModel()->index(row, 0, parent), column),

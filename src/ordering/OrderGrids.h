@@ -38,16 +38,19 @@ int CompareCells(const QString& a, const QString& b);
 // Whether a cell passes its column's filter text: an empty filter passes every cell; a number
 // against a number must equal it; otherwise the cell holds the text, letter case aside.
 bool CellPassesFilter(const QString& cell, const QString& filter);
-// The footer of a grouped grid: the data rows shown, and of how many when a filter hides some.
+// The footer of a grid: the data rows shown, and of how many when a filter hides some.
 QString RowCountText(int shown, int total);
 
-// A grouped grid as shown: its rows sorted on a column within their Position groups and filtered
-// by one text per column. The groups keep ascending Position order unless the Position column is
-// the sorted one; a group is shown while one of its rows passes the filters.
-class GroupedGridModel : public QSortFilterProxyModel {
+// A grid's rows as shown: sorted on a column and filtered by one text per column. A grouped
+// grid's rows sort within their Position groups, which keep ascending Position order unless the
+// Position column is the sorted one, and a group is shown while one of its rows passes the
+// filters; a flat grid's rows are all data rows. Equal cells keep the filled order.
+class GridRowsModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    explicit GroupedGridModel(QObject* parent = nullptr);
+    enum class Shape { Grouped, Flat };
+
+    explicit GridRowsModel(Shape shape, QObject* parent = nullptr);
 
     void SetColumnFilter(int column, const QString& text);
     // Data rows (not headings) shown, and in the source.
@@ -59,6 +62,9 @@ protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
 
 private:
+    int DataRows(const QAbstractItemModel& model) const;
+
+    Shape RowShape;
     QStringList Filters;
 };
 

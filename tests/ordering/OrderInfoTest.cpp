@@ -449,7 +449,7 @@ TEST(OrderGrids, GroupedRowsSortWithinTheirGroupsAndFilterByEveryColumn) {
                               {3, "16000", "16000 кПа"},
                               {7, "А", "климат"},
                               {100, "Н", "общепромышленное"}});
-    GroupedGridModel rows;
+    GridRowsModel rows(GridRowsModel::Shape::Grouped);
     rows.setSourceModel(&source);
     const auto positions = [&] {
         std::vector<int> list;
@@ -503,4 +503,46 @@ TEST(OrderGrids, GroupedRowsSortWithinTheirGroupsAndFilterByEveryColumn) {
         const int group = order == Qt::AscendingOrder ? 0 : 3;
         EXPECT_EQ(options(group), QStringList({"0250", "2500", "16000"})) << order;
     }
+}
+
+TEST(OrderGrids, FlatRowsSortAsNumbersKeepEqualRowsInOrderAndFilter) {
+    // Rule rows: criterion 1 with its value; criterion 2 tells the rows apart.
+    const auto rule = [](const char* criterion, const char* value, const char* tag) {
+        CriteriaRow row;
+        row[0] = QString::fromUtf8(criterion);
+        row[1] = QString::fromUtf8(value);
+        row[2] = QString::fromUtf8(tag);
+        return row;
+    };
+    QStandardItemModel source;
+    FillCriteriaModel(source, {rule("Шкала", "1000", "a"), rule("Шкала", "120", "b"),
+                               rule("Взрывозащита", "Exd", "c"), rule("Шкала", "100", "d"),
+                               rule("Шкала", "120", "e")});
+    GridRowsModel rows(GridRowsModel::Shape::Flat);
+    rows.setSourceModel(&source);
+    const auto tags = [&] {
+        QStringList list;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            list << CellText(rows.index(row, 0), 2);
+        return list;
+    };
+    EXPECT_EQ(tags(), QStringList({"a", "b", "c", "d", "e"}));
+    rows.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(tags(), QStringList({"d", "b", "e", "a", "c"}));
+    rows.sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(tags(), QStringList({"c", "a", "b", "e", "d"}));
+    rows.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(tags(), QStringList({"c", "a", "b", "d", "e"}));
+
+    EXPECT_EQ(RowCountText(rows.ShownDataRows(), rows.AllDataRows()), "Записей: 5");
+    rows.SetColumnFilter(0, "шкал");
+    rows.SetColumnFilter(1, "120");
+    EXPECT_EQ(tags(), QStringList({"b", "e"}));
+    EXPECT_EQ(RowCountText(rows.ShownDataRows(), rows.AllDataRows()), "Записей: 2 из 5");
+    rows.SetColumnFilter(1, "");
+    EXPECT_EQ(tags(), QStringList({"a", "b", "d", "e"}));
+    // A refill keeps the sort and the filter.
+    FillCriteriaModel(source, {rule("Шкала", "7", "f"), rule("Тип", "7", "g")});
+    EXPECT_EQ(tags(), QStringList({"f"}));
+    EXPECT_EQ(RowCountText(rows.ShownDataRows(), rows.AllDataRows()), "Записей: 1 из 2");
 }

@@ -512,6 +512,89 @@ TEST_F(OrderWindow, CriteriaWindowFollowsTheFocusAndReopensWhereItWasLeft) {
     RSettings = settings.get();
 }
 
+TEST_F(OrderWindow, CriteriaGridSortsOnAHeaderClickFiltersAndCountsAcrossRefreshes) {
+    // Two options, the first with four rule rows; the second criterion tags each row.
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/rules.mdb";
+    QString columns;
+    for (int i = 1; i <= 6; ++i)
+        columns += QString(", \"Criterion%1\" TEXT, \"Value%1\" TEXT").arg(i);
+    testing_support::BuildDatabase(
+        file,
+        "CREATE TABLE \"PressureModels\" (\"ModelName\" TEXT, \"OCKey\" TEXT, \"Producer\" TEXT);"
+        "INSERT INTO \"PressureModels\" VALUES ('M', 'K', 'P');"
+        "CREATE TABLE \"PressureModels__SpecTemplates\" (\"PressureModelName\" TEXT, "
+        "\"Position\" INTEGER, \"ConstRecord\" TEXT);"
+        "INSERT INTO \"PressureModels__SpecTemplates\" VALUES ('K', 1, 'Текст');"
+        "CREATE TABLE \"PressureModels__OrderingCodes\" (\"ModelName\" TEXT, \"Position\" INTEGER, "
+        "\"Value\" TEXT, \"Comment\" TEXT" +
+            columns +
+            ");"
+            "INSERT INTO \"PressureModels__OrderingCodes\" (ModelName, Position, Value, Comment, "
+            "Criterion1, Value1, Criterion2, Value2) VALUES "
+            "('K', 3, 'S', 'шкала', 'Шкала, кПа (макс)', '1000', 'Метка', 'a'),"
+            "('K', 3, 'S', 'шкала', 'Шкала, кПа (макс)', '120', 'Метка', 'b'),"
+            "('K', 3, 'S', 'шкала', 'Взрывозащита', 'Exd', 'Метка', 'c'),"
+            "('K', 3, 'S', 'шкала', 'Шкала, кПа (макс)', '100', 'Метка', 'd'),"
+            "('K', 4, 'T', 'тип', 'Шкала, кПа (макс)', '7', 'Метка', 'e'),"
+            "('K', 4, 'T', 'тип', 'Тип', '7', 'Метка', 'f');");
+    UseCatalogue(file);
+    host.window.show();
+    TOrder* order = OpenOrderInformation(host, kPressure, "M");
+    Settle();
+    QTreeView* options = order->dxDBOrders;
+    Focus(options, DataRow(options, 0));
+    order->MOdPCritsClick();
+    Settle();
+    ASSERT_FALSE(order->CriteriaWindow.isNull());
+    TOptionUse* criteria = order->CriteriaWindow.data();
+    auto* use = criteria->findChild<QTableView*>("dxDBUse");
+    auto* footer = criteria->findChild<QLabel*>("dxDBUseFooter");
+    auto* filter = criteria->findChild<QLineEdit*>("dxDBUseFilter0");
+    ASSERT_NE(use, nullptr);
+    ASSERT_NE(footer, nullptr);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(criteria->findChild<QLineEdit*>("dxDBUseFilter11"), nullptr);
+    const auto tags = [&] {
+        QStringList list;
+        for (int row = 0; row < use->model()->rowCount(); ++row)
+            list << ordering::CellText(use->model()->index(row, 0), 3);
+        return list;
+    };
+    const auto clickHeader = [&](int column) {
+        QHeaderView* header = use->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 20, 6));
+    };
+    // As read until a header is clicked; then "Значение 1" by value, numbers before texts.
+    EXPECT_EQ(tags(), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(footer->text(), "Записей: 4");
+    clickHeader(1);
+    EXPECT_EQ(tags(), QStringList({"d", "b", "a", "c"}));
+    clickHeader(1);
+    EXPECT_EQ(tags(), QStringList({"c", "a", "b", "d"}));
+    EXPECT_GT(filter->geometry().top(), 6); // under the captions
+    filter->setText("шкал");
+    EXPECT_EQ(tags(), QStringList({"a", "b", "d"}));
+    EXPECT_EQ(footer->text(), "Записей: 3 из 4");
+
+    // The next option's rule rows come sorted and filtered the same way.
+    Focus(options, DataRow(options, 1));
+    EXPECT_EQ(criteria->ShownValue, "T");
+    EXPECT_EQ(tags(), QStringList({"e"}));
+    EXPECT_EQ(footer->text(), "Записей: 1 из 2");
+    filter->clear();
+    EXPECT_EQ(tags(), QStringList({"e", "f"}));
+    EXPECT_EQ(footer->text(), "Записей: 2");
+    // An option without rule rows empties the grid and its count.
+    filter->setText("шкал");
+    order->CriteriaWindow->ShowCriteria("PressureModels__OrderingCodes", "ModelName", "K", "Value",
+                                        "нет", 3);
+    EXPECT_EQ(use->model()->rowCount(), 0);
+    EXPECT_EQ(footer->text(), "Записей: 0");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
 TEST_F(OrderWindow, EditorKeepsItsLayoutOnResizeAndHandsBackOnOk) {
     TEditor editor;
     EXPECT_EQ(editor.windowTitle(), "Однострочный редактор");

@@ -1,5 +1,6 @@
 #include "ordering/windows/CriteriaWindow.h"
 #include "ordering/OrderGrids.h"
+#include "ordering/windows/GroupedGrid.h"
 #include "ordering/windows/OrderWindow.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
@@ -24,17 +25,8 @@ TOptionUse::TOptionUse(QWidget* owner, const QString& connectionString)
 
     CriteriaSource = new QStandardItemModel(this);
     ordering::SetCriteriaHeader(*CriteriaSource);
-    dxDBUse = new QTableView(this);
-    dxDBUse->setObjectName(QStringLiteral("dxDBUse"));
-    dxDBUse->setModel(CriteriaSource);
-    dxDBUse->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dxDBUse->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dxDBUse->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    for (int i = 0; i < ordering::CriteriaColumnCount; ++i)
-        dxDBUse->setColumnWidth(i, 110);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dxDBUse);
+    dxDBUse = MakeFlatGrid(this, "dxDBUse", CriteriaSource,
+                           std::vector<int>(ordering::CriteriaColumnCount, 110));
 
     auto* help = new QAction(this);
     help->setObjectName(QStringLiteral("AHelp"));

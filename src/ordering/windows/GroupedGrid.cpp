@@ -5,10 +5,11 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-FilterHeader::FilterHeader(QTreeView& grid, ordering::GroupedGridModel& rows)
+FilterHeader::FilterHeader(QAbstractItemView& grid, ordering::GridRowsModel& rows)
     : QHeaderView(Qt::Horizontal, &grid), Rows(rows) {
     for (int column = 0; column < rows.columnCount(); ++column) {
         auto* edit = new QLineEdit(this);
@@ -60,22 +61,34 @@ void ShowGrouped(QTreeView* grid) {
     grid->expandAll();
 }
 
-QTreeView* MakeGroupedGrid(QWidget* sheet, const char* name, QStandardItemModel* source,
-                           std::initializer_list<int> widths, int sortColumn) {
-    auto* grid = new QTreeView(sheet);
+namespace {
+
+void InstallHeader(QTreeView& grid, QHeaderView* header) {
+    grid.setHeader(header);
+}
+
+void InstallHeader(QTableView& grid, QHeaderView* header) {
+    grid.setHorizontalHeader(header);
+}
+
+// What both shapes of grid share: their rows, the filter header, sorting and the footer.
+template <class View>
+View* MakeGrid(QWidget* sheet, const char* name, QStandardItemModel* source,
+               ordering::GridRowsModel::Shape shape, const std::vector<int>& widths,
+               int sortColumn) {
+    auto* grid = new View(sheet);
     grid->setObjectName(QString::fromLatin1(name));
-    auto* rows = new ordering::GroupedGridModel(grid);
+    auto* rows = new ordering::GridRowsModel(shape, grid);
     rows->setSourceModel(source);
     grid->setModel(rows);
     auto* header = new FilterHeader(*grid, *rows);
-    grid->setHeader(header);
+    InstallHeader(*grid, header);
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setSortIndicator(sortColumn, Qt::AscendingOrder);
+    header->setSectionsClickable(true);
     grid->setSortingEnabled(true);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setAllColumnsShowFocus(true);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
     int column = 0;
     for (int width : widths)
         grid->setColumnWidth(column++, width);
@@ -87,19 +100,14 @@ QTreeView* MakeGroupedGrid(QWidget* sheet, const char* name, QStandardItemModel*
     const auto count = [footer, rows] {
         footer->setText(ordering::RowCountText(rows->ShownDataRows(), rows->AllDataRows()));
     };
-    // Groups the filter lets through again come back as new rows: headed and open like the rest.
-    QObject::connect(rows, &QAbstractItemModel::rowsInserted, grid,
-                     [grid](const QModelIndex& parent, int first, int last) {
-                         if (parent.isValid())
-                             return;
-                         for (int row = first; row <= last; ++row) {
-                             grid->setFirstColumnSpanned(row, QModelIndex(), true);
-                             grid->expand(grid->model()->index(row, 0));
-                         }
-                     });
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        QObject::connect(rows, signal, footer, count);
-    QObject::connect(rows, &QAbstractItemModel::modelReset, footer, count);
+    // The rows shown change with the filter, the rows in all with the source; a source row the
+    // filter hides changes no row shown.
+    for (QAbstractItemModel* model :
+         {static_cast<QAbstractItemModel*>(rows), static_cast<QAbstractItemModel*>(source)}) {
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            QObject::connect(model, signal, footer, count);
+        QObject::connect(model, &QAbstractItemModel::modelReset, footer, count);
+    }
     QObject::connect(rows, &QAbstractItemModel::layoutChanged, footer, count);
     count();
 
@@ -109,4 +117,32 @@ QTreeView* MakeGroupedGrid(QWidget* sheet, const char* name, QStandardItemModel*
     layout->addWidget(grid, 1);
     layout->addWidget(footer);
     return grid;
+}
+
+} // namespace
+
+QTreeView* MakeGroupedGrid(QWidget* sheet, const char* name, QStandardItemModel* source,
+                           const std::vector<int>& widths, int sortColumn) {
+    QTreeView* grid = MakeGrid<QTreeView>(
+        sheet, name, source, ordering::GridRowsModel::Shape::Grouped, widths, sortColumn);
+    grid->setAllColumnsShowFocus(true);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Groups the filter lets through again come back as new rows: headed and open like the rest.
+    QObject::connect(grid->model(), &QAbstractItemModel::rowsInserted, grid,
+                     [grid](const QModelIndex& parent, int first, int last) {
+                         if (parent.isValid())
+                             return;
+                         for (int row = first; row <= last; ++row) {
+                             grid->setFirstColumnSpanned(row, QModelIndex(), true);
+                             grid->expand(grid->model()->index(row, 0));
+                         }
+                     });
+    return grid;
+}
+
+QTableView* MakeFlatGrid(QWidget* sheet, const char* name, QStandardItemModel* source,
+                         const std::vector<int>& widths) {
+    // No column sorted: the rows come as read.
+    return MakeGrid<QTableView>(sheet, name, source, ordering::GridRowsModel::Shape::Flat, widths,
+                                -1);
 }

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QHeaderView>
-#include <initializer_list>
 #include <vector>
 
+class QAbstractItemView;
 class QLineEdit;
 class QStandardItemModel;
+class QTableView;
 class QTreeView;
 class QWidget;
 
 namespace ordering {
-class GroupedGridModel;
+class GridRowsModel;
 }
 
 // A header with a filter row under its captions: one edit per column, named after the grid
@@ -18,7 +19,7 @@ class GroupedGridModel;
 // hands the text to the grid's rows.
 class FilterHeader : public QHeaderView {
 public:
-    FilterHeader(QTreeView& grid, ordering::GroupedGridModel& rows);
+    FilterHeader(QAbstractItemView& grid, ordering::GridRowsModel& rows);
 
     QSize sizeHint() const override;
 
@@ -30,16 +31,20 @@ private:
     void PlaceEdits();
     int EditHeight() const;
 
-    ordering::GroupedGridModel& Rows;
+    ordering::GridRowsModel& Rows;
     std::vector<QLineEdit*> Edits;
 };
 
-// A grid grouped by Position, laid out to fill its sheet: sorted on a clicked header (first on
-// the given column, ascending), filtered by the row under the header, and a footer
-// ("<grid>Footer") counting the rows shown. The grid shows the source through its own sorted and
-// filtered rows, which the window reads like the source.
+// The ordering grids, laid out to fill their sheet: sorted on a clicked header, filtered by the
+// row under the header, with a footer ("<grid>Footer") counting the rows shown. A grid shows its
+// source through its own sorted and filtered rows, which the window reads like the source.
+
+// Grouped by Position, first sorted on the given column, ascending.
 QTreeView* MakeGroupedGrid(QWidget* sheet, const char* name, QStandardItemModel* source,
-                           std::initializer_list<int> widths, int sortColumn);
+                           const std::vector<int>& widths, int sortColumn);
+// A plain list, in the source's order until a header is clicked.
+QTableView* MakeFlatGrid(QWidget* sheet, const char* name, QStandardItemModel* source,
+                         const std::vector<int>& widths);
 
 // Shows the grid as filled: headings spanning the row, every group open.
 void ShowGrouped(QTreeView* grid);
