@@ -57,6 +57,16 @@ TEST(SampleCatalogue, EveryKindReads) {
     level.GetTreeRecords(l);
     flow.GetTreeRecords(f);
     EXPECT_FALSE(t.empty() || p.empty() || l.empty() || f.empty());
+    // Every node of the catalogue tree has a name: producer, series and model.
+    const auto named = [](const auto& records, const char* kind) {
+        for (const auto& r : records)
+            EXPECT_FALSE(r.Producer.isEmpty() || r.Series.isEmpty() || r.Model.isEmpty())
+                << kind << " " << r.Model.toStdString();
+    };
+    named(t, "temperature");
+    named(p, "pressure");
+    named(l, "level");
+    named(f, "flow");
     EXPECT_GT(temperature.CountModels(), static_cast<int>(t.size()));
     EXPECT_GT(temperature.GetSeriesCount(), 0);
 
