@@ -5,6 +5,9 @@
 #include "catalogue/PressureBase.h"
 #include "catalogue/ServiceBase.h"
 #include "catalogue/TemperatureBase.h"
+#include "platform/Messages.h"
+#include "platform/System.h"
+#include "shell/Global.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -162,6 +165,38 @@ TEST(SampleCatalogue, EveryKindReads) {
     temperature.GetIdenticalFields(models, identical);
     EXPECT_GT(differing.Count(), 0);
 
+}
+
+// The pictures drawn for the sample are named by its picture rows and found below the pictures
+// folder, as the information window looks for them; one row is left without its file.
+TEST(SampleCatalogue, PicturesAreFoundByTheirRows) {
+    const QStringList rows = KeysOf(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE),
+                                    QStringLiteral("Temperature__Pictures"),
+                                    QStringLiteral("PictureFile"));
+    QStringList opened;
+    const platform::DesktopOpener previous = platform::SetDesktopOpener([&](const QString& p) {
+        opened << p;
+        return true;
+    });
+    platform::MessageRecorder messages;
+    for (const char* file : {"tsp-101.jpg", "tsp-101-gab.jpg", "tsp-103.jpg", "txa-301.jpg",
+                             "txa-302.jpg", "tspu-501.jpg"}) {
+        EXPECT_TRUE(rows.contains(file)) << file;
+        opened.clear();
+        bool found = false;
+        OpenFileInSubfolders(QStringLiteral(DRAVONEL_SAMPLE_PICTURES), file, found);
+        EXPECT_TRUE(found) << file;
+        ASSERT_EQ(opened.size(), 1) << file;
+        QFile picture(opened[0]);
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(picture.read(3) == QByteArray("\xFF\xD8\xFF")) << file << " is no JPEG";
+    }
+    ASSERT_TRUE(rows.contains("tsp-102.jpg"));
+    bool found = false;
+    OpenFileInSubfolders(QStringLiteral(DRAVONEL_SAMPLE_PICTURES), "tsp-102.jpg", found);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(messages.Messages().empty());
+    platform::SetDesktopOpener(previous);
 }
 
 // The settings dialog's lists of the sample, in content and order, under either separator.
