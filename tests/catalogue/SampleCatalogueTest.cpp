@@ -37,12 +37,13 @@ QStringList KeysOf(const QString& file, const QString& table, const QString& col
 }
 
 // Every kind's lists and rule tables read from the sample catalogue the build makes.
-TEST(SampleCatalogue, EveryKindReads) {
+class SampleReads : public UnderEachSeparator {};
+
+TEST_P(SampleReads, EveryKind) {
     CatalogueFixture fixture;
     const QString copy = fixture.Folder() + QStringLiteral("/VezaVadareded.mdb");
     ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE), copy));
     fixture.UsePath(copy);
-    SeparatorGuard guard(QLatin1Char(','));
 
     CTemperatureBase temperature;
     CPressureBase pressure;
@@ -164,15 +165,17 @@ TEST(SampleCatalogue, EveryKindReads) {
     temperature.GetDifferingFields(models, differing);
     temperature.GetIdenticalFields(models, identical);
     EXPECT_GT(differing.Count(), 0);
-
 }
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleReads, EachSeparator(),
+                         [](const auto& info) { return "Run" + SeparatorSuffix(info.param); });
 
 // The pictures drawn for the sample are named by its picture rows and found below the pictures
 // folder, as the information window looks for them; one row is left without its file.
 TEST(SampleCatalogue, PicturesAreFoundByTheirRows) {
-    const QStringList rows = KeysOf(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE),
-                                    QStringLiteral("Temperature__Pictures"),
-                                    QStringLiteral("PictureFile"));
+    const QStringList rows =
+        KeysOf(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE), QStringLiteral("Temperature__Pictures"),
+               QStringLiteral("PictureFile"));
     QStringList opened;
     const platform::DesktopOpener previous = platform::SetDesktopOpener([&](const QString& p) {
         opened << p;
@@ -235,13 +238,12 @@ TEST_P(SampleLists, HoldTheSampleValuesInOrder) {
         {"паз", "соединительный выступ", "шип"}};
     // Cyrillic "М" and "х" stand in some catalogue threads as they were typed.
     const std::vector<QStringList> threads = {
-        {"1/2-NPT наружная", "G 3/4 наружная", "G1 наружная", "G1/2 наружная",
-         "M12x1,5 наружная", "M16x1,5 наружная", "M20x1,5 наружная", "M24x1,5",
-         "M27x2 наружная", "M33x2 наружная"},
+        {"1/2-NPT наружная", "G 3/4 наружная", "G1 наружная", "G1/2 наружная", "M12x1,5 наружная",
+         "M16x1,5 наружная", "M20x1,5 наружная", "M24x1,5", "M27x2 наружная", "M33x2 наружная"},
         {"1/2-NPT", "G 1/2", "М12х1,5", "М20х1,5"},
         {"1 1/2 NPT", "1 NPT", "G 1", "G 1 1/2", "G 1/2", "M20x1,5", "М25х1,5"},
-        {"G 1 1/2 наружная", "G 1 1/4 наружная", "G 1 наружная", "G 1/2 наружная",
-         "G 2 внутренняя", "G 3/4 наружная", "M 20x1,5 наружная", "М 25х1,5 наружная"}};
+        {"G 1 1/2 наружная", "G 1 1/4 наружная", "G 1 наружная", "G 1/2 наружная", "G 2 внутренняя",
+         "G 3/4 наружная", "M 20x1,5 наружная", "М 25х1,5 наружная"}};
     for (int q = 0; q < 4; ++q) {
         EXPECT_EQ(list([&](StringList& l) { service.GetDNList(l, q); }), dn[q]) << q;
         EXPECT_EQ(list([&](StringList& l) { service.GetSurfaceNames(l, q); }), surfaces[q]) << q;

@@ -35,8 +35,12 @@ FlowSpecTemplates Template(int position, const char* text) {
 
 TEST(FlowComposition, FirstPassingRowOfAPositionInPriorityOrder) {
     CFlowMeter meter;
-    meter.CodeRows = {Code(3, "F", "Тип среды", "газ"), Code(1, "A"), Code(0, "Z"),
-                      Code(3, "G"), Code(3, "H"), Code(4, "X", "Приоритет", "5"),
+    meter.CodeRows = {Code(3, "F", "Тип среды", "газ"),
+                      Code(1, "A"),
+                      Code(0, "Z"),
+                      Code(3, "G"),
+                      Code(3, "H"),
+                      Code(4, "X", "Приоритет", "5"),
                       Code(4, "Y", "Приоритет", "1")};
     meter.Input.Medium = QStringLiteral("жидкость");
     QString code, text;
@@ -149,9 +153,9 @@ std::unique_ptr<CFlowTransducer> GoodTransducer(const QString& name, CFlowBase* 
     t->TechData.BaseAccuracy = 0.5F;
     t->Rows.OutputSignals.push_back({name, QStringLiteral("4-20 мА")});
     t->Rows.PowerSources.push_back({name, QStringLiteral("24 В")});
-    t->Rows.ImplosionProtection.push_back(
-        {name, QStringLiteral("обычное"), QStringLiteral("4-20 мА"), QString(), QString(), 0, 0,
-         -40, 70});
+    t->Rows.ImplosionProtection.push_back({name, QStringLiteral("обычное"),
+                                           QStringLiteral("4-20 мА"), QString(), QString(), 0, 0,
+                                           -40, 70});
     return t;
 }
 
@@ -210,8 +214,7 @@ TEST(FlowSpecText, MeterRowAloneAndWithItsTransducer) {
 TEST(FlowSpecText, ARaisingTransducerLeavesNoHalfJoinedCode) {
     CFlowMeter meter;
     meter.CodeRows = {Code(1, "V-1")};
-    meter.Transducer->CodeRows = {
-        Code(1, "ВТ", "Максимальная температура процесса, С", "<=1,5e2")};
+    meter.Transducer->CodeRows = {Code(1, "ВТ", "Максимальная температура процесса, С", "<=1,5e2")};
     meter.TransducerName = QStringLiteral("ВТ");
     QString code, text;
     EXPECT_THROW(meter.GetOrderingCode(code, text), platform::EConvertError);
@@ -249,11 +252,20 @@ const CriterionCase kCriteria[] = {
     {"EmptyName", "", "anything", Nothing, T, T},
     {"Priority", "Приоритет", "x", Nothing, T, T},
     {"OptionAdopted", "Опция 3", "А",
-     [](CFlowMeter& m) { m.AdoptedRows.push_back({3, QStringLiteral("А")}); }, T, F},
+     [](CFlowMeter& m) {
+         m.AdoptedRows.push_back({3, QStringLiteral("А")});
+     },
+     T, F},
     {"OptionOtherValue", "Опция 3", "Б",
-     [](CFlowMeter& m) { m.AdoptedRows.push_back({3, QStringLiteral("А")}); }, F, T},
+     [](CFlowMeter& m) {
+         m.AdoptedRows.push_back({3, QStringLiteral("А")});
+     },
+     F, T},
     {"OptionAfterText", "Доп. Опция 3", "А",
-     [](CFlowMeter& m) { m.AdoptedRows.push_back({3, QStringLiteral("А")}); }, T, F},
+     [](CFlowMeter& m) {
+         m.AdoptedRows.push_back({3, QStringLiteral("А")});
+     },
+     T, F},
     {"OptionLetters", "Опция x", "А", Nothing, F, R},
     {"MaxProcessLessEqual", "Максимальная температура процесса, С", "<=150",
      [](CFlowMeter& m) { m.Input.MaxProcessTemperature = 150; }, T, T},
@@ -280,12 +292,11 @@ const CriterionCase kCriteria[] = {
      [](CFlowMeter& m) { m.Input.Accuracy = std::numeric_limits<float>::quiet_NaN(); }, F, F},
     {"CableWhole", "Длина проводов, мм", ">=5000",
      [](CFlowMeter& m) { m.Input.CableLength = 5000; }, T, T},
-    {"ScaleOfTenMillion", "Шкала", "=10000000", [](CFlowMeter& m) { m.ScaleWhole = 10000000; },
-     T, F},
+    {"ScaleOfTenMillion", "Шкала", "=10000000", [](CFlowMeter& m) { m.ScaleWhole = 10000000; }, T,
+     F},
     {"ScaleNoNumberForTransducer", "Шкала", "<=abc", Nothing, F, F},
     {"EqMinNotEqual", "Расход min эквив", "!=5", [](CFlowMeter& m) { m.EqMinFlow = 4; }, T, F},
-    {"EqMinNotEqualSame", "Расход min эквив", "!=5", [](CFlowMeter& m) { m.EqMinFlow = 5; }, F,
-     F},
+    {"EqMinNotEqualSame", "Расход min эквив", "!=5", [](CFlowMeter& m) { m.EqMinFlow = 5; }, F, F},
     {"EqMaxLessEqual", "Расход max эквив", "<=5", [](CFlowMeter& m) { m.EqMaxFlow = 5; }, T, F},
     {"LossWithinTolerance", "Потеря давления, кПа", "=10",
      [](CFlowMeter& m) {
@@ -305,13 +316,12 @@ const CriterionCase kCriteria[] = {
          m.Input.MaxPressureLoss = 9.995F;
      },
      T, T},
-    {"DNMaxTolerant", "Расход max", ">=100", [](CFlowMeter& m) { m.DNMaxFlow = 99.995F; }, T,
-     F},
+    {"DNMaxTolerant", "Расход max", ">=100", [](CFlowMeter& m) { m.DNMaxFlow = 99.995F; }, T, F},
     {"DNMinStrict", "Расход min", ">1", [](CFlowMeter& m) { m.DNMinFlow = 1; }, F, F},
     {"ControlTypeExact", "Тип контроля", "аналоговый", Nothing, T, T},
     {"ControlTypeTrailingBlank", "Тип контроля", "аналоговый ", Nothing, F, F},
-    {"MediumProperty", "Свойства среды", "вязкая", [](CFlowMeter& m) { m.Input.Viscous = true; },
-     T, T},
+    {"MediumProperty", "Свойства среды", "вязкая", [](CFlowMeter& m) { m.Input.Viscous = true; }, T,
+     T},
     {"MediumPropertyNotSet", "Свойства среды", "б/о", Nothing, F, F},
     {"MediumPropertyUnknownWord", "Свойства среды", "едкая",
      [](CFlowMeter& m) { m.Input.Ordinary = true; }, F, F},
@@ -323,8 +333,7 @@ const CriterionCase kCriteria[] = {
     {"SurfaceOfTheRequirement", "Тип уплотнительной поверхности", "впадина",
      [](CFlowMeter& m) { m.Input.SealingSurface = QStringLiteral("впадина"); }, F, T},
     {"FlangeDN", "DN фланца", "50", [](CFlowMeter& m) { m.Input.FlangeDN = 50; }, T, T},
-    {"FlangeDNNotWhole", "DN фланца", "50.0", [](CFlowMeter& m) { m.Input.FlangeDN = 50; }, F,
-     R},
+    {"FlangeDNNotWhole", "DN фланца", "50.0", [](CFlowMeter& m) { m.Input.FlangeDN = 50; }, F, R},
     {"FlangeDNEmpty", "DN фланца", "", Nothing, F, R},
     {"PNTruncated", "PN", "16.9", [](CFlowMeter& m) { m.Input.PN = 16; }, T, T},
     {"MeterDN", "DN расходомера", "50", [](CFlowMeter& m) { m.ChosenDN = 50; }, T, F},
@@ -366,8 +375,7 @@ TEST_P(FlowCriteria, MeterAnswersFalseTransducerRaises) {
     const QString name = QString::fromUtf8(c.name);
     const QString value = QString::fromUtf8(c.value);
     EXPECT_EQ(Evaluate([&] { return meter.CheckCodeCriterion(name, value); }), c.meter);
-    EXPECT_EQ(Evaluate([&] { return transducer.CheckCodeCriterion(name, value); }),
-              c.transducer);
+    EXPECT_EQ(Evaluate([&] { return transducer.CheckCodeCriterion(name, value); }), c.transducer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowCriteria, ::testing::ValuesIn(kCriteria),
@@ -428,12 +436,13 @@ void TEx(CFlowTransducer& t, const char* required, const char* group, const char
     t.Input.TemperatureClass = QString::fromUtf8(cls);
     t.Rows.ImplosionProtection.clear();
     for (const auto& r : rows)
-        t.Rows.ImplosionProtection.push_back(
-            {QStringLiteral("ВТ"), QString::fromUtf8(r[0]), QStringLiteral("4-20 мА"),
-             QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), 0, 0, -40, 70});
+        t.Rows.ImplosionProtection.push_back({QStringLiteral("ВТ"), QString::fromUtf8(r[0]),
+                                              QStringLiteral("4-20 мА"), QString::fromUtf8(r[1]),
+                                              QString::fromUtf8(r[2]), 0, 0, -40, 70});
 }
 
-void TSetpoints(CFlowTransducer& t, int count, const char* c2, FlowTransducers_DiscreteSettings row) {
+void TSetpoints(CFlowTransducer& t, int count, const char* c2,
+                FlowTransducers_DiscreteSettings row) {
     t.Input.ControlType = QStringLiteral("дискретный");
     t.TechData.Discrete = true;
     t.Input.SetpointCount = count;
@@ -443,20 +452,32 @@ void TSetpoints(CFlowTransducer& t, int count, const char* c2, FlowTransducers_D
 
 const TransducerCase kTransducer[] = {
     {"Fits", [](CFlowTransducer&) {}, true},
-    {"MassWithoutMass",
-     [](CFlowTransducer& t) { t.Input.FlowKind = QStringLiteral("массовый"); }, false},
-    {"LocalControlFails", [](CFlowTransducer& t) { t.Input.ControlType = QStringLiteral("местный"); },
+    {"MassWithoutMass", [](CFlowTransducer& t) { t.Input.FlowKind = QStringLiteral("массовый"); },
      false},
+    {"LocalControlFails",
+     [](CFlowTransducer& t) { t.Input.ControlType = QStringLiteral("местный"); }, false},
     {"MeterTypeFlag",
      [](CFlowTransducer& t) { t.Input.MeterType = QStringLiteral("разнесенный полевой"); }, false},
-    {"Cable7000", [](CFlowTransducer& t) { TCables(t, {5000, 10000, 20000}, 7000); }, true,
-     [](const CFlowTransducer& t) { EXPECT_EQ(t.Input.CableLength, 10000); }},
-    {"Cable3000", [](CFlowTransducer& t) { TCables(t, {5000, 10000, 20000}, 3000); }, true,
-     [](const CFlowTransducer& t) { EXPECT_EQ(t.Input.CableLength, 5000); }},
-    {"Cable25000", [](CFlowTransducer& t) { TCables(t, {5000, 10000, 20000}, 25000); }, false},
+    {"Cable7000",
+     [](CFlowTransducer& t) {
+         TCables(t, {5000, 10000, 20000}, 7000);
+     },
+     true, [](const CFlowTransducer& t) { EXPECT_EQ(t.Input.CableLength, 10000); }},
+    {"Cable3000",
+     [](CFlowTransducer& t) {
+         TCables(t, {5000, 10000, 20000}, 3000);
+     },
+     true, [](const CFlowTransducer& t) { EXPECT_EQ(t.Input.CableLength, 5000); }},
+    {"Cable25000",
+     [](CFlowTransducer& t) {
+         TCables(t, {5000, 10000, 20000}, 25000);
+     },
+     false},
     {"CableSingle12000", [](CFlowTransducer& t) { TCables(t, {10000}, 12000); }, false},
     {"ExdiTakesExi",
-     [](CFlowTransducer& t) { TEx(t, "Ex di", "IIB", "T4", {{"Exd", "IIC", "T6"}, {"Exi", "IIC", "T6"}}); },
+     [](CFlowTransducer& t) {
+         TEx(t, "Ex di", "IIB", "T4", {{"Exd", "IIC", "T6"}, {"Exi", "IIC", "T6"}});
+     },
      true,
      [](const CFlowTransducer& t) {
          EXPECT_EQ(t.ExDesignation, QStringLiteral("Exi"));
@@ -464,7 +485,8 @@ const TransducerCase kTransducer[] = {
      }},
     {"ClassOrderT3First",
      [](CFlowTransducer& t) {
-         TEx(t, "Exi", "IIA", "T3", {{"Exi", "IIA", "T6"}, {"Exi", "IIA", "T3"}, {"Exi", "IIA", "T4"}});
+         TEx(t, "Exi", "IIA", "T3",
+             {{"Exi", "IIA", "T6"}, {"Exi", "IIA", "T3"}, {"Exi", "IIA", "T4"}});
      },
      true, [](const CFlowTransducer& t) { EXPECT_EQ(t.ExTemperatureClass, QStringLiteral("T3")); }},
     {"IndicatorNarrows",
@@ -485,13 +507,19 @@ const TransducerCase kTransducer[] = {
     {"CombinedAccuracyPasses", [](CFlowTransducer& t) { t.Input.Accuracy = 1.5F; }, true},
     {"CombinedAccuracyFails", [](CFlowTransducer& t) { t.Input.Accuracy = 1.0F; }, false},
     {"SecondContactOnTwoSettingRow",
-     [](CFlowTransducer& t) { TSetpoints(t, 2, "НЗ", {QStringLiteral("ВТ"), 2, true, false, false, true}); },
+     [](CFlowTransducer& t) {
+         TSetpoints(t, 2, "НЗ", {QStringLiteral("ВТ"), 2, true, false, false, true});
+     },
      true},
     {"OneSettingRowForTwoSetpoints",
-     [](CFlowTransducer& t) { TSetpoints(t, 2, "НЗ", {QStringLiteral("ВТ"), 1, true, true, true, true}); },
+     [](CFlowTransducer& t) {
+         TSetpoints(t, 2, "НЗ", {QStringLiteral("ВТ"), 1, true, true, true, true});
+     },
      false},
     {"FirstContactChecked",
-     [](CFlowTransducer& t) { TSetpoints(t, 2, "НЗ", {QStringLiteral("ВТ"), 2, false, false, false, true}); },
+     [](CFlowTransducer& t) {
+         TSetpoints(t, 2, "НЗ", {QStringLiteral("ВТ"), 2, false, false, false, true});
+     },
      false},
 };
 
@@ -608,7 +636,9 @@ const std::vector<SampleRequirement>& SampleRequirements() {
 
 // Every sample meter passes its chain for its named point and, its DN chosen, composes a code
 // holding that DN's fragment (a sensor's with its transducer's code joined).
-TEST(FlowSampleCodes, EachMeterPassesItsChainAndItsCodeHoldsItsChosenDNFragment) {
+class FlowSampleCodes : public UnderEachSeparator {};
+
+TEST_P(FlowSampleCodes, EachMeterPassesItsChainAndItsCodeHoldsItsChosenDNFragment) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CFlowBase base;
@@ -649,5 +679,8 @@ TEST(FlowSampleCodes, EachMeterPassesItsChainAndItsCodeHoldsItsChosenDNFragment)
     for (const auto& model : models)
         EXPECT_TRUE(named.count(model.Model)) << model.Model.toStdString() << " has no point";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sample, FlowSampleCodes, EachSeparator(),
+                         [](const auto& info) { return "Run" + SeparatorSuffix(info.param); });
 
 } // namespace
