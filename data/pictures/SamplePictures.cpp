@@ -19,9 +19,9 @@ QImage Sketch(const QString& caption, int stem) {
     p.setBrush(QColor(170, 190, 215));
     p.drawRoundedRect(70, 30, 100, 70, 12, 12); // head
     p.setBrush(QColor(200, 200, 200));
-    p.drawRect(100, 100, 40, 16);               // fitting
-    p.drawRect(112, 116, 16, stem);             // stem
-    p.drawEllipse(QPoint(120, 65), 16, 16);     // cable gland
+    p.drawRect(100, 100, 40, 16);           // fitting
+    p.drawRect(112, 116, 16, stem);         // stem
+    p.drawEllipse(QPoint(120, 65), 16, 16); // cable gland
     QFont font = p.font();
     font.setPixelSize(16);
     p.setFont(font);

@@ -15,7 +15,9 @@ void CheckFloatEdit(QLineEdit* control) {
     }
 }
 
-QString WholeNumberHint() { return QStringLiteral("Здесь вводится целое число"); }
+QString WholeNumberHint() {
+    return QStringLiteral("Здесь вводится целое число");
+}
 
 namespace {
 

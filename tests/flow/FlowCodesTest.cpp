@@ -35,12 +35,8 @@ FlowSpecTemplates Template(int position, const char* text) {
 
 TEST(FlowComposition, FirstPassingRowOfAPositionInPriorityOrder) {
     CFlowMeter meter;
-    meter.CodeRows = {Code(3, "F", "Тип среды", "газ"),
-                      Code(1, "A"),
-                      Code(0, "Z"),
-                      Code(3, "G"),
-                      Code(3, "H"),
-                      Code(4, "X", "Приоритет", "5"),
+    meter.CodeRows = {Code(3, "F", "Тип среды", "газ"), Code(1, "A"), Code(0, "Z"),
+                      Code(3, "G"), Code(3, "H"), Code(4, "X", "Приоритет", "5"),
                       Code(4, "Y", "Приоритет", "1")};
     meter.Input.Medium = QStringLiteral("жидкость");
     QString code, text;
@@ -153,9 +149,9 @@ std::unique_ptr<CFlowTransducer> GoodTransducer(const QString& name, CFlowBase* 
     t->TechData.BaseAccuracy = 0.5F;
     t->Rows.OutputSignals.push_back({name, QStringLiteral("4-20 мА")});
     t->Rows.PowerSources.push_back({name, QStringLiteral("24 В")});
-    t->Rows.ImplosionProtection.push_back({name, QStringLiteral("обычное"),
-                                           QStringLiteral("4-20 мА"), QString(), QString(), 0, 0,
-                                           -40, 70});
+    t->Rows.ImplosionProtection.push_back(
+        {name, QStringLiteral("обычное"), QStringLiteral("4-20 мА"), QString(), QString(), 0, 0,
+         -40, 70});
     return t;
 }
 
@@ -214,7 +210,8 @@ TEST(FlowSpecText, MeterRowAloneAndWithItsTransducer) {
 TEST(FlowSpecText, ARaisingTransducerLeavesNoHalfJoinedCode) {
     CFlowMeter meter;
     meter.CodeRows = {Code(1, "V-1")};
-    meter.Transducer->CodeRows = {Code(1, "ВТ", "Максимальная температура процесса, С", "<=1,5e2")};
+    meter.Transducer->CodeRows = {
+        Code(1, "ВТ", "Максимальная температура процесса, С", "<=1,5e2")};
     meter.TransducerName = QStringLiteral("ВТ");
     QString code, text;
     EXPECT_THROW(meter.GetOrderingCode(code, text), platform::EConvertError);
@@ -252,20 +249,11 @@ const CriterionCase kCriteria[] = {
     {"EmptyName", "", "anything", Nothing, T, T},
     {"Priority", "Приоритет", "x", Nothing, T, T},
     {"OptionAdopted", "Опция 3", "А",
-     [](CFlowMeter& m) {
-         m.AdoptedRows.push_back({3, QStringLiteral("А")});
-     },
-     T, F},
+     [](CFlowMeter& m) { m.AdoptedRows.push_back({3, QStringLiteral("А")}); }, T, F},
     {"OptionOtherValue", "Опция 3", "Б",
-     [](CFlowMeter& m) {
-         m.AdoptedRows.push_back({3, QStringLiteral("А")});
-     },
-     F, T},
+     [](CFlowMeter& m) { m.AdoptedRows.push_back({3, QStringLiteral("А")}); }, F, T},
     {"OptionAfterText", "Доп. Опция 3", "А",
-     [](CFlowMeter& m) {
-         m.AdoptedRows.push_back({3, QStringLiteral("А")});
-     },
-     T, F},
+     [](CFlowMeter& m) { m.AdoptedRows.push_back({3, QStringLiteral("А")}); }, T, F},
     {"OptionLetters", "Опция x", "А", Nothing, F, R},
     {"MaxProcessLessEqual", "Максимальная температура процесса, С", "<=150",
      [](CFlowMeter& m) { m.Input.MaxProcessTemperature = 150; }, T, T},
@@ -292,11 +280,12 @@ const CriterionCase kCriteria[] = {
      [](CFlowMeter& m) { m.Input.Accuracy = std::numeric_limits<float>::quiet_NaN(); }, F, F},
     {"CableWhole", "Длина проводов, мм", ">=5000",
      [](CFlowMeter& m) { m.Input.CableLength = 5000; }, T, T},
-    {"ScaleOfTenMillion", "Шкала", "=10000000", [](CFlowMeter& m) { m.ScaleWhole = 10000000; }, T,
-     F},
+    {"ScaleOfTenMillion", "Шкала", "=10000000", [](CFlowMeter& m) { m.ScaleWhole = 10000000; },
+     T, F},
     {"ScaleNoNumberForTransducer", "Шкала", "<=abc", Nothing, F, F},
     {"EqMinNotEqual", "Расход min эквив", "!=5", [](CFlowMeter& m) { m.EqMinFlow = 4; }, T, F},
-    {"EqMinNotEqualSame", "Расход min эквив", "!=5", [](CFlowMeter& m) { m.EqMinFlow = 5; }, F, F},
+    {"EqMinNotEqualSame", "Расход min эквив", "!=5", [](CFlowMeter& m) { m.EqMinFlow = 5; }, F,
+     F},
     {"EqMaxLessEqual", "Расход max эквив", "<=5", [](CFlowMeter& m) { m.EqMaxFlow = 5; }, T, F},
     {"LossWithinTolerance", "Потеря давления, кПа", "=10",
      [](CFlowMeter& m) {
@@ -316,12 +305,13 @@ const CriterionCase kCriteria[] = {
          m.Input.MaxPressureLoss = 9.995F;
      },
      T, T},
-    {"DNMaxTolerant", "Расход max", ">=100", [](CFlowMeter& m) { m.DNMaxFlow = 99.995F; }, T, F},
+    {"DNMaxTolerant", "Расход max", ">=100", [](CFlowMeter& m) { m.DNMaxFlow = 99.995F; }, T,
+     F},
     {"DNMinStrict", "Расход min", ">1", [](CFlowMeter& m) { m.DNMinFlow = 1; }, F, F},
     {"ControlTypeExact", "Тип контроля", "аналоговый", Nothing, T, T},
     {"ControlTypeTrailingBlank", "Тип контроля", "аналоговый ", Nothing, F, F},
-    {"MediumProperty", "Свойства среды", "вязкая", [](CFlowMeter& m) { m.Input.Viscous = true; }, T,
-     T},
+    {"MediumProperty", "Свойства среды", "вязкая", [](CFlowMeter& m) { m.Input.Viscous = true; },
+     T, T},
     {"MediumPropertyNotSet", "Свойства среды", "б/о", Nothing, F, F},
     {"MediumPropertyUnknownWord", "Свойства среды", "едкая",
      [](CFlowMeter& m) { m.Input.Ordinary = true; }, F, F},
@@ -333,7 +323,8 @@ const CriterionCase kCriteria[] = {
     {"SurfaceOfTheRequirement", "Тип уплотнительной поверхности", "впадина",
      [](CFlowMeter& m) { m.Input.SealingSurface = QStringLiteral("впадина"); }, F, T},
     {"FlangeDN", "DN фланца", "50", [](CFlowMeter& m) { m.Input.FlangeDN = 50; }, T, T},
-    {"FlangeDNNotWhole", "DN фланца", "50.0", [](CFlowMeter& m) { m.Input.FlangeDN = 50; }, F, R},
+    {"FlangeDNNotWhole", "DN фланца", "50.0", [](CFlowMeter& m) { m.Input.FlangeDN = 50; }, F,
+     R},
     {"FlangeDNEmpty", "DN фланца", "", Nothing, F, R},
     {"PNTruncated", "PN", "16.9", [](CFlowMeter& m) { m.Input.PN = 16; }, T, T},
     {"MeterDN", "DN расходомера", "50", [](CFlowMeter& m) { m.ChosenDN = 50; }, T, F},
@@ -375,7 +366,8 @@ TEST_P(FlowCriteria, MeterAnswersFalseTransducerRaises) {
     const QString name = QString::fromUtf8(c.name);
     const QString value = QString::fromUtf8(c.value);
     EXPECT_EQ(Evaluate([&] { return meter.CheckCodeCriterion(name, value); }), c.meter);
-    EXPECT_EQ(Evaluate([&] { return transducer.CheckCodeCriterion(name, value); }), c.transducer);
+    EXPECT_EQ(Evaluate([&] { return transducer.CheckCodeCriterion(name, value); }),
+              c.transducer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowCriteria, ::testing::ValuesIn(kCriteria),
@@ -436,13 +428,12 @@ void TEx(CFlowTransducer& t, const char* required, const char* group, const char
     t.Input.TemperatureClass = QString::fromUtf8(cls);
     t.Rows.ImplosionProtection.clear();
     for (const auto& r : rows)
-        t.Rows.ImplosionProtection.push_back({QStringLiteral("ВТ"), QString::fromUtf8(r[0]),
-                                              QStringLiteral("4-20 мА"), QString::fromUtf8(r[1]),
-                                              QString::fromUtf8(r[2]), 0, 0, -40, 70});
+        t.Rows.ImplosionProtection.push_back(
+            {QStringLiteral("ВТ"), QString::fromUtf8(r[0]), QStringLiteral("4-20 мА"),
+             QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), 0, 0, -40, 70});
 }
 
-void TSetpoints(CFlowTransducer& t, int count, const char* c2,
-                FlowTransducers_DiscreteSettings row) {
+void TSetpoints(CFlowTransducer& t, int count, const char* c2, FlowTransducers_DiscreteSettings row) {
     t.Input.ControlType = QStringLiteral("дискретный");
     t.TechData.Discrete = true;
     t.Input.SetpointCount = count;
@@ -452,32 +443,20 @@ void TSetpoints(CFlowTransducer& t, int count, const char* c2,
 
 const TransducerCase kTransducer[] = {
     {"Fits", [](CFlowTransducer&) {}, true},
-    {"MassWithoutMass", [](CFlowTransducer& t) { t.Input.FlowKind = QStringLiteral("массовый"); },
+    {"MassWithoutMass",
+     [](CFlowTransducer& t) { t.Input.FlowKind = QStringLiteral("массовый"); }, false},
+    {"LocalControlFails", [](CFlowTransducer& t) { t.Input.ControlType = QStringLiteral("местный"); },
      false},
-    {"LocalControlFails",
-     [](CFlowTransducer& t) { t.Input.ControlType = QStringLiteral("местный"); }, false},
     {"MeterTypeFlag",
      [](CFlowTransducer& t) { t.Input.MeterType = QStringLiteral("разнесенный полевой"); }, false},
-    {"Cable7000",
-     [](CFlowTransducer& t) {
-         TCables(t, {5000, 10000, 20000}, 7000);
-     },
-     true, [](const CFlowTransducer& t) { EXPECT_EQ(t.Input.CableLength, 10000); }},
-    {"Cable3000",
-     [](CFlowTransducer& t) {
-         TCables(t, {5000, 10000, 20000}, 3000);
-     },
-     true, [](const CFlowTransducer& t) { EXPECT_EQ(t.Input.CableLength, 5000); }},
-    {"Cable25000",
-     [](CFlowTransducer& t) {
-         TCables(t, {5000, 10000, 20000}, 25000);
-     },
-     false},
+    {"Cable7000", [](CFlowTransducer& t) { TCables(t, {5000, 10000, 20000}, 7000); }, true,
+     [](const CFlowTransducer& t) { EXPECT_EQ(t.Input.CableLength, 10000); }},
+    {"Cable3000", [](CFlowTransducer& t) { TCables(t, {5000, 10000, 20000}, 3000); }, true,
+     [](const CFlowTransducer& t) { EXPECT_EQ(t.Input.CableLength, 5000); }},
+    {"Cable25000", [](CFlowTransducer& t) { TCables(t, {5000, 10000, 20000}, 25000); }, false},
     {"CableSingle12000", [](CFlowTransducer& t) { TCables(t, {10000}, 12000); }, false},
     {"ExdiTakesExi",
-     [](CFlowTransducer& t) {
-         TEx(t, "Ex di", "IIB", "T4", {{"Exd", "IIC", "T6"}, {"Exi", "IIC", "T6"}});
-     },
+     [](CFlowTransducer& t) { TEx(t, "Ex di", "IIB", "T4", {{"Exd", "IIC", "T6"}, {"Exi", "IIC", "T6"}}); },
      true,
      [](const CFlowTransducer& t) {
          EXPECT_EQ(t.ExDesignation, QStringLiteral("Exi"));
@@ -485,8 +464,7 @@ const TransducerCase kTransducer[] = {
      }},
     {"ClassOrderT3First",
      [](CFlowTransducer& t) {
-         TEx(t, "Exi", "IIA", "T3",
-             {{"Exi", "IIA", "T6"}, {"Exi", "IIA", "T3"}, {"Exi", "IIA", "T4"}});
+         TEx(t, "Exi", "IIA", "T3", {{"Exi", "IIA", "T6"}, {"Exi", "IIA", "T3"}, {"Exi", "IIA", "T4"}});
      },
      true, [](const CFlowTransducer& t) { EXPECT_EQ(t.ExTemperatureClass, QStringLiteral("T3")); }},
     {"IndicatorNarrows",
@@ -507,19 +485,13 @@ const TransducerCase kTransducer[] = {
     {"CombinedAccuracyPasses", [](CFlowTransducer& t) { t.Input.Accuracy = 1.5F; }, true},
     {"CombinedAccuracyFails", [](CFlowTransducer& t) { t.Input.Accuracy = 1.0F; }, false},
     {"SecondContactOnTwoSettingRow",
-     [](CFlowTransducer& t) {
-         TSetpoints(t, 2, "НЗ", {QStringLiteral("ВТ"), 2, true, false, false, true});
-     },
+     [](CFlowTransducer& t) { TSetpoints(t, 2, "НЗ", {QStringLiteral("ВТ"), 2, true, false, false, true}); },
      true},
     {"OneSettingRowForTwoSetpoints",
-     [](CFlowTransducer& t) {
-         TSetpoints(t, 2, "НЗ", {QStringLiteral("ВТ"), 1, true, true, true, true});
-     },
+     [](CFlowTransducer& t) { TSetpoints(t, 2, "НЗ", {QStringLiteral("ВТ"), 1, true, true, true, true}); },
      false},
     {"FirstContactChecked",
-     [](CFlowTransducer& t) {
-         TSetpoints(t, 2, "НЗ", {QStringLiteral("ВТ"), 2, false, false, false, true});
-     },
+     [](CFlowTransducer& t) { TSetpoints(t, 2, "НЗ", {QStringLiteral("ВТ"), 2, false, false, false, true}); },
      false},
 };
 

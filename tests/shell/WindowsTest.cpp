@@ -87,8 +87,7 @@ struct NumberKeysCase {
     bool pasted = false;
 };
 
-class NumberKeys
-    : public ::testing::TestWithParam<std::tuple<NumberKeysCase, QChar>> {
+class NumberKeys : public ::testing::TestWithParam<std::tuple<NumberKeysCase, QChar>> {
 protected:
     void SetUp() override { SetDecimalSeparator(std::get<1>(GetParam())); }
     void TearDown() override {
@@ -124,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
             NumberKeysCase{"NegativeDecimal", NumberField::Decimal, "-0,5", "-0.5", false},
             NumberKeysCase{"WholeStopsAtComma", NumberField::Whole, "12,5", "12", true},
             NumberKeysCase{"WholeStopsAtPoint", NumberField::Whole, "12.5", "12", true},
-            NumberKeysCase{"WholeGoesOnAfterAnotherKey", NumberField::Whole, "1,#2", "12",
-                           true},
+            NumberKeysCase{"WholeGoesOnAfterAnotherKey", NumberField::Whole, "1,#2", "12", true},
             NumberKeysCase{"LetterOInWhole", NumberField::Whole, "2O0", "20", false},
             NumberKeysCase{"LetterOInDecimal", NumberField::Decimal, "2O0", "20", false},
             // A paste is no typed key: only the release's check trims it, by one character.
