@@ -82,6 +82,22 @@ QIcon NodeIcon(QStyle* style, int series) {
     return style->standardIcon(kinds[series]);
 }
 
+// A tool button's image. The style's own disabled form of its grey line images is barely
+// lighter than the enabled one, so a disabled button carries a faint grey copy.
+QIcon ToolIcon(QStyle* style, QStyle::StandardPixmap kind) {
+    QIcon icon = style->standardIcon(kind);
+    QImage faded = icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < faded.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(faded.scanLine(y));
+        for (int x = 0; x < faded.width(); ++x) {
+            const int grey = 160 + qGray(line[x]) * 95 / 255;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+        }
+    }
+    icon.addPixmap(QPixmap::fromImage(faded), QIcon::Disabled);
+    return icon;
+}
+
 void SetNodeIcon(QTreeWidgetItem* item, const QIcon& icon) {
     item->setIcon(0, icon);
 }
@@ -381,7 +397,7 @@ void TForm1::BuildToolBar() {
         button->setObjectName(QStringLiteral("SpeedButton%1").arg(b.number));
         button->setAutoRaise(true);
         button->setFixedSize(24, 24);
-        button->setIcon(style()->standardIcon(b.icon));
+        button->setIcon(ToolIcon(style(), b.icon));
         ApplyHint(button, QString::fromUtf8(b.hint));
         QAction* menuItem = Item(b.item);
         connect(button, &QToolButton::clicked, menuItem, &QAction::trigger);

@@ -876,6 +876,13 @@ const RangeRule kRanges[] = {
      "Допустимые значения длины сигнального кабеля:\nцелые числа из диапазона (0; 100000] мм"},
 };
 
+NumberField KindOfField(const QString& control) {
+    for (const RangeRule& rule : kRanges)
+        if (control == QLatin1String(rule.control))
+            return rule.whole ? NumberField::Whole : NumberField::Decimal;
+    return NumberField::Whole;
+}
+
 bool InRange(const RangeRule& rule, const QString& text) {
     try {
         if (rule.whole) {
@@ -922,6 +929,8 @@ bool TSettingsFrm::eventFilter(QObject* watched, QEvent* event) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         if (typed.size() == 1 && typed[0].isPrint()) {
             QChar c = typed[0];
+            if (TypeNumberKey(widget, c, KindOfField(widget->objectName())))
+                return true;
             FilterNumberKey(c);
             if (c == QChar(27))
                 return true;

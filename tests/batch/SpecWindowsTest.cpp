@@ -465,9 +465,9 @@ TEST_P(NumberFields, KeyFilterThenTextCheck) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, NumberFields,
     ::testing::Values(KeyCase{'.', "1a2", "12", "12"}, KeyCase{'.', "3%", "3", "3"},
-                      KeyCase{'.', "1.5", "1.5", "1.5"}, KeyCase{',', "1.5", "15", "15"},
-                      KeyCase{',', "1,5", "15", "1,5"}, KeyCase{',', "(", "", ""},
-                      KeyCase{'.', "-1", "1", "1"}));
+                      KeyCase{'.', "1.5", "1", "1.5"}, KeyCase{',', "1.5", "1", "1,5"},
+                      KeyCase{',', "1,5", "1", "1,5"}, KeyCase{'.', "12,5", "12", "12.5"},
+                      KeyCase{',', "(", "", ""}, KeyCase{'.', "-1", "1", "1"}));
 
 TEST(NumberKeys, FilterPassesDigitsControlCodesAndTheSeparatorOnlyForFractions) {
     const QChar previous = DecimalSeparator();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <tuple>
 
 // A private settings store whose database path names a catalogue built from the test's SQL.
 class CatalogueFixture {
@@ -35,4 +37,28 @@ public:
 
 private:
     QChar previous_;
+};
+
+// The two decimal separators a run may have, and a test name suffix for each: the sample
+// catalogue gives the same searches and codes under either.
+inline auto EachSeparator() {
+    return ::testing::Values(QChar('.'), QChar(','));
+}
+inline std::string SeparatorSuffix(QChar separator) {
+    return separator == QLatin1Char('.') ? "_Point" : "_Comma";
+}
+
+// A sample test run under each separator, which is set for the test's whole life.
+class UnderEachSeparator : public ::testing::TestWithParam<QChar> {
+    SeparatorGuard separator_{GetParam()};
+};
+
+// A table of sample cases run under each separator; Row() is the case.
+template <class Case>
+class CasesUnderEachSeparator : public ::testing::TestWithParam<std::tuple<Case, QChar>> {
+protected:
+    const Case& Row() const { return std::get<0>(this->GetParam()); }
+
+private:
+    SeparatorGuard separator_{std::get<1>(this->GetParam())};
 };

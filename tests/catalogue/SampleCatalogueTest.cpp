@@ -5,6 +5,9 @@
 #include "catalogue/PressureBase.h"
 #include "catalogue/ServiceBase.h"
 #include "catalogue/TemperatureBase.h"
+#include "platform/Messages.h"
+#include "platform/System.h"
+#include "shell/Global.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -34,12 +37,13 @@ QStringList KeysOf(const QString& file, const QString& table, const QString& col
 }
 
 // Every kind's lists and rule tables read from the sample catalogue the build makes.
-TEST(SampleCatalogue, EveryKindReads) {
+class SampleReads : public UnderEachSeparator {};
+
+TEST_P(SampleReads, EveryKind) {
     CatalogueFixture fixture;
     const QString copy = fixture.Folder() + QStringLiteral("/VezaVadareded.mdb");
     ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE), copy));
     fixture.UsePath(copy);
-    SeparatorGuard guard(QLatin1Char(','));
 
     CTemperatureBase temperature;
     CPressureBase pressure;
@@ -57,6 +61,16 @@ TEST(SampleCatalogue, EveryKindReads) {
     level.GetTreeRecords(l);
     flow.GetTreeRecords(f);
     EXPECT_FALSE(t.empty() || p.empty() || l.empty() || f.empty());
+    // Every node of the catalogue tree has a name: producer, series and model.
+    const auto named = [](const auto& records, const char* kind) {
+        for (const auto& r : records)
+            EXPECT_FALSE(r.Producer.isEmpty() || r.Series.isEmpty() || r.Model.isEmpty())
+                << kind << " " << r.Model.toStdString();
+    };
+    named(t, "temperature");
+    named(p, "pressure");
+    named(l, "level");
+    named(f, "flow");
     EXPECT_GT(temperature.CountModels(), static_cast<int>(t.size()));
     EXPECT_GT(temperature.GetSeriesCount(), 0);
 
@@ -151,7 +165,41 @@ TEST(SampleCatalogue, EveryKindReads) {
     temperature.GetDifferingFields(models, differing);
     temperature.GetIdenticalFields(models, identical);
     EXPECT_GT(differing.Count(), 0);
+}
 
+INSTANTIATE_TEST_SUITE_P(Sample, SampleReads, EachSeparator(),
+                         [](const auto& info) { return "Run" + SeparatorSuffix(info.param); });
+
+// The pictures drawn for the sample are named by its picture rows and found below the pictures
+// folder, as the information window looks for them; one row is left without its file.
+TEST(SampleCatalogue, PicturesAreFoundByTheirRows) {
+    const QStringList rows =
+        KeysOf(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE), QStringLiteral("Temperature__Pictures"),
+               QStringLiteral("PictureFile"));
+    QStringList opened;
+    const platform::DesktopOpener previous = platform::SetDesktopOpener([&](const QString& p) {
+        opened << p;
+        return true;
+    });
+    platform::MessageRecorder messages;
+    for (const char* file : {"tsp-101.jpg", "tsp-101-gab.jpg", "tsp-103.jpg", "txa-301.jpg",
+                             "txa-302.jpg", "tspu-501.jpg"}) {
+        EXPECT_TRUE(rows.contains(file)) << file;
+        opened.clear();
+        bool found = false;
+        OpenFileInSubfolders(QStringLiteral(DRAVONEL_SAMPLE_PICTURES), file, found);
+        EXPECT_TRUE(found) << file;
+        ASSERT_EQ(opened.size(), 1) << file;
+        QFile picture(opened[0]);
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(picture.read(3) == QByteArray("\xFF\xD8\xFF")) << file << " is no JPEG";
+    }
+    ASSERT_TRUE(rows.contains("tsp-102.jpg"));
+    bool found = false;
+    OpenFileInSubfolders(QStringLiteral(DRAVONEL_SAMPLE_PICTURES), "tsp-102.jpg", found);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(messages.Messages().empty());
+    platform::SetDesktopOpener(previous);
 }
 
 // The settings dialog's lists of the sample, in content and order, under either separator.

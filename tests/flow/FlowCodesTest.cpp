@@ -608,7 +608,9 @@ const std::vector<SampleRequirement>& SampleRequirements() {
 
 // Every sample meter passes its chain for its named point and, its DN chosen, composes a code
 // holding that DN's fragment (a sensor's with its transducer's code joined).
-TEST(FlowSampleCodes, EachMeterPassesItsChainAndItsCodeHoldsItsChosenDNFragment) {
+class FlowSampleCodes : public UnderEachSeparator {};
+
+TEST_P(FlowSampleCodes, EachMeterPassesItsChainAndItsCodeHoldsItsChosenDNFragment) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CFlowBase base;
@@ -649,5 +651,8 @@ TEST(FlowSampleCodes, EachMeterPassesItsChainAndItsCodeHoldsItsChosenDNFragment)
     for (const auto& model : models)
         EXPECT_TRUE(named.count(model.Model)) << model.Model.toStdString() << " has no point";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sample, FlowSampleCodes, EachSeparator(),
+                         [](const auto& info) { return "Run" + SeparatorSuffix(info.param); });
 
 } // namespace

@@ -225,6 +225,30 @@ TEST_F(MainWindow, MenuItemsCaptionsHintsAndGroups) {
               "Выбор средств измерения на основе исходных данных таблицы");
 }
 
+// The ink of an image: how dark and opaque its pixels are, summed.
+long long Ink(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    long long ink = 0;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = argb.pixel(x, y);
+            ink += qAlpha(p) * (255 - qGray(p));
+        }
+    return ink;
+}
+
+TEST_F(MainWindow, DisabledToolButtonsAreDrawnFaint) {
+    auto form = Open();
+    for (int number : {2, 3, 5}) {
+        const QToolButton* button = form->SpeedButton[number];
+        ASSERT_FALSE(button->isEnabled()) << number;
+        const QIcon icon = button->icon();
+        const long long normal = Ink(icon.pixmap(16, QIcon::Normal).toImage());
+        const long long disabled = Ink(icon.pixmap(16, QIcon::Disabled).toImage());
+        EXPECT_LT(disabled * 4, normal) << number;
+    }
+}
+
 TEST_F(MainWindow, InstalledCommandsAreEnabledAndRunFromMenuAndButton) {
     auto form = Open();
     int runs = 0;

@@ -215,6 +215,33 @@ TEST_F(SettingsDialog, TabsHelpKeysAndBrowsing) {
     EXPECT_EQ(Lines(fixture.StoredValues()), before);
 }
 
+// Either decimal mark is the run's separator in a fractional field; a whole field stops at it.
+TEST_F(SettingsDialog, DecimalMarksUnderEitherSeparator) {
+    Open();
+    const auto type = [](QWidget* field, const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &release);
+        }
+    };
+    for (QChar mark : {QChar('.'), QChar(',')}) {
+        Separator separator(mark);
+        for (const char* typed : {"0,5", "0.5"}) {
+            Edit(6)->clear();
+            type(Edit(6), typed);
+            EXPECT_EQ(Edit(6)->text(), QString("0") + mark + "5") << typed;
+        }
+        Edit(5)->clear();
+        type(Edit(5), "12,5");
+        EXPECT_EQ(Edit(5)->text(), "12");
+        Combo(25)->setEditText("");
+        type(Combo(25), "12.5");
+        EXPECT_EQ(Combo(25)->currentText(), "12");
+    }
+}
+
 namespace {
 
 struct RangeCase {

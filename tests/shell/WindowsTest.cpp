@@ -4,12 +4,14 @@
 #include "shell/Splash.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 TEST(AboutWindow, OkAndTheCloseBoxBothFreeItAndEscapeDoesNothing) {
@@ -57,6 +59,7 @@ TEST(SplashWindow, ShowsTheDecodedPictureAndTheTexts) {
 }
 
 namespace {
+
 void Type(QLineEdit* edit, const QString& text) {
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -65,22 +68,68 @@ void Type(QLineEdit* edit, const QString& text) {
         QApplication::sendEvent(edit, &release);
     }
 }
+
+// Ctrl+V as the keyboard gives it: the field pastes on the press, checks on the release.
+void Paste(QLineEdit* edit, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QApplication::sendEvent(edit, &release);
+}
+
+struct NumberKeysCase {
+    const char* name;
+    NumberField kind;
+    const char* typed;
+    const char* held; // "." stands for the run's separator
+    bool hint;        // the whole-number hint is shown
+    bool pasted = false;
+};
+
+class NumberKeys : public ::testing::TestWithParam<std::tuple<NumberKeysCase, QChar>> {
+protected:
+    void SetUp() override { SetDecimalSeparator(std::get<1>(GetParam())); }
+    void TearDown() override {
+        SetDecimalSeparator('.');
+        QToolTip::hideText();
+    }
+};
+
 } // namespace
 
-TEST(NumericField, FiltersKeysAndDropsWhatSpoilsTheNumber) {
-    SetDecimalSeparator(',');
+TEST_P(NumberKeys, EitherMarkIsTheRunsSeparatorAndAWholeFieldStopsAtIt) {
+    const NumberKeysCase& c = std::get<0>(GetParam());
     QLineEdit edit;
-    NumericKeyFilter::Install(&edit);
-    Type(&edit, "1.2");
-    EXPECT_EQ(edit.text(), "12");
-    Type(&edit, ",5");
-    EXPECT_EQ(edit.text(), "12,5");
-    Type(&edit, "x#");
-    EXPECT_EQ(edit.text(), "12,5");
-    Type(&edit, ",");
-    EXPECT_EQ(edit.text(), "12,5");
-    edit.clear();
-    Type(&edit, "-");
-    EXPECT_EQ(edit.text(), "-");
-    SetDecimalSeparator('.');
+    edit.show();
+    NumericKeyFilter::Install(&edit, c.kind);
+    if (c.pasted)
+        Paste(&edit, c.typed);
+    else
+        Type(&edit, c.typed);
+    EXPECT_EQ(edit.text(), QString(c.held).replace('.', DecimalSeparator()));
+    EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == WholeNumberHint(), c.hint);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, NumberKeys,
+    ::testing::Combine(
+        ::testing::Values(
+            NumberKeysCase{"Comma", NumberField::Decimal, "1,6", "1.6", false},
+            NumberKeysCase{"Point", NumberField::Decimal, "1.6", "1.6", false},
+            NumberKeysCase{"PointAfterZero", NumberField::Decimal, "0.5", "0.5", false},
+            NumberKeysCase{"CommaAfterZero", NumberField::Decimal, "0,5", "0.5", false},
+            NumberKeysCase{"SecondMarkDropped", NumberField::Decimal, "1.2,5", "1.25", false},
+            NumberKeysCase{"NegativeDecimal", NumberField::Decimal, "-0,5", "-0.5", false},
+            NumberKeysCase{"WholeStopsAtComma", NumberField::Whole, "12,5", "12", true},
+            NumberKeysCase{"WholeStopsAtPoint", NumberField::Whole, "12.5", "12", true},
+            NumberKeysCase{"WholeGoesOnAfterAnotherKey", NumberField::Whole, "1,#2", "12", true},
+            NumberKeysCase{"LetterOInWhole", NumberField::Whole, "2O0", "20", false},
+            NumberKeysCase{"LetterOInDecimal", NumberField::Decimal, "2O0", "20", false},
+            // A paste is no typed key: only the release's check trims it, by one character.
+            NumberKeysCase{"PastedLetters", NumberField::Decimal, "abc", "ab", false, true}),
+        ::testing::Values(QChar('.'), QChar(','))),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == '.' ? "_Point" : "_Comma");
+    });

@@ -55,10 +55,10 @@ void PrintTo(const WellBranch& c, std::ostream* os) {
     *os << c.branch << " (" << c.model << ")";
 }
 
-class SampleWellBranch : public ::testing::TestWithParam<WellBranch> {};
+class SampleWellBranch : public CasesUnderEachSeparator<WellBranch> {};
 
 TEST_P(SampleWellBranch, IsTakenByTheSampleModel) {
-    const WellBranch& c = GetParam();
+    const WellBranch& c = Row();
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CTemperatureBase base;
@@ -93,88 +93,92 @@ constexpr auto asIs = [](TemperatureInputData&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Sample, SampleWellBranch,
-    ::testing::Values(
-        WellBranch{"flange then the sensor's chosen thread", "TW 101", "ТСП-101",
-                   "M20x1,5 наружная",
-                   [](TemperatureInputData& in) {
-                       in.ConnectionKind = 0;
-                       in.DN = 20;
-                   },
-                   false, true, 0, "M20x1,5 наружная", "M20x1,5 наружная", 1},
-        WellBranch{"flange then the last matching sensor thread", "TW 101", "ТСП-101", "",
-                   [](TemperatureInputData& in) {
-                       in.ConnectionKind = 0;
-                       in.DN = 20;
-                       in.Thread = U("");
-                   },
-                   false, true, 0, "", "M27x2 наружная", 1},
-        WellBranch{"flange below the required PN", "TW 101", "ТСП-101", "M20x1,5 наружная",
-                   [](TemperatureInputData& in) {
-                       in.ConnectionKind = 0;
-                       in.PN = 40;
-                       in.Overpressure = 6300; // PN 63
-                   },
-                   false, false, 0, "M20x1,5 наружная", "M20x1,5 наружная", 0},
-        WellBranch{"flange without thread rows", "TW 111", "ТСП-101", "M20x1,5 наружная",
-                   [](TemperatureInputData& in) { in.ConnectionKind = 0; }, false, false, 0,
-                   "M20x1,5 наружная", "M20x1,5 наружная", 1},
-        WellBranch{"thread with the kind word", "TW 102", "ТСП-101", "",
-                   [](TemperatureInputData& in) { in.Thread = U("M27x2 наружная"); }, false, true,
-                   1, "M27x2 наружная", ""},
-        WellBranch{"thread with the other kind word", "TW 102", "ТСП-101", "",
-                   [](TemperatureInputData& in) { in.Thread = U("M27x2 внутренняя"); }, false,
-                   false, 1, "M27x2 внутренняя", ""},
-        WellBranch{"thread without the word, blank kept", "TW 102", "ТСП-101", "",
-                   [](TemperatureInputData& in) { in.Thread = U("M20x1,5 "); }, false, true, 1,
-                   "M20x1,5 наружная", ""},
-        WellBranch{"thread without the word, bare base", "TW 102", "ТСП-101", "",
-                   [](TemperatureInputData& in) { in.Thread = U("M20x1,5"); }, false, false, 1,
-                   "M20x1,5", ""},
-        WellBranch{"thread row without a word", "TW 108", "ТСП-101", "",
-                   [](TemperatureInputData& in) { in.Thread = U("M24x1,5"); }, false, true, 1,
-                   "M24x1,5", ""},
-        WellBranch{"thread below the required PN", "TW 110", "ТСП-101", "", asIs, false, false, 1,
-                   "M20x1,5 наружная", "", -1, 0},
-        WellBranch{"welded then the sensor's chosen thread", "TW 103", "ТХА-301",
-                   "M20x1,5 наружная", [](TemperatureInputData& in) { in.ConnectionKind = 4; },
-                   false, true, 4, "M20x1,5 наружная", "M20x1,5 наружная", -1, 1},
-        WellBranch{"welded with PN 0", "TW 111", "ТСП-101", "M20x1,5 наружная",
-                   [](TemperatureInputData& in) { in.ConnectionKind = 4; }, false, false, 4,
-                   "M20x1,5 наружная", "M20x1,5 наружная", -1, 0},
-        WellBranch{"plug-in fails", "TW 102", "ТСП-101", "",
-                   [](TemperatureInputData& in) { in.ConnectionKind = 2; }, false, false, 2,
-                   "M20x1,5 наружная", ""},
-        WellBranch{"flexible retry ends threaded", "TW 102", "ТСП-101", "",
-                   [](TemperatureInputData& in) {
-                       in.ConnectionKind = 3;
-                       in.Thread = U("G1 наружная");
-                   },
-                   true, true, 1, "M20x1,5 наружная", ""},
-        WellBranch{"flexible retry ends welded", "TW 103", "ТХА-301", "M20x1,5 наружная",
-                   [](TemperatureInputData& in) { in.ConnectionKind = 5; }, true, true, 4,
-                   "M20x1,5 наружная", "M20x1,5 наружная"},
-        WellBranch{"flexible retry fails as welded", "TW 101", "ТСП-101", "",
-                   [](TemperatureInputData& in) { in.ConnectionKind = 2; }, true, false, 4,
-                   "M20x1,5 наружная", ""},
-        WellBranch{"flexible adopts the first thread", "TW 105", "ТСП-101", "",
-                   [](TemperatureInputData& in) { in.Thread = U("G1/2 наружная"); }, true, true, 1,
-                   "M20x1,5 наружная", ""},
-        WellBranch{"aggressiveness not resisted", "TW 106", "ТСП-101", "",
-                   [](TemperatureInputData& in) { in.Aggressiveness = U("слабоагрессивная"); },
-                   false, false, 1, "M20x1,5 наружная", ""},
-        WellBranch{"no row of the mounting length", "TW 105", "ТСП-101", "",
-                   [](TemperatureInputData& in) { in.MountLength = 120; }, false, false, 1,
-                   "M20x1,5 наружная", ""},
-        WellBranch{"process temperatures truncated", "TW 105", "ТСП-101", "",
-                   [](TemperatureInputData& in) {
-                       in.MinTemperature = -40.7f;
-                       in.MaxTemperature = 400.9f;
-                   },
-                   false, true, 1, "M20x1,5 наружная", ""},
-        WellBranch{"process temperature below the well's", "TW 106", "ТСП-101", "",
-                   [](TemperatureInputData& in) { in.MinTemperature = -41; }, false, false, 1,
-                   "M20x1,5 наружная", ""}),
-    [](const auto& info) { return TestName(info.param.branch); });
+    ::testing::Combine(
+        ::testing::Values(
+            WellBranch{"flange then the sensor's chosen thread", "TW 101", "ТСП-101",
+                       "M20x1,5 наружная",
+                       [](TemperatureInputData& in) {
+                           in.ConnectionKind = 0;
+                           in.DN = 20;
+                       },
+                       false, true, 0, "M20x1,5 наружная", "M20x1,5 наружная", 1},
+            WellBranch{"flange then the last matching sensor thread", "TW 101", "ТСП-101", "",
+                       [](TemperatureInputData& in) {
+                           in.ConnectionKind = 0;
+                           in.DN = 20;
+                           in.Thread = U("");
+                       },
+                       false, true, 0, "", "M27x2 наружная", 1},
+            WellBranch{"flange below the required PN", "TW 101", "ТСП-101", "M20x1,5 наружная",
+                       [](TemperatureInputData& in) {
+                           in.ConnectionKind = 0;
+                           in.PN = 40;
+                           in.Overpressure = 6300; // PN 63
+                       },
+                       false, false, 0, "M20x1,5 наружная", "M20x1,5 наружная", 0},
+            WellBranch{"flange without thread rows", "TW 111", "ТСП-101", "M20x1,5 наружная",
+                       [](TemperatureInputData& in) { in.ConnectionKind = 0; }, false, false, 0,
+                       "M20x1,5 наружная", "M20x1,5 наружная", 1},
+            WellBranch{"thread with the kind word", "TW 102", "ТСП-101", "",
+                       [](TemperatureInputData& in) { in.Thread = U("M27x2 наружная"); }, false,
+                       true, 1, "M27x2 наружная", ""},
+            WellBranch{"thread with the other kind word", "TW 102", "ТСП-101", "",
+                       [](TemperatureInputData& in) { in.Thread = U("M27x2 внутренняя"); }, false,
+                       false, 1, "M27x2 внутренняя", ""},
+            WellBranch{"thread without the word, blank kept", "TW 102", "ТСП-101", "",
+                       [](TemperatureInputData& in) { in.Thread = U("M20x1,5 "); }, false, true, 1,
+                       "M20x1,5 наружная", ""},
+            WellBranch{"thread without the word, bare base", "TW 102", "ТСП-101", "",
+                       [](TemperatureInputData& in) { in.Thread = U("M20x1,5"); }, false, false, 1,
+                       "M20x1,5", ""},
+            WellBranch{"thread row without a word", "TW 108", "ТСП-101", "",
+                       [](TemperatureInputData& in) { in.Thread = U("M24x1,5"); }, false, true, 1,
+                       "M24x1,5", ""},
+            WellBranch{"thread below the required PN", "TW 110", "ТСП-101", "", asIs, false, false,
+                       1, "M20x1,5 наружная", "", -1, 0},
+            WellBranch{"welded then the sensor's chosen thread", "TW 103", "ТХА-301",
+                       "M20x1,5 наружная", [](TemperatureInputData& in) { in.ConnectionKind = 4; },
+                       false, true, 4, "M20x1,5 наружная", "M20x1,5 наружная", -1, 1},
+            WellBranch{"welded with PN 0", "TW 111", "ТСП-101", "M20x1,5 наружная",
+                       [](TemperatureInputData& in) { in.ConnectionKind = 4; }, false, false, 4,
+                       "M20x1,5 наружная", "M20x1,5 наружная", -1, 0},
+            WellBranch{"plug-in fails", "TW 102", "ТСП-101", "",
+                       [](TemperatureInputData& in) { in.ConnectionKind = 2; }, false, false, 2,
+                       "M20x1,5 наружная", ""},
+            WellBranch{"flexible retry ends threaded", "TW 102", "ТСП-101", "",
+                       [](TemperatureInputData& in) {
+                           in.ConnectionKind = 3;
+                           in.Thread = U("G1 наружная");
+                       },
+                       true, true, 1, "M20x1,5 наружная", ""},
+            WellBranch{"flexible retry ends welded", "TW 103", "ТХА-301", "M20x1,5 наружная",
+                       [](TemperatureInputData& in) { in.ConnectionKind = 5; }, true, true, 4,
+                       "M20x1,5 наружная", "M20x1,5 наружная"},
+            WellBranch{"flexible retry fails as welded", "TW 101", "ТСП-101", "",
+                       [](TemperatureInputData& in) { in.ConnectionKind = 2; }, true, false, 4,
+                       "M20x1,5 наружная", ""},
+            WellBranch{"flexible adopts the first thread", "TW 105", "ТСП-101", "",
+                       [](TemperatureInputData& in) { in.Thread = U("G1/2 наружная"); }, true, true,
+                       1, "M20x1,5 наружная", ""},
+            WellBranch{"aggressiveness not resisted", "TW 106", "ТСП-101", "",
+                       [](TemperatureInputData& in) { in.Aggressiveness = U("слабоагрессивная"); },
+                       false, false, 1, "M20x1,5 наружная", ""},
+            WellBranch{"no row of the mounting length", "TW 105", "ТСП-101", "",
+                       [](TemperatureInputData& in) { in.MountLength = 120; }, false, false, 1,
+                       "M20x1,5 наружная", ""},
+            WellBranch{"process temperatures truncated", "TW 105", "ТСП-101", "",
+                       [](TemperatureInputData& in) {
+                           in.MinTemperature = -40.7f;
+                           in.MaxTemperature = 400.9f;
+                       },
+                       false, true, 1, "M20x1,5 наружная", ""},
+            WellBranch{"process temperature below the well's", "TW 106", "ТСП-101", "",
+                       [](TemperatureInputData& in) { in.MinTemperature = -41; }, false, false, 1,
+                       "M20x1,5 наружная", ""}),
+        EachSeparator()),
+    [](const auto& info) {
+        return TestName(std::get<0>(info.param).branch) + SeparatorSuffix(std::get<1>(info.param));
+    });
 
 // ---- Transducer ---------------------------------------------------------------------------
 
@@ -219,10 +223,10 @@ void PrintTo(const TransducerBranch& c, std::ostream* os) {
     *os << c.branch << " (" << c.model << ")";
 }
 
-class SampleTransducerBranch : public ::testing::TestWithParam<TransducerBranch> {};
+class SampleTransducerBranch : public CasesUnderEachSeparator<TransducerBranch> {};
 
 TEST_P(SampleTransducerBranch, IsTakenByTheSampleModel) {
-    const TransducerBranch& c = GetParam();
+    const TransducerBranch& c = Row();
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CTemperatureBase base;
@@ -248,151 +252,165 @@ using In = TemperatureInputData;
 
 INSTANTIATE_TEST_SUITE_P(
     Sample, SampleTransducerBranch,
-    ::testing::Values(
-        TransducerBranch{"analog control", "TT 201", [](In&) {},
-                         [](T& t) { return t.CheckControlType(); }, false, true},
-        TransducerBranch{"discrete control", "TT 208", [](In& in) { Discrete(in, 1, "нр", ""); },
-                         [](T& t) { return t.CheckControlType(); }, false, true},
-        TransducerBranch{"local control", "TT 210", [](In& in) { in.ControlType = U("местный"); },
-                         [](T& t) { return t.CheckControlType(); }, false, false},
-        TransducerBranch{"4-20 mA offered", "TT 201", [](In&) {},
-                         [](T& t) { return t.CheckOutputSignal(); }, false, true, &In::AnalogSignal,
-                         "4-20 мА"},
-        TransducerBranch{"HART offered", "TT 202",
-                         [](In& in) { in.AnalogSignal = U("4-20 мА + HART"); },
-                         [](T& t) { return t.CheckOutputSignal(); }, false, true},
-        TransducerBranch{"RS-485 offered", "TT 206", [](In& in) { in.AnalogSignal = U("RS-485"); },
-                         [](T& t) { return t.CheckOutputSignal(); }, false, true, &In::AnalogSignal,
-                         "RS-485"},
-        TransducerBranch{
-            "RS-485 not offered", "TT 201", [](In& in) { in.AnalogSignal = U("RS-485"); },
-            [](T& t) { return t.CheckOutputSignal(); }, false, false, &In::AnalogSignal, "RS-485"},
-        TransducerBranch{
-            "RS-485 adopted as 4-20 mA", "TT 201", [](In& in) { in.AnalogSignal = U("RS-485"); },
-            [](T& t) { return t.CheckOutputSignal(); }, true, true, &In::AnalogSignal, "4-20 мА"},
-        TransducerBranch{"inductive relay offered", "TT 209",
-                         [](In& in) {
-                             Discrete(in, 1, "нр", "");
-                             in.DiscreteSignal = U("Релейный индуктивный");
-                         },
-                         [](T& t) { return t.CheckOutputSignal(); }, false, true},
-        TransducerBranch{"dry contact adopted", "TT 208",
-                         [](In& in) {
-                             Discrete(in, 1, "нр", "");
-                             in.DiscreteSignal = U("Релейный индуктивный");
-                         },
-                         [](T& t) { return t.CheckOutputSignal(); }, true, true,
-                         &In::DiscreteSignal, "Релейный СК"},
-        TransducerBranch{"one setpoint normally closed", "TT 208",
-                         [](In& in) { Discrete(in, 1, "нз", ""); },
-                         [](T& t) { return t.CheckDiscreteSettings(); }, false, true},
-        TransducerBranch{"two setpoints, both contacts offered", "TT 210",
-                         [](In& in) { Discrete(in, 2, "нр", "нз"); },
-                         [](T& t) { return t.CheckDiscreteSettings(); }, false, true},
-        TransducerBranch{"two setpoints, first contact not offered", "TT 209",
-                         [](In& in) { Discrete(in, 2, "нз", "нр"); },
-                         [](T& t) { return t.CheckDiscreteSettings(); }, false, false},
-        TransducerBranch{"field mounting", "TT 203",
-                         [](In& in) { in.SensorType = U("удаленный полевой"); },
-                         [](T& t) { return t.CheckMountType(); }, false, true},
-        TransducerBranch{"panel mounting", "TT 206",
-                         [](In& in) { in.SensorType = U("удаленный щитовой"); },
-                         [](T& t) { return t.CheckMountType(); }, false, true},
-        TransducerBranch{"mounting not offered", "TT 201",
-                         [](In& in) { in.SensorType = U("удаленный полевой"); },
-                         [](T& t) { return t.CheckMountType(); }, false, false},
-        TransducerBranch{"NSC 3910 by the 3916 flag", "TT 201",
-                         [](In& in) { in.Nsc = U("100П (3910)"); },
-                         [](T& t) { return t.CheckNsc(); }, false, true},
-        TransducerBranch{"NSC not accepted", "TT 201", [](In& in) { in.Nsc = U("ХА"); },
-                         [](T& t) { return t.CheckNsc(); }, false, false},
-        TransducerBranch{"24 V written without the blank", "TT 201", [](In&) {},
-                         [](T& t) { return t.CheckPowerSupply(); }, false, true},
-        TransducerBranch{"24 V written with the blank", "TT 201",
-                         [](In& in) { in.PowerSupply = U("=24 В"); },
-                         [](T& t) { return t.CheckPowerSupply(); }, false, true},
-        TransducerBranch{"mains written without the blank", "TT 206",
-                         [](In& in) { in.PowerSupply = U("~220В"); },
-                         [](T& t) { return t.CheckPowerSupply(); }, false, true},
-        TransducerBranch{"mains written with the blank", "TT 208",
-                         [](In& in) { in.PowerSupply = U("~220 В"); },
-                         [](T& t) { return t.CheckPowerSupply(); }, false, true},
-        TransducerBranch{"supply not offered", "TT 208", [](In&) {},
-                         [](T& t) { return t.CheckPowerSupply(); }, false, false, &In::PowerSupply,
-                         "=24В"},
-        TransducerBranch{"mains adopted", "TT 208", [](In&) {},
-                         [](T& t) { return t.CheckPowerSupply(); }, true, true, &In::PowerSupply,
-                         "~220В"},
-        TransducerBranch{"mains adopted before 24 V", "TT 206",
-                         [](In& in) { in.PowerSupply = U("без доп. ИП"); },
-                         [](T& t) { return t.CheckPowerSupply(); }, true, true, &In::PowerSupply,
-                         "~220В"},
-        TransducerBranch{
-            "no supply adopted first", "TT 211", [](In& in) { in.PowerSupply = U("~220В"); },
-            [](T& t) { return t.CheckPowerSupply(); }, true, true, &In::PowerSupply, "без доп. ИП"},
-        TransducerBranch{"unprotected", "TT 201", [](In&) {},
-                         [](T& t) { return t.CheckExProtection(); }, false, true},
-        TransducerBranch{"protected only", "TT 205", [](In&) {},
-                         [](T& t) { return t.CheckExProtection(); }, false, false},
-        TransducerBranch{
-            "Exd integral without rows", "TT 211", [](In& in) { in.ExProtection = U("Exd"); },
-            [](T& t) { return t.CheckExProtection(); }, false, true, &In::ExProtection, "Exd"},
-        TransducerBranch{"Exd field adopts its row", "TT 203",
-                         [](In& in) {
-                             in.ExProtection = U("Exd");
-                             in.SensorType = U("удаленный полевой");
-                         },
-                         [](T& t) { return t.CheckExProtection(); }, false, true,
-                         &In::TemperatureClass, "T6"},
-        TransducerBranch{"Exi adopts its row", "TT 201", [](In& in) { in.ExProtection = U("Exi"); },
-                         [](T& t) { return t.CheckExProtection(); }, false, true, &In::GasGroup,
-                         "IIC"},
-        TransducerBranch{"Ex di adopted for Exi", "TT 205",
-                         [](In& in) {
-                             in.ExProtection = U("Exi");
-                             in.SensorType = U("удаленный полевой");
-                         },
-                         [](T& t) { return t.CheckExProtection(); }, false, true, &In::ExProtection,
-                         "Ex di"},
-        TransducerBranch{"Ex di row limits the ambient", "TT 205",
-                         [](In& in) {
-                             in.ExProtection = U("Exi");
-                             in.SensorType = U("удаленный полевой");
-                             in.MaxAmbientTemperature = 75;
-                         },
-                         [](T& t) { return t.CheckExProtection() && t.CheckAmbientTemperature(); },
-                         false, false},
-        TransducerBranch{"Exi without rows", "TT 206", [](In& in) { in.ExProtection = U("Exi"); },
-                         [](T& t) { return t.CheckExProtection(); }, false, false},
-        TransducerBranch{"display asked, none", "TT 201",
-                         [](In& in) { in.LocalIndication = U("да"); },
-                         [](T& t) { return t.CheckIndication(); }, false, false},
-        TransducerBranch{"display asked and offered", "TT 203",
-                         [](In& in) { in.LocalIndication = U("да"); },
-                         [](T& t) { return t.CheckIndication(); }, false, true},
-        TransducerBranch{"base accuracy 0 fits the coarsest class", "TT 210",
-                         [](In& in) { in.Nsc = U("50П (385)"); },
-                         [](T& t) { return t.NextAccuracyRange(0) && t.Input->Accuracy == 0; },
-                         false, true},
-        TransducerBranch{"panel ambient not judged", "TT 206",
-                         [](In& in) {
-                             in.SensorType = U("удаленный щитовой");
-                             in.MinAmbientTemperature = -60;
-                             in.MaxAmbientTemperature = 90;
-                         },
-                         [](T& t) { return t.CheckAmbientTemperature(); }, false, true},
-        TransducerBranch{"integral display limits the ambient", "TT 211",
-                         [](In& in) { in.LocalIndication = U("да"); },
-                         [](T& t) { return t.CheckAmbientTemperature(); }, false, false},
-        TransducerBranch{"integral without display", "TT 211", [](In&) {},
-                         [](T& t) { return t.CheckAmbientTemperature(); }, false, true},
-        TransducerBranch{"whole check", "TT 211", [](In&) {}, [](T& t) { return t.Check(); }, false,
-                         true}),
-    [](const auto& info) { return TestName(info.param.branch); });
+    ::testing::Combine(
+        ::testing::Values(
+            TransducerBranch{"analog control", "TT 201", [](In&) {},
+                             [](T& t) { return t.CheckControlType(); }, false, true},
+            TransducerBranch{"discrete control", "TT 208",
+                             [](In& in) { Discrete(in, 1, "нр", ""); },
+                             [](T& t) { return t.CheckControlType(); }, false, true},
+            TransducerBranch{"local control", "TT 210",
+                             [](In& in) { in.ControlType = U("местный"); },
+                             [](T& t) { return t.CheckControlType(); }, false, false},
+            TransducerBranch{"4-20 mA offered", "TT 201", [](In&) {},
+                             [](T& t) { return t.CheckOutputSignal(); }, false, true,
+                             &In::AnalogSignal, "4-20 мА"},
+            TransducerBranch{"HART offered", "TT 202",
+                             [](In& in) { in.AnalogSignal = U("4-20 мА + HART"); },
+                             [](T& t) { return t.CheckOutputSignal(); }, false, true},
+            TransducerBranch{"RS-485 offered", "TT 206",
+                             [](In& in) { in.AnalogSignal = U("RS-485"); },
+                             [](T& t) { return t.CheckOutputSignal(); }, false, true,
+                             &In::AnalogSignal, "RS-485"},
+            TransducerBranch{"RS-485 not offered", "TT 201",
+                             [](In& in) { in.AnalogSignal = U("RS-485"); },
+                             [](T& t) { return t.CheckOutputSignal(); }, false, false,
+                             &In::AnalogSignal, "RS-485"},
+            TransducerBranch{"RS-485 adopted as 4-20 mA", "TT 201",
+                             [](In& in) { in.AnalogSignal = U("RS-485"); },
+                             [](T& t) { return t.CheckOutputSignal(); }, true, true,
+                             &In::AnalogSignal, "4-20 мА"},
+            TransducerBranch{"inductive relay offered", "TT 209",
+                             [](In& in) {
+                                 Discrete(in, 1, "нр", "");
+                                 in.DiscreteSignal = U("Релейный индуктивный");
+                             },
+                             [](T& t) { return t.CheckOutputSignal(); }, false, true},
+            TransducerBranch{"dry contact adopted", "TT 208",
+                             [](In& in) {
+                                 Discrete(in, 1, "нр", "");
+                                 in.DiscreteSignal = U("Релейный индуктивный");
+                             },
+                             [](T& t) { return t.CheckOutputSignal(); }, true, true,
+                             &In::DiscreteSignal, "Релейный СК"},
+            TransducerBranch{"one setpoint normally closed", "TT 208",
+                             [](In& in) { Discrete(in, 1, "нз", ""); },
+                             [](T& t) { return t.CheckDiscreteSettings(); }, false, true},
+            TransducerBranch{"two setpoints, both contacts offered", "TT 210",
+                             [](In& in) { Discrete(in, 2, "нр", "нз"); },
+                             [](T& t) { return t.CheckDiscreteSettings(); }, false, true},
+            TransducerBranch{"two setpoints, first contact not offered", "TT 209",
+                             [](In& in) { Discrete(in, 2, "нз", "нр"); },
+                             [](T& t) { return t.CheckDiscreteSettings(); }, false, false},
+            TransducerBranch{"field mounting", "TT 203",
+                             [](In& in) { in.SensorType = U("удаленный полевой"); },
+                             [](T& t) { return t.CheckMountType(); }, false, true},
+            TransducerBranch{"panel mounting", "TT 206",
+                             [](In& in) { in.SensorType = U("удаленный щитовой"); },
+                             [](T& t) { return t.CheckMountType(); }, false, true},
+            TransducerBranch{"mounting not offered", "TT 201",
+                             [](In& in) { in.SensorType = U("удаленный полевой"); },
+                             [](T& t) { return t.CheckMountType(); }, false, false},
+            TransducerBranch{"NSC 3910 by the 3916 flag", "TT 201",
+                             [](In& in) { in.Nsc = U("100П (3910)"); },
+                             [](T& t) { return t.CheckNsc(); }, false, true},
+            TransducerBranch{"NSC not accepted", "TT 201", [](In& in) { in.Nsc = U("ХА"); },
+                             [](T& t) { return t.CheckNsc(); }, false, false},
+            TransducerBranch{"24 V written without the blank", "TT 201", [](In&) {},
+                             [](T& t) { return t.CheckPowerSupply(); }, false, true},
+            TransducerBranch{"24 V written with the blank", "TT 201",
+                             [](In& in) { in.PowerSupply = U("=24 В"); },
+                             [](T& t) { return t.CheckPowerSupply(); }, false, true},
+            TransducerBranch{"mains written without the blank", "TT 206",
+                             [](In& in) { in.PowerSupply = U("~220В"); },
+                             [](T& t) { return t.CheckPowerSupply(); }, false, true},
+            TransducerBranch{"mains written with the blank", "TT 208",
+                             [](In& in) { in.PowerSupply = U("~220 В"); },
+                             [](T& t) { return t.CheckPowerSupply(); }, false, true},
+            TransducerBranch{"supply not offered", "TT 208", [](In&) {},
+                             [](T& t) { return t.CheckPowerSupply(); }, false, false,
+                             &In::PowerSupply, "=24В"},
+            TransducerBranch{"mains adopted", "TT 208", [](In&) {},
+                             [](T& t) { return t.CheckPowerSupply(); }, true, true,
+                             &In::PowerSupply, "~220В"},
+            TransducerBranch{"mains adopted before 24 V", "TT 206",
+                             [](In& in) { in.PowerSupply = U("без доп. ИП"); },
+                             [](T& t) { return t.CheckPowerSupply(); }, true, true,
+                             &In::PowerSupply, "~220В"},
+            TransducerBranch{"no supply adopted first", "TT 211",
+                             [](In& in) { in.PowerSupply = U("~220В"); },
+                             [](T& t) { return t.CheckPowerSupply(); }, true, true,
+                             &In::PowerSupply, "без доп. ИП"},
+            TransducerBranch{"unprotected", "TT 201", [](In&) {},
+                             [](T& t) { return t.CheckExProtection(); }, false, true},
+            TransducerBranch{"protected only", "TT 205", [](In&) {},
+                             [](T& t) { return t.CheckExProtection(); }, false, false},
+            TransducerBranch{
+                "Exd integral without rows", "TT 211", [](In& in) { in.ExProtection = U("Exd"); },
+                [](T& t) { return t.CheckExProtection(); }, false, true, &In::ExProtection, "Exd"},
+            TransducerBranch{"Exd field adopts its row", "TT 203",
+                             [](In& in) {
+                                 in.ExProtection = U("Exd");
+                                 in.SensorType = U("удаленный полевой");
+                             },
+                             [](T& t) { return t.CheckExProtection(); }, false, true,
+                             &In::TemperatureClass, "T6"},
+            TransducerBranch{
+                "Exi adopts its row", "TT 201", [](In& in) { in.ExProtection = U("Exi"); },
+                [](T& t) { return t.CheckExProtection(); }, false, true, &In::GasGroup, "IIC"},
+            TransducerBranch{"Ex di adopted for Exi", "TT 205",
+                             [](In& in) {
+                                 in.ExProtection = U("Exi");
+                                 in.SensorType = U("удаленный полевой");
+                             },
+                             [](T& t) { return t.CheckExProtection(); }, false, true,
+                             &In::ExProtection, "Ex di"},
+            TransducerBranch{
+                "Ex di row limits the ambient", "TT 205",
+                [](In& in) {
+                    in.ExProtection = U("Exi");
+                    in.SensorType = U("удаленный полевой");
+                    in.MaxAmbientTemperature = 75;
+                },
+                [](T& t) { return t.CheckExProtection() && t.CheckAmbientTemperature(); }, false,
+                false},
+            TransducerBranch{"Exi without rows", "TT 206",
+                             [](In& in) { in.ExProtection = U("Exi"); },
+                             [](T& t) { return t.CheckExProtection(); }, false, false},
+            TransducerBranch{"display asked, none", "TT 201",
+                             [](In& in) { in.LocalIndication = U("да"); },
+                             [](T& t) { return t.CheckIndication(); }, false, false},
+            TransducerBranch{"display asked and offered", "TT 203",
+                             [](In& in) { in.LocalIndication = U("да"); },
+                             [](T& t) { return t.CheckIndication(); }, false, true},
+            TransducerBranch{"base accuracy 0 fits the coarsest class", "TT 210",
+                             [](In& in) { in.Nsc = U("50П (385)"); },
+                             [](T& t) { return t.NextAccuracyRange(0) && t.Input->Accuracy == 0; },
+                             false, true},
+            TransducerBranch{"panel ambient not judged", "TT 206",
+                             [](In& in) {
+                                 in.SensorType = U("удаленный щитовой");
+                                 in.MinAmbientTemperature = -60;
+                                 in.MaxAmbientTemperature = 90;
+                             },
+                             [](T& t) { return t.CheckAmbientTemperature(); }, false, true},
+            TransducerBranch{"integral display limits the ambient", "TT 211",
+                             [](In& in) { in.LocalIndication = U("да"); },
+                             [](T& t) { return t.CheckAmbientTemperature(); }, false, false},
+            TransducerBranch{"integral without display", "TT 211", [](In&) {},
+                             [](T& t) { return t.CheckAmbientTemperature(); }, false, true},
+            TransducerBranch{"whole check", "TT 211", [](In&) {}, [](T& t) { return t.Check(); },
+                             false, true}),
+        EachSeparator()),
+    [](const auto& info) {
+        return TestName(std::get<0>(info.param).branch) + SeparatorSuffix(std::get<1>(info.param));
+    });
 
 // The class walk over the sample rows: coarse to fine within the required NSC, the scale of
 // an ambiguous row, and a finer class that only another NSC offers.
-TEST(SampleTransducerClasses, WalkFromCoarseToFine) {
+class SampleTransducerClasses : public UnderEachSeparator {};
+
+TEST_P(SampleTransducerClasses, WalkFromCoarseToFine) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CTemperatureBase base;
@@ -423,5 +441,8 @@ TEST(SampleTransducerClasses, WalkFromCoarseToFine) {
     EXPECT_FLOAT_EQ(otherNsc->Input->Accuracy, 0.5f);
     EXPECT_FALSE(otherNsc->NextAccuracyRange(1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleTransducerClasses, EachSeparator(),
+                         [](const auto& info) { return "Run" + SeparatorSuffix(info.param); });
 
 } // namespace

@@ -180,10 +180,10 @@ std::string Joined(const QStringList& list) {
     return list.join(QStringLiteral(" | ")).toStdString();
 }
 
-class SampleSearch : public ::testing::TestWithParam<SearchSet> {};
+class SampleSearch : public CasesUnderEachSeparator<SearchSet> {};
 
 TEST_P(SampleSearch, StrictBufferedAndUnbufferedAgree) {
-    const SearchSet& set = GetParam();
+    const SearchSet& set = Row();
     const TemperatureInputData in = PointOf(set);
     SearchSettings strict;
     const Outcome unbuffered = Search(false, strict, in);
@@ -198,7 +198,7 @@ TEST_P(SampleSearch, StrictBufferedAndUnbufferedAgree) {
 }
 
 TEST_P(SampleSearch, FlexibleBufferedAndUnbufferedAgree) {
-    const SearchSet& set = GetParam();
+    const SearchSet& set = Row();
     if (!set.flexibleGiven)
         GTEST_SKIP() << "no flexible expectation for this set";
     SearchSettings flexible;
@@ -262,8 +262,12 @@ const std::vector<SearchSet>& Sets() {
     return sets;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, SampleSearch, ::testing::ValuesIn(Sets()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sets, SampleSearch,
+                         ::testing::Combine(::testing::ValuesIn(Sets()), EachSeparator()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    SeparatorSuffix(std::get<1>(info.param));
+                         });
 
 // Statements the catalogue's connection runs, by their text.
 class StatementLog {

@@ -29,7 +29,7 @@ void PrintTo(const SampleCase& c, std::ostream* os) {
     *os << c.model;
 }
 
-class SampleSensor : public ::testing::TestWithParam<SampleCase> {};
+class SampleSensor : public CasesUnderEachSeparator<SampleCase> {};
 
 // Points the engine's catalogue object at a base for one test.
 class UsingTemperatureBase {
@@ -44,7 +44,7 @@ private:
 };
 
 TEST_P(SampleSensor, ComposesItsCodeAndDescription) {
-    const SampleCase& c = GetParam();
+    const SampleCase& c = Row();
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     platform::MessageRecorder messages;
@@ -95,73 +95,75 @@ TEST_P(SampleSensor, ComposesItsCodeAndDescription) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sample, SampleSensor,
-    ::testing::Values(SampleCase{"JT-Pt 110", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "JT-Pt 110 О 100П-A 3пр 120 Д0 И 08Х18 ТУ JT-Pt "},
-                      SampleCase{"JT-Pt 120", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "JT-Pt 120 О 100П-A 3пр 120 Д0 И 08Х18 ТУ JT-Pt "},
-                      SampleCase{"JT-Tc 210", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "JT-Tc 210 О 1ЧЭ Lспец 08Х18 ТУ JT-Tc "},
-                      SampleCase{"RX 61", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "RX 61 О 100П-A 3пр 120 Д0 08Х18 ТУ RX 60 "},
-                      SampleCase{"RX 62", "б/в", "ХА", "2", "G1/2 наружная", 3150,
-                                 "RX 62 О ХА(K)-2 3пр 3150 G1/2 Д0 08Х18 ТУ RX 60 "},
-                      SampleCase{"RX 63", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "RX 63 О 100П-A 3пр 120 Д0 08Х18 ТУ RX 60 "},
-                      SampleCase{"WT 51", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "WT 51 О 100П-A 3пр 120 М20 08Х18 ТУ WT 50 "},
-                      SampleCase{"WT 52", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "WT 52 О 100П-A 3пр 120 М20 08Х18 К2 ТУ WT 50 "},
-                      SampleCase{"WTC 71", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "WTC 71 1ЧЭ Lспец 08Х18 ТУ WTC 70 "},
-                      SampleCase{"YS 31", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "YS 31 О 100П-A 3пр 120 М20 08Х18 ТУ YS 30 "},
-                      SampleCase{"YS 32", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "YS 32 О 100П-A 3пр 120 М20 08Х18 ТУ YS 30 "},
-                      SampleCase{"ТЕС-Б 31", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТЕС-Б 31 О Lспец М20 П 08Х18 ТУ ТЕС-Б "},
-                      SampleCase{"ТЕС-Б 32", "б/в", "100П (385)", "A", "G1/2 наружная", 100,
-                                 "ТЕС-Б 32 О 100 G1/2 П 08Х18 ТУ ТЕС-Б "},
-                      SampleCase{"ТЕС-К 51", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТЕС-К 51 О 1ЧЭ 120 08Х18 К2 ТУ ТЕС-К "},
-                      SampleCase{"ТЕС-Р 11", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТЕС-Р 11 О 100П-A 3пр 120 М20 08Х18 ТУ ТЕС-Р "},
-                      SampleCase{"ТЕС-Р 12", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТЕС-Р 12 О 100П-A 3пр 120 М20 08Х18 К2 ТУ ТЕС-Р "},
-                      SampleCase{"ТП-Т 41", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТП-Т 41 О 1ЧЭ 120 М20 08Х18 ТУ ТП-Т 40 "},
-                      SampleCase{"ТП-Т 42", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТП-Т 42 О 1ЧЭ 120 М20 08Х18 ТУ ТП-Т 40 "},
-                      SampleCase{"ТР-Т 61", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТР-Т 61 О Lспец М20 К 08Х18 ТУ ТР-Т 60 "},
-                      SampleCase{"ТР-Т 62Ex", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТР-Т 62Ex О Lспец М20 К 08Х18 ТУ ТР-Т 60 "},
-                      SampleCase{"ТС-Т 21", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТС-Т 21 О 3пр 120 М20 08Х18 ТУ ТС-Т 20 "},
-                      SampleCase{"ТС-Т 22", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТС-Т 22 О 3пр 120 М20 08Х18 К2 ТУ ТС-Т 20 "},
-                      SampleCase{"ТСП-101", "б/в", "50П (385)", "B", "M20x1,5 наружная", 120,
-                                 "ТСП-101 О 50П-B 3пр 120 М20 08Х18 ТУ ТСП-100 "},
-                      SampleCase{"ТСП-102", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТСП-102 О 100П-A 3пр 120 М20 08Х18 К2 ТУ ТСП-100 "},
-                      SampleCase{"ТСП-103", "б/в", "100П (385)", "A", "M20x1,5 наружная", 130,
-                                 "ТСП-103 О 100П-A 3пр Lспец М20 08Х18 ТУ ТСП-100 "},
-                      SampleCase{"ТСП-104Ex", "Exd", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТСП-104Ex Exd-T6 100П-A 3пр 120 М20 КВ-d 08Х18 ТУ ТСП-100 "},
-                      SampleCase{"ТСПУ-501", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТСПУ-501 О 100П 3пр 120 М20 (0...100) Д0 И 08Х18 ТУ ТУ-500 "},
-                      SampleCase{
-                          "ТСПУ-502Exi", "Exi", "100П (385)", "A", "M20x1,5 наружная", 120,
-                          "ТСПУ-502Exi Exia 100П 3пр 120 М20 (0...100) Д0 И КВ-i 08Х18 ТУ ТУ-500 "},
-                      SampleCase{"ТСУ-504", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТСУ-504 О 100П 3пр 120 М20 (0...100) Д0 И 08Х18 ТУ ТУ-500 "},
-                      SampleCase{"ТХА-301", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТХА-301 О 1ЧЭ 120 М20 08Х18 ТУ ТХА-300 "},
-                      SampleCase{"ТХА-302", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТХА-302 О 1ЧЭ 120 М20 08Х18 ТУ ТХА-300 "},
-                      SampleCase{"ТХА-303Exd", "Exd", "ХА", "1", "M20x1,5 наружная", 120,
-                                 "ТХА-303Exd Exd-T6 ХА(K)-1 1ЧЭ 120 М20 КВ-d 08Х18 ТУ ТХА-300 "},
-                      SampleCase{"ТХАУ-503", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
-                                 "ТХАУ-503 О 100П 3пр 120 М20 (0...100) Д0 И 08Х18 ТУ ТУ-500 "}));
+    ::testing::Combine(
+        ::testing::Values(
+            SampleCase{"JT-Pt 110", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "JT-Pt 110 О 100П-A 3пр 120 Д0 И 08Х18 ТУ JT-Pt "},
+            SampleCase{"JT-Pt 120", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "JT-Pt 120 О 100П-A 3пр 120 Д0 И 08Х18 ТУ JT-Pt "},
+            SampleCase{"JT-Tc 210", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "JT-Tc 210 О 1ЧЭ Lспец 08Х18 ТУ JT-Tc "},
+            SampleCase{"RX 61", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "RX 61 О 100П-A 3пр 120 Д0 08Х18 ТУ RX 60 "},
+            SampleCase{"RX 62", "б/в", "ХА", "2", "G1/2 наружная", 3150,
+                       "RX 62 О ХА(K)-2 3пр 3150 G1/2 Д0 08Х18 ТУ RX 60 "},
+            SampleCase{"RX 63", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "RX 63 О 100П-A 3пр 120 Д0 08Х18 ТУ RX 60 "},
+            SampleCase{"WT 51", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "WT 51 О 100П-A 3пр 120 М20 08Х18 ТУ WT 50 "},
+            SampleCase{"WT 52", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "WT 52 О 100П-A 3пр 120 М20 08Х18 К2 ТУ WT 50 "},
+            SampleCase{"WTC 71", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "WTC 71 1ЧЭ Lспец 08Х18 ТУ WTC 70 "},
+            SampleCase{"YS 31", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "YS 31 О 100П-A 3пр 120 М20 08Х18 ТУ YS 30 "},
+            SampleCase{"YS 32", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "YS 32 О 100П-A 3пр 120 М20 08Х18 ТУ YS 30 "},
+            SampleCase{"ТЕС-Б 31", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТЕС-Б 31 О Lспец М20 П 08Х18 ТУ ТЕС-Б "},
+            SampleCase{"ТЕС-Б 32", "б/в", "100П (385)", "A", "G1/2 наружная", 100,
+                       "ТЕС-Б 32 О 100 G1/2 П 08Х18 ТУ ТЕС-Б "},
+            SampleCase{"ТЕС-К 51", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТЕС-К 51 О 1ЧЭ 120 08Х18 К2 ТУ ТЕС-К "},
+            SampleCase{"ТЕС-Р 11", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТЕС-Р 11 О 100П-A 3пр 120 М20 08Х18 ТУ ТЕС-Р "},
+            SampleCase{"ТЕС-Р 12", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТЕС-Р 12 О 100П-A 3пр 120 М20 08Х18 К2 ТУ ТЕС-Р "},
+            SampleCase{"ТП-Т 41", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТП-Т 41 О 1ЧЭ 120 М20 08Х18 ТУ ТП-Т 40 "},
+            SampleCase{"ТП-Т 42", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТП-Т 42 О 1ЧЭ 120 М20 08Х18 ТУ ТП-Т 40 "},
+            SampleCase{"ТР-Т 61", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТР-Т 61 О Lспец М20 К 08Х18 ТУ ТР-Т 60 "},
+            SampleCase{"ТР-Т 62Ex", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТР-Т 62Ex О Lспец М20 К 08Х18 ТУ ТР-Т 60 "},
+            SampleCase{"ТС-Т 21", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТС-Т 21 О 3пр 120 М20 08Х18 ТУ ТС-Т 20 "},
+            SampleCase{"ТС-Т 22", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТС-Т 22 О 3пр 120 М20 08Х18 К2 ТУ ТС-Т 20 "},
+            SampleCase{"ТСП-101", "б/в", "50П (385)", "B", "M20x1,5 наружная", 120,
+                       "ТСП-101 О 50П-B 3пр 120 М20 08Х18 ТУ ТСП-100 "},
+            SampleCase{"ТСП-102", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТСП-102 О 100П-A 3пр 120 М20 08Х18 К2 ТУ ТСП-100 "},
+            SampleCase{"ТСП-103", "б/в", "100П (385)", "A", "M20x1,5 наружная", 130,
+                       "ТСП-103 О 100П-A 3пр Lспец М20 08Х18 ТУ ТСП-100 "},
+            SampleCase{"ТСП-104Ex", "Exd", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТСП-104Ex Exd-T6 100П-A 3пр 120 М20 КВ-d 08Х18 ТУ ТСП-100 "},
+            SampleCase{"ТСПУ-501", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТСПУ-501 О 100П 3пр 120 М20 (0...100) Д0 И 08Х18 ТУ ТУ-500 "},
+            SampleCase{"ТСПУ-502Exi", "Exi", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТСПУ-502Exi Exia 100П 3пр 120 М20 (0...100) Д0 И КВ-i 08Х18 ТУ ТУ-500 "},
+            SampleCase{"ТСУ-504", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТСУ-504 О 100П 3пр 120 М20 (0...100) Д0 И 08Х18 ТУ ТУ-500 "},
+            SampleCase{"ТХА-301", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТХА-301 О 1ЧЭ 120 М20 08Х18 ТУ ТХА-300 "},
+            SampleCase{"ТХА-302", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТХА-302 О 1ЧЭ 120 М20 08Х18 ТУ ТХА-300 "},
+            SampleCase{"ТХА-303Exd", "Exd", "ХА", "1", "M20x1,5 наружная", 120,
+                       "ТХА-303Exd Exd-T6 ХА(K)-1 1ЧЭ 120 М20 КВ-d 08Х18 ТУ ТХА-300 "},
+            SampleCase{"ТХАУ-503", "б/в", "100П (385)", "A", "M20x1,5 наружная", 120,
+                       "ТХАУ-503 О 100П 3пр 120 М20 (0...100) Д0 И 08Х18 ТУ ТУ-500 "}),
+        EachSeparator()));
 
 // A row whose Position cell is empty is read as Position 0 and so never accepted first.
 TEST(RuleRows, AnEmptyPositionIsPositionZero) {
@@ -193,7 +195,7 @@ TEST(RuleRows, AnEmptyPositionIsPositionZero) {
 
 namespace {
 
-class SampleThermowell : public ::testing::TestWithParam<const char*> {};
+class SampleThermowell : public CasesUnderEachSeparator<const char*> {};
 
 TEST_P(SampleThermowell, ComposesACode) {
     CatalogueFixture fixture;
@@ -201,8 +203,8 @@ TEST_P(SampleThermowell, ComposesACode) {
     CTemperatureBase base;
     UsingTemperatureBase using_(base);
     CTemperatureThermowell well;
-    well.LoadTechData(base, QString::fromUtf8(GetParam()));
-    ASSERT_EQ(well.GetModelName(), QString::fromUtf8(GetParam()));
+    well.LoadTechData(base, QString::fromUtf8(Row()));
+    ASSERT_EQ(well.GetModelName(), QString::fromUtf8(Row()));
     TemperatureInputData input;
     input.Aggressiveness = QStringLiteral("нейтральная");
     input.Thread = QStringLiteral("M20x1,5 наружная");
@@ -219,23 +221,23 @@ TEST_P(SampleThermowell, ComposesACode) {
     EXPECT_FALSE(description.contains(QStringLiteral("<L>")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sample, SampleThermowell,
-                         ::testing::Values("TW 101", "TW 102", "TW 103", "TW 104", "TW 105",
-                                           "TW 106", "TW 107", "TW 108", "TW 109", "TW 110",
-                                           "TW 111"));
+INSTANTIATE_TEST_SUITE_P(
+    Sample, SampleThermowell,
+    ::testing::Combine(::testing::Values("TW 101", "TW 102", "TW 103", "TW 104", "TW 105", "TW 106",
+                                         "TW 107", "TW 108", "TW 109", "TW 110", "TW 111"),
+                       EachSeparator()));
 
-class SampleTransducer : public ::testing::TestWithParam<const char*> {};
+class SampleTransducer : public CasesUnderEachSeparator<const char*> {};
 
 TEST_P(SampleTransducer, ComposesACode) {
-    SeparatorGuard separator(QLatin1Char(',')); // the catalogue's accuracy classes read "0,25"
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     platform::MessageRecorder messages;
     CTemperatureBase base;
     UsingTemperatureBase using_(base);
     CTemperatureTransducer transducer;
-    transducer.LoadTechData(base, QString::fromUtf8(GetParam()));
-    ASSERT_EQ(transducer.GetModelName(), QString::fromUtf8(GetParam()));
+    transducer.LoadTechData(base, QString::fromUtf8(Row()));
+    ASSERT_EQ(transducer.GetModelName(), QString::fromUtf8(Row()));
     TemperatureInputData input;
     input.ControlType = transducer.Data.TechData.Analog ? QStringLiteral("аналоговый")
                                                         : QStringLiteral("дискретный");
@@ -256,9 +258,10 @@ TEST_P(SampleTransducer, ComposesACode) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sample, SampleTransducer,
-                         ::testing::Values("TT 201", "TT 202", "TT 203", "TT 204", "TT 205",
-                                           "TT 206", "TT 207", "TT 208", "TT 209", "TT 210",
-                                           "TT 211"));
+INSTANTIATE_TEST_SUITE_P(
+    Sample, SampleTransducer,
+    ::testing::Combine(::testing::Values("TT 201", "TT 202", "TT 203", "TT 204", "TT 205", "TT 206",
+                                         "TT 207", "TT 208", "TT 209", "TT 210", "TT 211"),
+                       EachSeparator()));
 
 } // namespace

@@ -36,9 +36,9 @@ INSERT INTO "TemperatureTransducers__TemperatureRanges" ("TemperatureTransducerM
 INSERT INTO "TemperatureTransducers__OrderingCodes" ("TemperatureTransducerModelOrderingCodeKey","Position","Value","Criterion1","Value1","Criterion2","Value2","Criterion3","Value3","Comment") VALUES
  ('TX11',1,'ТХ-11','',NULL,NULL,NULL,NULL,NULL,'преобразователь в головку датчика'),
  ('TX11',2,'И','Тип выходного сигнала','4-20 мА',NULL,NULL,NULL,NULL,'выход 4-20 мА'),
- ('TX11',3,'0,5','Класс точности','0,5',NULL,NULL,NULL,NULL,'класс точности 0,5'),
- ('TX11',3,'0,25','Класс точности','0,25',NULL,NULL,NULL,NULL,'класс точности 0,25'),
- ('TX11',3,'0,1','Класс точности','0,1',NULL,NULL,NULL,NULL,'класс точности 0,1'),
+ ('TX11',3,'0,5','Класс точности',0.5,NULL,NULL,NULL,NULL,'класс точности 0,5'),
+ ('TX11',3,'0,25','Класс точности',0.25,NULL,NULL,NULL,NULL,'класс точности 0,25'),
+ ('TX11',3,'0,1','Класс точности',0.1,NULL,NULL,NULL,NULL,'класс точности 0,1'),
  ('TX11',4,'ЖКИ','Индикация','да',NULL,NULL,NULL,NULL,'с индикатором');
 
 INSERT INTO "TemperatureTransducers__SpecTemplates" ("TemperatureTransducerKey","Position","RecordValue","Criterion1","Value1","Criterion2","Value2") VALUES

@@ -44,13 +44,15 @@ CREATE TABLE "TemperatureThermowells__Threads" (
 );
 CREATE INDEX "ix_TemperatureThermowells__Threads_ThermowellModel" ON "TemperatureThermowells__Threads" ("ThermowellModel");
 
--- Key spelled with one "l", unlike the model table's column.
+-- Key spelled with one "l", unlike the model table's column. The criterion values take what
+-- they are given: a number (PN, an accuracy class) is stored as a number and read with the run's
+-- decimal separator, where a text "0,25" would read under a "," run only.
 CREATE TABLE "TemperatureThermowells__OrderingCodes" (
   "ThermowelModelOrderingCodeKey" TEXT,
   "Position" INTEGER,
   "Value" TEXT,
-  "Criterion1" TEXT, "Value1" TEXT, "Criterion2" TEXT, "Value2" TEXT, "Criterion3" TEXT, "Value3" TEXT,
-  "Criterion4" TEXT, "Value4" TEXT, "Criterion5" TEXT, "Value5" TEXT, "Criterion6" TEXT, "Value6" TEXT,
+  "Criterion1" TEXT, "Value1", "Criterion2" TEXT, "Value2", "Criterion3" TEXT, "Value3",
+  "Criterion4" TEXT, "Value4", "Criterion5" TEXT, "Value5", "Criterion6" TEXT, "Value6",
   "Comment" TEXT
 );
 CREATE INDEX "ix_TemperatureThermowells__OrderingCodes_ThermowelModelOrderingCodeKey" ON "TemperatureThermowells__OrderingCodes" ("ThermowelModelOrderingCodeKey");
@@ -142,12 +144,13 @@ CREATE TABLE "TemperatureTransducers__TemperatureRanges" (
 );
 CREATE INDEX "ix_TemperatureTransducers__TemperatureRanges_TemperatureTransducerModel" ON "TemperatureTransducers__TemperatureRanges" ("TemperatureTransducerModel");
 
+-- Criterion values as in the thermowells' rows.
 CREATE TABLE "TemperatureTransducers__OrderingCodes" (
   "TemperatureTransducerModelOrderingCodeKey" TEXT,
   "Position" INTEGER,
   "Value" TEXT,
-  "Criterion1" TEXT, "Value1" TEXT, "Criterion2" TEXT, "Value2" TEXT, "Criterion3" TEXT, "Value3" TEXT,
-  "Criterion4" TEXT, "Value4" TEXT, "Criterion5" TEXT, "Value5" TEXT, "Criterion6" TEXT, "Value6" TEXT,
+  "Criterion1" TEXT, "Value1", "Criterion2" TEXT, "Value2", "Criterion3" TEXT, "Value3",
+  "Criterion4" TEXT, "Value4", "Criterion5" TEXT, "Value5", "Criterion6" TEXT, "Value6",
   "Comment" TEXT
 );
 CREATE INDEX "ix_TemperatureTransducers__OrderingCodes_TemperatureTransducerModelOrderingCodeKey" ON "TemperatureTransducers__OrderingCodes" ("TemperatureTransducerModelOrderingCodeKey");

@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "shell/Global.h"
+#include "shell/NumericEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -191,7 +192,10 @@ bool TSpecRecordForm::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->text().isEmpty()) {
             QChar typed = key->text()[0];
-            FilterNumberKey(typed, edit == Edit_Weight);
+            const bool fraction = edit == Edit_Weight;
+            if (TypeNumberKey(edit, typed, fraction ? NumberField::Decimal : NumberField::Whole))
+                return true;
+            FilterNumberKey(typed, fraction);
             if (typed == QChar(27))
                 return true;
         }

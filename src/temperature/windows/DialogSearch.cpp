@@ -90,10 +90,10 @@ QString Choice(const QComboBox* combo) {
     return combo->currentIndex() < 0 ? QString() : combo->currentText();
 }
 
-QLineEdit* NumberEdit(QWidget* parent, const char* name) {
+QLineEdit* NumberEdit(QWidget* parent, const char* name, NumberField kind) {
     auto* edit = Named(new QLineEdit(parent), name);
     edit->setMaximumWidth(90);
-    NumericKeyFilter::Install(edit);
+    NumericKeyFilter::Install(edit, kind);
     return edit;
 }
 
@@ -185,16 +185,16 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner) {
         unit->setEnabled(false);
         pgrid->addWidget(unit, row++, 4);
     };
-    Edit1 = NumberEdit(parameters, "Edit1");
-    Edit2 = NumberEdit(parameters, "Edit2");
+    Edit1 = NumberEdit(parameters, "Edit1", NumberField::Whole);
+    Edit2 = NumberEdit(parameters, "Edit2", NumberField::Whole);
     ComboBox8 = List(parameters, "ComboBox8", {QStringLiteral("C")}, 0);
     range(QStringLiteral("Диапазон измеряемых температур"), Edit1, Edit2, ComboBox8);
-    Edit8 = NumberEdit(parameters, "Edit8");
-    Edit9 = NumberEdit(parameters, "Edit9");
+    Edit8 = NumberEdit(parameters, "Edit8", NumberField::Whole);
+    Edit9 = NumberEdit(parameters, "Edit9", NumberField::Whole);
     ComboBox12 = List(parameters, "ComboBox12", {QStringLiteral("C")}, 0);
     range(QStringLiteral("Температура окружающей среды"), Edit8, Edit9, ComboBox12);
-    Edit3 = NumberEdit(parameters, "Edit3");
-    Edit4 = NumberEdit(parameters, "Edit4");
+    Edit3 = NumberEdit(parameters, "Edit3", NumberField::Decimal);
+    Edit4 = NumberEdit(parameters, "Edit4", NumberField::Decimal);
     ComboBox9 = List(parameters, "ComboBox9",
                      {QStringLiteral("Па"), QStringLiteral("кПа"), QStringLiteral("МПа")}, 1);
     range(QStringLiteral("Избыточное давление процесса"), Edit3, Edit4, ComboBox9);
