@@ -526,8 +526,9 @@ TEST(RequirementLines, TemperatureOptionalLinesLeftOutWhenEmpty) {
             texts[index].clear();
         const QStringList lines = TemperatureRequirementLines(texts);
         EXPECT_EQ(lines.size(), count);
-        if (std::find(emptied.begin(), emptied.end(), 0) != emptied.end())
+        if (std::find(emptied.begin(), emptied.end(), 0) != emptied.end()) {
             EXPECT_EQ(lines[0], "Позиция : ");
+        }
     }
 }
 
