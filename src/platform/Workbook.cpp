@@ -99,7 +99,8 @@ std::string CellRef(int row, int column) {
     return ref + std::to_string(row);
 }
 
-// "AB12" -> column 28, row 12; false when the text is no reference.
+// "AB12" -> column 28, row 12; false when the text is no reference of a cell on a sheet
+// (letters, then a row number from 1).
 bool ParseRef(const char* ref, int& row, int& column) {
     int c = 0, r = 0;
     const char* p = ref;
@@ -117,7 +118,7 @@ bool ParseRef(const char* ref, int& row, int& column) {
         if (r > 1048576)
             return false;
     }
-    if (*p)
+    if (*p || c < 1 || r < 1)
         return false;
     row = r;
     column = c;
@@ -247,6 +248,7 @@ struct Workbook::Impl {
     std::vector<std::unique_ptr<Worksheet>> sheets;
 
     bool stringsLoaded = false;
+    std::string stringsPart;
     std::vector<pugi::xml_node> strings;
     // Each item's text once read: a sheet repeats the same few texts in every row. The layer
     // never edits the shared strings.
@@ -340,9 +342,14 @@ struct Worksheet::Impl {
 QString Workbook::Impl::SharedString(const char* index) {
     if (!stringsLoaded) {
         stringsLoaded = true;
-        const std::string sst = package->RelatedPart(part, kRelSharedStrings);
-        if (!sst.empty()) {
-            pugi::xml_node root = package->Xml(sst).document_element();
+        for (const Relationship& r : package->Relationships(part))
+            if (!r.external && r.type == kRelSharedStrings && stringsPart.empty())
+                stringsPart = r.target;
+        // Named but not in the file: the reader must hear which part is missing.
+        if (!stringsPart.empty() && !package->HasPart(stringsPart))
+            FailPart(stringsPart, QStringLiteral("отсутствует"));
+        if (!stringsPart.empty()) {
+            pugi::xml_node root = package->Xml(stringsPart).document_element();
             for (pugi::xml_node si = root.first_child(); si; si = si.next_sibling())
                 if (xml::Is(si, kMain, "si"))
                     strings.push_back(si);
@@ -353,9 +360,7 @@ QString Workbook::Impl::SharedString(const char* index) {
     char* end = nullptr;
     const long long i = std::strtoll(index, &end, 10);
     if (end == index || i < 0 || i >= static_cast<long long>(strings.size()))
-        FailPart(package->RelatedPart(part, kRelSharedStrings).empty()
-                     ? part
-                     : package->RelatedPart(part, kRelSharedStrings),
+        FailPart(stringsPart.empty() ? part : stringsPart,
                  QStringLiteral("нет общей строки с номером %1").arg(QString::fromUtf8(index)));
     if (!stringRead[size_t(i)]) {
         stringTexts[size_t(i)] = StringItemText(strings[size_t(i)]);
@@ -471,6 +476,7 @@ std::unique_ptr<Workbook> Workbook::Open(const QString& path) {
     std::unique_ptr<Workbook> book(new Workbook());
     Impl& d = *book->impl_;
     d.package = Package::Open(path);
+    d.package->Hold();
     d.part = d.package->MainPart();
     pugi::xml_node root =
         d.package->MainRoot(kMain, "workbook", QStringLiteral("не является книгой Excel"));
@@ -571,11 +577,16 @@ void Worksheet::Impl::Index() {
             int row = number, column = lastColumn + 1;
             const pugi::xml_attribute ref = c.attribute("r");
             cellsAddressed = cellsAddressed && ref;
-            if (ref && !ParseRef(ref.value(), row, column))
-                book->FailPart(part, QStringLiteral("неверный адрес ячейки \"%1\"")
-                                         .arg(QString::fromUtf8(ref.value())));
+            // A cell filed under another row would be read in place of that row's own.
+            if (ref && (!ParseRef(ref.value(), row, column) || row != number))
+                book->FailPart(part, QStringLiteral("файл повреждён: ячейка с адресом \"%1\" в "
+                                                    "строке %2")
+                                         .arg(QString::fromUtf8(ref.value()))
+                                         .arg(number));
             if (column < 1 || column > 16384)
-                book->FailPart(part, QStringLiteral("неверный адрес ячейки"));
+                book->FailPart(part, QStringLiteral("файл повреждён: в строке %1 больше %2 ячеек")
+                                         .arg(number)
+                                         .arg(16384));
             lastColumn = column;
             if (size_t(column) >= line.size())
                 line.resize(size_t(column) + 1);

@@ -524,8 +524,10 @@ TEST_F(WorkbookFixture, SaveKeepsPermissionsAndUnchangedEntriesBytes) {
     EXPECT_EQ(book->Sheet(1).CellText(1, 1), QStringLiteral("changed"));
     EXPECT_EQ(book->Sheet(1).CellText(1, 2), QStringLiteral("again"));
     EXPECT_EQ(book->Sheet(2).CellText(1, 1), QStringLiteral("скрытый лист"));
-    QDir folder(dir.path());
-    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary file left
+    // No temporary file left; the open workbook's lock file lies beside it.
+    const QString name = QFileInfo(path).fileName();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({".~lock." + name + "#", name}));
 }
 
 TEST_F(WorkbookFixture, ReopeningReadsTheFileAsItIsNow) {
