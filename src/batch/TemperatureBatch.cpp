@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/Workbook.h"
 
+#include <QDir>
 #include <utility>
 
 int ChosenModelIndex = -1;
@@ -199,9 +200,25 @@ void StepBatchProgress(BatchProgress& progress) {
 int CountSheetRows(office::Workbook& workbook, int sheet) {
     office::Worksheet& worksheet = workbook.Sheet(sheet);
     int row = 6;
-    while (!worksheet.CellText(row, 2).isEmpty())
+    while (row <= office::Worksheet::kRowCount && !worksheet.CellText(row, 2).isEmpty())
         ++row;
     return row - 6;
+}
+
+void RefuseOversizedSheet(office::Workbook& workbook, int sheet) {
+    office::Worksheet& worksheet = workbook.Sheet(sheet);
+    int rows = 0;
+    while (rows <= kMaxBatchRows && 6 + rows <= office::Worksheet::kRowCount &&
+           !worksheet.CellText(6 + rows, 2).isEmpty())
+        ++rows;
+    if (rows > kMaxBatchRows)
+        throw platform::Exception(
+            QStringLiteral("Файл \"%1\": на листе %2 больше %3 строк данных (заполненный столбец 2 "
+                           "со строки 6); пакетный поиск обрабатывает не больше %3 строк. "
+                           "Разделите таблицу на несколько книг.")
+                .arg(QDir::toNativeSeparators(workbook.Path()))
+                .arg(sheet)
+                .arg(kMaxBatchRows));
 }
 
 int CountPositions(const QString& sourcePath) {
@@ -258,10 +275,12 @@ void RunTemperatureBatch(const QString& sourcePath, const QString& specPath,
     ExcelInstance excel;
     office::Worksheet* worksheet = nullptr;
     OpenExcelWorksheet(excel, worksheet, sourcePath, 1);
+    RefuseOversizedSheet(*excel.Workbook, 1);
     try {
         stTTblData data;
         std::array<QString, 23> requirementTexts;
-        for (int row = 6; !worksheet->CellText(row, 2).isEmpty(); ++row) {
+        for (int row = 6;
+             row <= office::Worksheet::kRowCount && !worksheet->CellText(row, 2).isEmpty(); ++row) {
             ReadTemperatureRow(row, *worksheet, data);
             TemperatureInputData input;
             ConvertTemperatureRow(input, data, services.Settings);

@@ -4,13 +4,18 @@
 #include "platform/OfficeTestSupport.h"
 #include "SpecDocxSupport.h"
 
+#include "batch/OfficeInstances.h"
 #include "batch/TemperatureBatch.h"
 #include "platform/Exceptions.h"
 #include "platform/Numbers.h"
 #include "platform/Workbook.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -374,6 +379,153 @@ TEST_F(TemperatureBatchRun, EveryFittingModelIsOffered) {
     ASSERT_EQ(chooser.Shown.size(), 1u);
     EXPECT_EQ(chooser.Shown[0].size(), 130);
     EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "CODE-120");
+}
+
+// Damaged and contested source workbooks: each case's message and the file's checksum before
+// and after the run are printed as one line of a table.
+class ContestedWorkbook : public TemperatureBatchRun {
+protected:
+    // Runs the batch; the error's text, or "" when it ran through.
+    QString RunCatching() {
+        try {
+            Run(QString());
+        } catch (const platform::Exception& e) {
+            return e.Message();
+        }
+        return {};
+    }
+    void Report(const char* name, const QByteArray& before, const QString& message) {
+        std::printf("| %s | %s | %s | %s |\n", name, before.left(12).constData(),
+                    office_test::Checksum(source).left(12).constData(),
+                    qPrintable(message.isEmpty() ? QStringLiteral("(ran through)") : message));
+    }
+    // Another program's save: a new file renamed over the workbook, as office programs save.
+    void SaveByAnotherProgram() {
+        const QString other = dir.filePath("other.xlsx");
+        MakeSourceWorkbook(other, {CleanRow("TE-1", "Чужое сохранение", "WIKA")});
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(other).constData(), QFile::encodeName(source).constData()),
+            0);
+    }
+};
+
+TEST_F(ContestedWorkbook, AnotherProgramsSaveDuringTheRunIsKept) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
+    const QByteArray before = office_test::Checksum(source);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    auto fits = search.Function();
+    QByteArray theirs;
+    auto saving = [&](const TemperatureInputData& input) {
+        SaveByAnotherProgram();
+        theirs = office_test::Checksum(source);
+        return fits(input);
+    };
+    QString message;
+    try {
+        RunTemperatureBatch(source, QString(), {settings, saving, chooser, progress});
+    } catch (const platform::Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_TRUE(message.contains("source.xlsx")) << message.toStdString();
+    EXPECT_TRUE(message.contains("изменён или заменён другой программой после открытия"))
+        << message.toStdString();
+    EXPECT_EQ(office_test::Checksum(source), theirs);
+    EXPECT_EQ(Sheet()["cells"].toObject()["B6"].toString(), "Чужое сохранение");
+    Report("another program saves during the run", before, message);
+}
+
+TEST_F(ContestedWorkbook, ASecondRunMeetsTheFirstRunsLock) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
+    const QByteArray before = office_test::Checksum(source);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    auto fits = search.Function();
+    bool seenOpen = false;
+    QString secondMessage = QStringLiteral("(not run)");
+    auto second = [&](const TemperatureInputData& input) {
+        // What the second run's path check asks first; run anyway, its save makes the first
+        // run's save meet a changed file.
+        seenOpen = IsWorkbookOpenInExcel(source);
+        FixedSettings otherSettings;
+        FakeSearch otherSearch;
+        otherSearch.Fits["Wika"] = {Model("W2", "W2-CODE")};
+        ScriptedChooser otherChooser;
+        RecordingProgress otherProgress;
+        RunTemperatureBatch(source, QString(),
+                            {otherSettings, otherSearch.Function(), otherChooser, otherProgress});
+        secondMessage = QString();
+        return fits(input);
+    };
+    QString message;
+    try {
+        RunTemperatureBatch(source, QString(), {settings, second, chooser, progress});
+    } catch (const platform::Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_TRUE(seenOpen);
+    EXPECT_TRUE(secondMessage.isEmpty());
+    EXPECT_TRUE(message.contains("изменён или заменён другой программой после открытия"))
+        << message.toStdString();
+    // One run's codes, and the run that lost says so.
+    EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W2-CODE");
+    Report("two runs at once (the second despite the lock)", before, message);
+}
+
+TEST_F(ContestedWorkbook, ALinkedWorkbookIsWrittenThroughTheLink) {
+    QDir(dir.path()).mkdir("real");
+    const QString target = dir.filePath("real/source.xlsx");
+    MakeSourceWorkbook(target, {CleanRow("TE-1", "Первая", "WIKA")});
+    ASSERT_TRUE(QFile::link(target, source));
+    const QByteArray before = office_test::Checksum(target);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    const QString message = RunCatching();
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    EXPECT_TRUE(QFileInfo(source).isSymLink());
+    EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
+    Report("a symbolic link to the workbook", before, message);
+}
+
+TEST_F(ContestedWorkbook, ColumnBToTheLastRowIsRefusedBeforeTheRun) {
+    MakeSourceWorkbook(source, {});
+    {
+        auto workbook = office::Workbook::Open(source);
+        office::Worksheet& sheet = workbook->Sheet(1);
+        for (int row = 6; row <= office::Worksheet::kRowCount; ++row)
+            sheet.SetCellText(row, 2, QStringLiteral("к"));
+        workbook->Save();
+        // The rows are walked to the sheet's end and no further.
+        EXPECT_EQ(CountSheetRows(*workbook, 1), office::Worksheet::kRowCount - 5);
+    }
+    const QByteArray before = office_test::Checksum(source);
+    const QString message = RunCatching();
+    EXPECT_TRUE(message.contains("больше 50000 строк данных")) << message.toStdString();
+    EXPECT_EQ(progress.Done, 0);
+    EXPECT_EQ(office_test::Checksum(source), before);
+    Report("column B filled to row 1,048,576", before, message);
+}
+
+TEST_F(ContestedWorkbook, ACellReferenceOfAnotherRowIsDamage) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
+    // "A6" rewritten as "A0" in the file, as a faulty program left it.
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import sys,zipfile\n"
+                  "src=sys.argv[1]; z=zipfile.ZipFile(src); items=[(i,z.read(i)) for i in "
+                  "z.infolist()]; z.close()\n"
+                  "with zipfile.ZipFile(src,'w',zipfile.ZIP_DEFLATED) as out:\n"
+                  "  for i,d in items:\n"
+                  "    out.writestr(i, d.replace(b'r=\"A6\"', b'r=\"A0\"') if "
+                  "i.filename=='xl/worksheets/sheet1.xml' else d)\n",
+                  source});
+    ASSERT_TRUE(python.waitForFinished());
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QByteArray before = office_test::Checksum(source);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    const QString message = RunCatching();
+    EXPECT_TRUE(message.contains("xl/worksheets/sheet1.xml")) << message.toStdString();
+    EXPECT_TRUE(message.contains("ячейка с адресом \"A0\" в строке 6")) << message.toStdString();
+    EXPECT_EQ(office_test::Checksum(source), before);
+    Report("\"A0\" in row 6", before, message);
 }
 
 } // namespace
