@@ -399,6 +399,23 @@ protected:
                     office_test::Checksum(source).left(12).constData(),
                     qPrintable(message.isEmpty() ? QStringLiteral("(ran through)") : message));
     }
+    // Rewrites sheet 1's XML `d` (bytes) in the file by a Python expression.
+    static void RewriteSheet(const QString& path, const char* expression) {
+        QProcess python;
+        python.start("/usr/bin/python3",
+                     {"-c",
+                      QStringLiteral("import re,sys,zipfile\n"
+                                     "src=sys.argv[1]; z=zipfile.ZipFile(src)\n"
+                                     "items=[(i,z.read(i)) for i in z.infolist()]; z.close()\n"
+                                     "with zipfile.ZipFile(src,'w',zipfile.ZIP_DEFLATED) as out:\n"
+                                     "  for i,d in items:\n"
+                                     "    out.writestr(i, (%1) if "
+                                     "i.filename=='xl/worksheets/sheet1.xml' else d)\n")
+                          .arg(QString::fromUtf8(expression)),
+                      path});
+        ASSERT_TRUE(python.waitForFinished());
+        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    }
     // Another program's save: a new file renamed over the workbook, as office programs save.
     void SaveByAnotherProgram() {
         const QString other = dir.filePath("other.xlsx");
@@ -506,19 +523,7 @@ TEST_F(ContestedWorkbook, ColumnBToTheLastRowIsRefusedBeforeTheRun) {
 TEST_F(ContestedWorkbook, ACellReferenceOfAnotherRowIsDamage) {
     MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
     // "A6" rewritten as "A0" in the file, as a faulty program left it.
-    QProcess python;
-    python.start("/usr/bin/python3",
-                 {"-c",
-                  "import sys,zipfile\n"
-                  "src=sys.argv[1]; z=zipfile.ZipFile(src); items=[(i,z.read(i)) for i in "
-                  "z.infolist()]; z.close()\n"
-                  "with zipfile.ZipFile(src,'w',zipfile.ZIP_DEFLATED) as out:\n"
-                  "  for i,d in items:\n"
-                  "    out.writestr(i, d.replace(b'r=\"A6\"', b'r=\"A0\"') if "
-                  "i.filename=='xl/worksheets/sheet1.xml' else d)\n",
-                  source});
-    ASSERT_TRUE(python.waitForFinished());
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    RewriteSheet(source, "d.replace(b'r=\"A6\"', b'r=\"A0\"')");
     const QByteArray before = office_test::Checksum(source);
     search.Fits["Wika"] = {Model("W1", "W1-CODE")};
     const QString message = RunCatching();
@@ -526,6 +531,38 @@ TEST_F(ContestedWorkbook, ACellReferenceOfAnotherRowIsDamage) {
     EXPECT_TRUE(message.contains("ячейка с адресом \"A0\" в строке 6")) << message.toStdString();
     EXPECT_EQ(office_test::Checksum(source), before);
     Report("\"A0\" in row 6", before, message);
+}
+
+// Column 24 holding a shared formula whose master the run overwrites: the rows it skips keep
+// their formulas and values.
+TEST_F(ContestedWorkbook, SharedFormulaInColumn24KeepsTheRowsNotWritten) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA"),
+                                CleanRow("TE-2", "Вторая", "ТЕСЕЙ"),
+                                CleanRow("TE-3", "Третья", "ТЕСЕЙ")});
+    RewriteSheet(
+        source,
+        "re.sub(rb'(<row r=\"([678])\".*?)</row>', lambda m: m.group(1) + b'<c r=\"X' + "
+        "m.group(2) + b'\" t=\"str\">' + (b'<f t=\"shared\" ref=\"X6:X8\" si=\"0\">A6&amp;"
+        "\" \"&amp;B6</f>' if m.group(2) == b'6' else b'<f t=\"shared\" si=\"0\"/>') + b'<v>' "
+        "+ {b'6': 'TE-1 Первая', b'7': 'TE-2 Вторая', b'8': 'TE-3 Третья'}[m.group(2)]"
+        ".encode() + b'</v></c></row>', d, flags=re.S)");
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    Run(QString());
+    const QJsonObject cells = Sheet()["cells"].toObject();
+    EXPECT_EQ(cells["X6"].toString(), "W1-CODE");
+    EXPECT_EQ(cells["X7"].toString(), "=A7&\" \"&B7");
+    EXPECT_EQ(cells["X8"].toString(), "=A8&\" \"&B8");
+
+    QString why;
+    if (!office_test::Soffice(source, "csv:Text - txt - csv (StarCalc):44,34,76", dir.path(), &why))
+        GTEST_SKIP() << why.toStdString();
+    QFile csv(dir.filePath("source.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n');
+    ASSERT_GE(lines.size(), 8);
+    // Column 24 is each row's last.
+    EXPECT_TRUE(lines[6].endsWith(",TE-2 Вторая")) << lines[6].toStdString();
+    EXPECT_TRUE(lines[7].endsWith(",TE-3 Третья")) << lines[7].toStdString();
 }
 
 } // namespace
