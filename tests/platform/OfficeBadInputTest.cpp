@@ -165,6 +165,24 @@ INSTANTIATE_TEST_SUITE_P(
                                                "r=\"A\"><v>1</v></c></row></sheetData>"}));
                 },
                 "ячейка с адресом \"A\" в строке 1"},
+        BadCase{"DamagedPartData", Reader::Workbook,
+                [](const QString& p) {
+                    std::string rows = "<sheetData>";
+                    for (int r = 1; r <= 200; ++r)
+                        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" +
+                                std::to_string(r) + "\"><v>" + std::to_string(r * 7919 % 100003) +
+                                "</v></c></row>";
+                    WriteZip(p, WorkbookParts({rows + "</sheetData>"}));
+                    QFile f(p);
+                    f.open(QIODevice::ReadWrite);
+                    QByteArray bytes = f.readAll();
+                    // A byte inside the sheet's deflated data, past its local header.
+                    const qsizetype at = bytes.indexOf("xl/worksheets/sheet1.xml") + 24 + 40;
+                    bytes[at] = char(bytes[at] ^ 0x55);
+                    f.seek(0);
+                    f.write(bytes);
+                },
+                "часть \"xl/worksheets/sheet1.xml\": не читается: "},
         BadCase{"MalformedSheetNamesThePart", Reader::Workbook,
                 [](const QString& p) { WriteZip(p, WorkbookParts({"<sheetData><row>"})); },
                 "xl/worksheets/sheet1.xml"},
@@ -293,7 +311,9 @@ TEST(OfficeBadInput, FailedSaveLeavesTheFileByteIdentical) {
     const std::string error = Error([&] { book->Save(); });
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(error.find("не удаётся записать"), std::string::npos) << error;
+    EXPECT_NE(error.find("не удаётся записать: ошибка записи: превышен допустимый размер файла"),
+              std::string::npos)
+        << error;
     EXPECT_EQ(Checksum(path), sum);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({".~lock.book.xlsx#", "book.xlsx"})); // no temporary file
