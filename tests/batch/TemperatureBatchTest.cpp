@@ -385,10 +385,12 @@ TEST_F(TemperatureBatchRun, EveryFittingModelIsOffered) {
 // and after the run are printed as one line of a table.
 class ContestedWorkbook : public TemperatureBatchRun {
 protected:
-    // Runs the batch; the error's text, or "" when it ran through.
-    QString RunCatching() {
+    // Runs the batch without a specification, with the fixture's search or the one given; the
+    // error's text, or "" when it ran through.
+    QString RunCatching(BatchModelSearch other = {}) {
         try {
-            Run(QString());
+            RunTemperatureBatch(source, QString(),
+                                {settings, other ? other : search.Function(), chooser, progress});
         } catch (const platform::Exception& e) {
             return e.Message();
         }
@@ -437,12 +439,7 @@ TEST_F(ContestedWorkbook, AnotherProgramsSaveDuringTheRunIsKept) {
         theirs = office_test::Checksum(source);
         return fits(input);
     };
-    QString message;
-    try {
-        RunTemperatureBatch(source, QString(), {settings, saving, chooser, progress});
-    } catch (const platform::Exception& e) {
-        message = e.Message();
-    }
+    const QString message = RunCatching(saving);
     EXPECT_TRUE(message.contains("source.xlsx")) << message.toStdString();
     EXPECT_TRUE(message.contains("изменён или заменён другой программой после открытия"))
         << message.toStdString();
@@ -472,12 +469,7 @@ TEST_F(ContestedWorkbook, ASecondRunMeetsTheFirstRunsLock) {
         secondMessage = QString();
         return fits(input);
     };
-    QString message;
-    try {
-        RunTemperatureBatch(source, QString(), {settings, second, chooser, progress});
-    } catch (const platform::Exception& e) {
-        message = e.Message();
-    }
+    const QString message = RunCatching(second);
     EXPECT_TRUE(seenOpen);
     EXPECT_TRUE(secondMessage.isEmpty());
     EXPECT_TRUE(message.contains("изменён или заменён другой программой после открытия"))
@@ -554,11 +546,9 @@ TEST_F(ContestedWorkbook, SharedFormulaInColumn24KeepsTheRowsNotWritten) {
     EXPECT_EQ(cells["X8"].toString(), "=A8&\" \"&B8");
 
     QString why;
-    if (!office_test::Soffice(source, "csv:Text - txt - csv (StarCalc):44,34,76", dir.path(), &why))
+    const QStringList lines = office_test::SofficeCsv(source, &why);
+    if (lines.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    QFile csv(dir.filePath("source.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n');
     ASSERT_GE(lines.size(), 8);
     // Column 24 is each row's last.
     EXPECT_TRUE(lines[6].endsWith(",TE-2 Вторая")) << lines[6].toStdString();

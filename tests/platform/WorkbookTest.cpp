@@ -299,13 +299,9 @@ TEST_F(WorkbookFixture, OverwrittenSharedFormulaMasterLeavesTheOthersTheirFormul
               QStringLiteral("=IF(A9>0,\"A6 ok\",B9)&COUNT(A:A)&'Лист1'!A9"));
 
     // LibreOffice reads the formulas' values.
-    const QString out = Path(QStringLiteral("lo"));
-    QDir().mkpath(out);
-    if (!Soffice(path, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), out, &why))
+    const QStringList lines = SofficeCsv(path, &why);
+    if (lines.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    QFile csv(out + QStringLiteral("/book.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 10);
     auto cellsOf = [&](int row) { return lines[row - 1].split(QLatin1Char(',')).mid(23, 2); };
     EXPECT_EQ(cellsOf(7), QStringList({"226", "A6 ok57"}));
