@@ -316,6 +316,9 @@ void RunWholeBatch(benchmark::State& state, bool buffered, int rows) {
 
 void WholeBatch(benchmark::State& state) { RunWholeBatch(state, true, 1000); }
 void WholeBatchUnbuffered(benchmark::State& state) { RunWholeBatch(state, false, 100); }
+// One run of 10,000 rows with a specification, for the time and the peak memory measured from
+// outside (/usr/bin/time -v); registered only when DRAVONEL_BATCH_LARGE is set.
+void WholeBatchLarge(benchmark::State& state) { RunWholeBatch(state, true, 10000); }
 
 void RunBareSearches(benchmark::State& state, bool buffered, int rows) {
     const std::vector<TemperatureInputData> inputs = ConvertedRows(SourceWorkbook(rows), rows);
@@ -415,6 +418,11 @@ BENCHMARK(BareSearchesUnbuffered)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     SetDecimalSeparator(u',');
+    if (qEnvironmentVariableIsSet("DRAVONEL_BATCH_LARGE"))
+        benchmark::RegisterBenchmark("WholeBatchLarge", WholeBatchLarge)
+            ->Arg(1)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     const std::vector<std::string> parts = {"BareSearches", "WorkbookReadWrite", "WorkbookCheck"};
     std::vector<std::string> partsWithSpec = parts;
     partsWithSpec.push_back("SpecWriting");

@@ -3,6 +3,7 @@
 #include "batch/CheckerRules.h"
 #include "platform/Exceptions.h"
 #include "platform/Numbers.h"
+#include "platform/Workbook.h"
 
 #include <cmath>
 #include <limits>
@@ -80,7 +81,8 @@ bool CPackChecker::Check(std::array<QString, 4>& logs, int mode) {
 void CPackChecker::CheckSheet(int sheet) {
     Worksheet = &Workbook.Worksheet(sheet);
     const SheetRules* rules = batch::RulesOfSheet(sheet);
-    for (int row = FirstDataRow; !Worksheet->CellText(row, 2).isEmpty(); ++row) {
+    for (int row = FirstDataRow;
+         row <= office::Worksheet::kRowCount && !Worksheet->CellText(row, 2).isEmpty(); ++row) {
         if (rules)
             CheckRow(*rules, row);
     }

@@ -201,9 +201,25 @@ void StepBatchProgress(BatchProgress& progress) {
 int CountSheetRows(office::Workbook& workbook, int sheet) {
     office::Worksheet& worksheet = workbook.Sheet(sheet);
     int row = 6;
-    while (!worksheet.CellText(row, 2).isEmpty())
+    while (row <= office::Worksheet::kRowCount && !worksheet.CellText(row, 2).isEmpty())
         ++row;
     return row - 6;
+}
+
+void RefuseOversizedSheet(office::Workbook& workbook, int sheet) {
+    office::Worksheet& worksheet = workbook.Sheet(sheet);
+    int rows = 0;
+    while (rows <= kMaxBatchRows && 6 + rows <= office::Worksheet::kRowCount &&
+           !worksheet.CellText(6 + rows, 2).isEmpty())
+        ++rows;
+    if (rows > kMaxBatchRows)
+        throw platform::Exception(
+            QStringLiteral("Файл \"%1\": на листе %2 больше %3 строк данных (заполненный столбец 2 "
+                           "со строки 6); пакетный поиск обрабатывает не больше %3 строк. "
+                           "Разделите таблицу на несколько книг.")
+                .arg(QDir::toNativeSeparators(workbook.Path()))
+                .arg(sheet)
+                .arg(kMaxBatchRows));
 }
 
 int CountPositions(const QString& sourcePath) {
@@ -283,11 +299,13 @@ void RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
         throw platform::Exception(QStringLiteral("Таблица исходных данных не открыта"));
     const QString sourcePath = excel.Workbook->Path();
     office::Worksheet& worksheet = excel.Workbook->Sheet(1);
+    RefuseOversizedSheet(*excel.Workbook, 1);
     std::vector<SpecRecord> records;
     try {
         stTTblData data;
         std::array<QString, 23> requirementTexts;
-        for (int row = 6; !worksheet.CellText(row, 2).isEmpty(); ++row) {
+        for (int row = 6;
+             row <= office::Worksheet::kRowCount && !worksheet.CellText(row, 2).isEmpty(); ++row) {
             ReadTemperatureRow(row, worksheet, data);
             TemperatureInputData input;
             ConvertTemperatureRow(input, data, services.Settings);

@@ -87,6 +87,16 @@ void FillReviseForm(const stTTblData& data, const TemperatureInputData& input,
 // One position done: counter, bar (when there is a total), label, hourglass and repaint.
 void StepBatchProgress(BatchProgress& progress);
 
+// The most data rows (from row 6 while column 2 is filled) a run takes: the checker's marks, the
+// codes with their notes and the specification rows stay in memory until the saves. Measured
+// with /usr/bin/time: the check of rows whose every cell is faulty (the worst case, column 2
+// alone filled) holds about 47 KB a row, 2.4 GB at this limit; a clean 10,000-row run with a
+// specification peaks at 270 MB.
+inline constexpr int kMaxBatchRows = 50000;
+// Raises platform::Exception naming the file and the limit when the sheet holds more data rows;
+// reads no further than one row past the limit.
+void RefuseOversizedSheet(office::Workbook& workbook, int sheet);
+
 // Rows from 6 down to the first whose column 2 (the loop name, where the search and the checker
 // stop) is empty.
 int CountSheetRows(office::Workbook& workbook, int sheet);

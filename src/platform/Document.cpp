@@ -274,6 +274,7 @@ std::unique_ptr<Document> Document::Open(const QString& path) {
     std::unique_ptr<Document> doc(new Document());
     Impl& d = *doc->impl_;
     d.package = Package::Open(path);
+    d.package->Hold();
     d.part = d.package->MainPart();
     pugi::xml_node root =
         d.package->MainRoot(kW, "document", QStringLiteral("не является документом Word"));

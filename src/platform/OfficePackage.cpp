@@ -1,20 +1,25 @@
 #include "platform/OfficePackage.h"
+#include "platform/LockFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <future>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -263,9 +268,171 @@ std::string Lower(const std::string& s) {
     return r;
 }
 
+// The system's reason in the user's language; the system's own text only for rare errors.
 QString SystemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("нет места на диске");
+    case EDQUOT:
+        return QStringLiteral("превышена дисковая квота");
+    case EFBIG:
+        return QStringLiteral("превышен допустимый размер файла");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет прав доступа");
+    case EROFS:
+        return QStringLiteral("диск доступен только для чтения");
+    case EIO:
+        return QStringLiteral("ошибка ввода-вывода");
+    case ENOENT:
+        return QStringLiteral("файл или папка не найдены");
+    case ENOTDIR:
+        return QStringLiteral("в пути есть не папка");
+    case EISDIR:
+        return QStringLiteral("это папка, а не файл");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинное имя");
+    case ELOOP:
+        return QStringLiteral("слишком много символических ссылок");
+    case ENOMEM:
+        return QStringLiteral("недостаточно памяти");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("открыто слишком много файлов");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("файл занят");
+    case EXDEV:
+        return QStringLiteral("временный файл и файл на разных дисках");
+    default:
+        return QStringLiteral("системная ошибка %1 (%2)")
+            .arg(error)
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
 }
+
+// What libzip reports, in the user's language, with the system's reason when it has one.
+QString ArchiveReason(zip_error_t* error) {
+    QString text;
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_CRC:
+        text = QStringLiteral("контрольная сумма не совпадает (данные повреждены)");
+        break;
+    case ZIP_ER_READ:
+        text = QStringLiteral("ошибка чтения");
+        break;
+    case ZIP_ER_WRITE:
+        text = QStringLiteral("ошибка записи");
+        break;
+    case ZIP_ER_SEEK:
+        text = QStringLiteral("ошибка перемещения по файлу");
+        break;
+    case ZIP_ER_CLOSE:
+        text = QStringLiteral("ошибка закрытия файла");
+        break;
+    case ZIP_ER_TMPOPEN:
+        text = QStringLiteral("не удаётся создать временный файл");
+        break;
+    case ZIP_ER_RENAME:
+        text = QStringLiteral("не удаётся переименовать временный файл");
+        break;
+    case ZIP_ER_REMOVE:
+        text = QStringLiteral("не удаётся удалить файл");
+        break;
+    case ZIP_ER_OPEN:
+        text = QStringLiteral("не удаётся открыть файл");
+        break;
+    case ZIP_ER_MEMORY:
+        text = QStringLiteral("недостаточно памяти");
+        break;
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        text = QStringLiteral("повреждены сжатые данные");
+        break;
+    case ZIP_ER_INCONS:
+    case ZIP_ER_NOZIP:
+        text = QStringLiteral("архив повреждён");
+        break;
+    case ZIP_ER_EOF:
+        text = QStringLiteral("файл неожиданно кончается");
+        break;
+    case ZIP_ER_CHANGED:
+        text = QStringLiteral("данные изменились");
+        break;
+    default:
+        text = QStringLiteral("ошибка архива %1").arg(zip_error_code_zip(error));
+        break;
+    }
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        text += QStringLiteral(": ") + SystemReason(zip_error_code_system(error));
+    return text;
+}
+
+QString ArchiveReason(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    QString text = ArchiveReason(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+// Saves into one folder hold a shared lock on it. The save that gets it alone first removes the
+// temporary files a killed save of the same file left (".NAME.XXXXXX", and libzip's
+// ".NAME.XXXXXX.XXXXXX" made from it): no save in that folder is running at that moment.
+class FolderSaveLock {
+public:
+    FolderSaveLock(const QByteArray& folder, const QByteArray& name) {
+        fd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0)
+            return;
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+            RemoveLeftovers(name);
+        ::flock(fd_, LOCK_SH);
+    }
+    ~FolderSaveLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderSaveLock(const FolderSaveLock&) = delete;
+    FolderSaveLock& operator=(const FolderSaveLock&) = delete;
+
+private:
+    static bool IsSuffix(const char* s) {
+        for (int i = 0; i < 6; ++i)
+            if (!std::isalnum(static_cast<unsigned char>(s[i])))
+                return false;
+        return true;
+    }
+    static bool IsLeftover(const char* entry, const QByteArray& name) {
+        if (entry[0] != '.' || std::strncmp(entry + 1, name.constData(), size_t(name.size())) != 0)
+            return false;
+        const char* rest = entry + 1 + name.size();
+        const size_t length = std::strlen(rest);
+        return (length == 7 || (length == 14 && rest[7] == '.' && IsSuffix(rest + 8))) &&
+               rest[0] == '.' && IsSuffix(rest + 1);
+    }
+    void RemoveLeftovers(const QByteArray& name) {
+        const int listing = ::dup(fd_);
+        DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+        if (!dir) {
+            if (listing >= 0)
+                ::close(listing);
+            return;
+        }
+        std::vector<std::string> stale;
+        while (const dirent* e = ::readdir(dir)) {
+            struct stat st {};
+            if (IsLeftover(e->d_name, name) &&
+                ::fstatat(fd_, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+                st.st_uid == ::geteuid())
+                stale.emplace_back(e->d_name);
+        }
+        ::closedir(dir);
+        for (const std::string& file : stale)
+            ::unlinkat(fd_, file.c_str(), 0);
+    }
+    int fd_ = -1;
+};
 
 // "a/b/../c" -> "a/c"; empty when the path leaves the package.
 std::string Normalize(const std::string& path) {
@@ -676,16 +843,12 @@ void Package::Load() {
     if (!archive_) {
         if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS)
             Fail(path_, QStringLiteral("не является книгой или документом (не ZIP-архив)"));
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
-        const QString reason = QString::fromUtf8(zip_error_strerror(&ze));
-        zip_error_fini(&ze);
-        Fail(path_, QStringLiteral("не удаётся открыть архив: ") + reason);
+        Fail(path_, QStringLiteral("не удаётся открыть архив: ") + ArchiveReason(error));
     }
+    opened_ = FileIdentity(st);
     // Known only when the archive opened is the file just looked at.
-    struct stat again {};
-    if (::stat(native.constData(), &again) == 0 && FileIdentity(again) == FileIdentity(st))
-        identity_ = FileIdentity(st);
+    if (!ChangedSinceOpened())
+        identity_ = opened_;
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
     if (count > CurrentLimits().maxEntries)
         Fail(path_, QStringLiteral("слишком много элементов в архиве (%1)").arg(count));
@@ -733,6 +896,23 @@ void Package::FailPart(const std::string& part, const QString& reason) const {
 
 // Inflates an entry into memory that pugixml then owns, so the text is parsed where it lies. The
 // archive's declared size only sizes the first allocation; the caps count what really comes out.
+bool Package::ChangedSinceOpened() const {
+    struct stat now {};
+    return ::stat(QFile::encodeName(path_).constData(), &now) != 0 || FileIdentity(now) != opened_;
+}
+
+QString Package::ReadFailure(zip_error_t* error) const {
+    // A part that fails its checksum is most often one another program has just rewritten.
+    if (ChangedSinceOpened())
+        return QStringLiteral("не читается: файл изменён другой программой после открытия");
+    return QStringLiteral("не читается: ") + ArchiveReason(error);
+}
+
+void Package::Hold() {
+    if (!lock_)
+        lock_ = std::make_unique<LockFile>(path_);
+}
+
 std::pair<char*, size_t> Package::ReadEntry(const std::string& name) {
     const auto it = byKey_.find(Key(name));
     if (it == byKey_.end() || removed_.count(Key(name)))
@@ -744,8 +924,7 @@ std::pair<char*, size_t> Package::ReadEntry(const std::string& name) {
     zip_stat_index(archive_, index, 0, &zs);
     zip_file_t* file = zip_fopen_index(archive_, index, 0);
     if (!file)
-        FailPart(name, QStringLiteral("не читается: ") +
-                           QString::fromUtf8(zip_error_strerror(zip_get_error(archive_))));
+        FailPart(name, ReadFailure(zip_get_error(archive_)));
     const auto allocate = pugi::get_memory_allocation_function();
     const auto deallocate = pugi::get_memory_deallocation_function();
     size_t capacity =
@@ -773,8 +952,7 @@ std::pair<char*, size_t> Package::ReadEntry(const std::string& name) {
         }
         const zip_int64_t n = zip_fread(file, data + size, capacity - size);
         if (n < 0)
-            fail(QStringLiteral("не читается: ") +
-                 QString::fromUtf8(zip_error_strerror(zip_file_get_error(file))));
+            fail(ReadFailure(zip_file_get_error(file)));
         if (n == 0)
             break;
         inflated_ += n;
@@ -1052,7 +1230,7 @@ bool Package::IsChanged() const {
 void Package::Save() {
     if (!IsChanged())
         return;
-    WriteTo(path_);
+    WriteTo(path_, true);
     // The archive just written becomes the one read from; parsed parts stay as they are.
     zip_discard(archive_);
     archive_ = nullptr;
@@ -1070,7 +1248,7 @@ void Package::Save() {
     int error = 0;
     archive_ = zip_open(QFile::encodeName(path_).constData(), ZIP_RDONLY, &error);
     if (!archive_)
-        Fail(path_, QStringLiteral("не удаётся открыть записанный файл"));
+        Fail(path_, QStringLiteral("не удаётся открыть записанный файл: ") + ArchiveReason(error));
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive_, zip_uint64_t(i), 0);
@@ -1082,28 +1260,36 @@ void Package::Save() {
 }
 
 void Package::SaveAs(const QString& path) {
-    WriteTo(path);
+    WriteTo(path, false);
 }
 
-void Package::WriteTo(const QString& target) {
-    const QFileInfo info(target);
+void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
+    // Through a symbolic link to the file it names: the temporary file goes beside that file.
+    const QFileInfo info(ResolvedPath(target));
     const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray native = QFile::encodeName(info.absoluteFilePath());
+    const FolderSaveLock folderLock(folder, QFile::encodeName(info.fileName()));
     QByteArray temp = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         Fail(target, QStringLiteral("не удаётся записать: ") + SystemReason(errno));
     ::close(fd);
-    auto discard = [&](zip_t* out, const QString& reason) {
+    auto discard = [&](zip_t* out, QString reason) {
         if (out)
             zip_discard(out);
         ::unlink(temp.constData());
+        // libzip does not always pass the system's reason on; a full disk is told anyway.
+        struct statvfs fs {};
+        if (!reason.contains(QLatin1Char(':')) && ::statvfs(folder.constData(), &fs) == 0 &&
+            fs.f_bavail == 0)
+            reason += QStringLiteral(": ") + SystemReason(ENOSPC);
         Fail(target, QStringLiteral("не удаётся записать: ") + reason);
     };
 
     int error = 0;
     zip_t* out = zip_open(temp.constData(), ZIP_TRUNCATE, &error);
     if (!out)
-        discard(nullptr, QStringLiteral("ошибка архива %1").arg(error));
+        discard(nullptr, ArchiveReason(error));
 
     // What goes into the archive, in order: entries copied as they are, and changed or new parts,
     // each of which is written and deflated on a thread of its own first, for a large sheet
@@ -1162,7 +1348,7 @@ void Package::WriteTo(const QString& target) {
         if (index < 0) {
             if (src)
                 zip_source_free(src);
-            discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));
+            discard(out, ArchiveReason(zip_get_error(out)));
         }
         // Same method as the source, so its compressed bytes are copied unchanged.
         if (item.copied && (zs.valid & ZIP_STAT_COMP_METHOD))
@@ -1170,14 +1356,13 @@ void Package::WriteTo(const QString& target) {
     }
 
     if (zip_close(out) != 0)
-        discard(out, QString::fromUtf8(zip_error_strerror(zip_get_error(out))));
+        discard(out, ArchiveReason(zip_get_error(out)));
 
     // Flush, keep the permissions of the file replaced, then put it in place.
     const int wfd = ::open(temp.constData(), O_RDWR | O_CLOEXEC);
     if (wfd < 0)
         discard(nullptr, SystemReason(errno));
     struct stat st {};
-    const QByteArray native = QFile::encodeName(target);
     mode_t mode = 0666 & ~[] {
         mode_t m = ::umask(0);
         ::umask(m);
@@ -1190,8 +1375,17 @@ void Package::WriteTo(const QString& target) {
     ::close(wfd);
     if (!synced)
         discard(nullptr, SystemReason(syncError));
+    // Another program's save since opening (office programs save by renaming, too) is never
+    // overwritten.
+    if (onlyIfUnchanged && ChangedSinceOpened()) {
+        ::unlink(temp.constData());
+        Fail(target, QStringLiteral("изменён или заменён другой программой после открытия; файл "
+                                    "оставлен как есть, изменения не записаны"));
+    }
     if (::rename(temp.constData(), native.constData()) != 0)
         discard(nullptr, SystemReason(errno));
+    if (onlyIfUnchanged && ::stat(native.constData(), &st) == 0)
+        opened_ = FileIdentity(st);
     const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

@@ -14,10 +14,13 @@
 #include <vector>
 
 struct zip;
+struct zip_error;
 
 // The zip package under a workbook (.xlsx) or a document (.docx): parts are read on demand,
 // changed parts live in memory until Save, and what the program does not know is kept as it was.
 namespace office {
+
+class LockFile;
 
 // Every failure of the workbook and document layer; the text names the file and the reason.
 class EOfficeError : public platform::Exception {
@@ -105,6 +108,8 @@ public:
     Package& operator=(const Package&) = delete;
 
     const QString& Path() const { return path_; }
+    // Keeps a lock file beside the file for as long as the package lives (see LockFile).
+    void Hold();
 
     // Part names are absolute without the leading "/", e.g. "xl/workbook.xml"; compared without
     // regard to letter case, as the package format says.
@@ -144,8 +149,10 @@ public:
 
     bool IsChanged() const;
     // Writes the changes: a new archive in the file's folder (unchanged entries copied as they
-    // are), flushed to disk, then renamed over the file with its permissions. Nothing changed,
-    // nothing written. On failure the file is untouched and EOfficeError says why.
+    // are), flushed to disk, then renamed over the file with its permissions; a symbolic link is
+    // written through to the file it names. Nothing changed, nothing written. A file another
+    // program changed or replaced since it was opened is not overwritten. On failure the file is
+    // untouched and EOfficeError says why.
     void Save();
     // The same into another file (replaced atomically when it exists); always written.
     void SaveAs(const QString& path);
@@ -157,7 +164,10 @@ private:
     void Load();
     std::pair<char*, size_t> ReadEntry(const std::string& name);
     std::string Key(const std::string& name) const;
-    void WriteTo(const QString& target);
+    void WriteTo(const QString& target, bool onlyIfUnchanged);
+    // Whether the file is no longer the one opened (device, inode, size, times).
+    bool ChangedSinceOpened() const;
+    QString ReadFailure(zip_error* error) const;
     static std::string RelsName(const std::string& source);
 
     struct Entry {
@@ -177,6 +187,8 @@ private:
     // The file as it was when opened, so that a later open can tell it unchanged; empty when
     // that could not be told.
     std::vector<std::int64_t> identity_;
+    std::vector<std::int64_t> opened_; // the file as opened, or as last saved
+    std::unique_ptr<LockFile> lock_;
     bool pristine_ = true; // nothing created, changed or removed since opening
     void TakeClosedParts();
     // The checksum and size the archive gives for a part, when it gives both.

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -99,7 +100,8 @@ std::string CellRef(int row, int column) {
     return ref + std::to_string(row);
 }
 
-// "AB12" -> column 28, row 12; false when the text is no reference.
+// "AB12" -> column 28, row 12; false when the text is no reference of a cell on a sheet
+// (letters, then a row number from 1).
 bool ParseRef(const char* ref, int& row, int& column) {
     int c = 0, r = 0;
     const char* p = ref;
@@ -117,7 +119,7 @@ bool ParseRef(const char* ref, int& row, int& column) {
         if (r > 1048576)
             return false;
     }
-    if (*p)
+    if (*p || c < 1 || r < 1)
         return false;
     row = r;
     column = c;
@@ -231,6 +233,152 @@ QString NumberText(const char* value, QChar separator) {
     return s;
 }
 
+// One reference of a formula moved by (rows, columns) as a copy of its cell moves it: parts
+// written with "$" stay. `columnPart` or `rowPart` is empty for a whole-row or whole-column
+// reference. False when it falls off the sheet.
+bool MoveReference(std::string& out, const std::string& columnPart, const std::string& rowPart,
+                   int rows, int columns) {
+    std::string moved;
+    if (!columnPart.empty()) {
+        const bool fixed = columnPart[0] == '$';
+        int column = 0;
+        for (size_t i = fixed ? 1 : 0; i < columnPart.size(); ++i)
+            column = column * 26 + ((columnPart[i] | 0x20) - 'a' + 1);
+        if (!fixed)
+            column += columns;
+        if (column < 1 || column > 16384)
+            return false;
+        std::string letters;
+        for (int c = column; c > 0; c = (c - 1) / 26)
+            letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+        moved += (fixed ? "$" : "") + letters;
+    }
+    if (!rowPart.empty()) {
+        const bool fixed = rowPart[0] == '$';
+        long row = std::strtol(rowPart.c_str() + (fixed ? 1 : 0), nullptr, 10);
+        if (!fixed)
+            row += rows;
+        if (row < 1 || row > 1048576)
+            return false;
+        moved += (fixed ? "$" : "") + std::to_string(row);
+    }
+    out += moved;
+    return true;
+}
+
+// A word of a formula split as a reference: "$AB$12" into "$AB" and "$12"; a whole column ("AB")
+// has no row part, a whole row ("12") no column part. False when the word is no reference.
+bool SplitReference(const std::string& word, std::string& columnPart, std::string& rowPart) {
+    auto alpha = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    size_t from = !word.empty() && word[0] == '$' ? 1 : 0;
+    size_t lettersEnd = from;
+    while (lettersEnd < word.size() && alpha(word[lettersEnd]))
+        ++lettersEnd;
+    const size_t letters = lettersEnd - from;
+    size_t digitsFrom = lettersEnd;
+    if (letters && digitsFrom < word.size() && word[digitsFrom] == '$')
+        ++digitsFrom;
+    size_t end = digitsFrom;
+    while (end < word.size() && digit(word[end]))
+        ++end;
+    const size_t digits = end - digitsFrom;
+    if (end != word.size() || letters > 3 || (!letters && !digits) ||
+        (letters && !digits && digitsFrom != lettersEnd))
+        return false;
+    columnPart = letters ? word.substr(0, lettersEnd) : std::string();
+    rowPart = letters ? word.substr(lettersEnd) : word;
+    return true;
+}
+
+// The formula of a cell `rows` below and `columns` right of the one holding `formula`, as a shared
+// formula gives it: relative references move, "$" parts, names, functions, texts and other sheets'
+// names stay. A reference moved off the sheet becomes #REF!, as office suites write it.
+std::string MoveFormula(const std::string& formula, int rows, int columns) {
+    std::string out;
+    out.reserve(formula.size() + 8);
+    auto isWord = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$' ||
+               c == '\\' || static_cast<unsigned char>(c) >= 0x80;
+    };
+    size_t i = 0;
+    const size_t n = formula.size();
+    auto copyQuoted = [&](char quote) {
+        out += formula[i++];
+        while (i < n) {
+            out += formula[i];
+            if (formula[i++] == quote) {
+                if (i < n && formula[i] == quote)
+                    out += formula[i++];
+                else
+                    break;
+            }
+        }
+    };
+    while (i < n) {
+        const char c = formula[i];
+        if (c == '"' || c == '\'') {
+            copyQuoted(c);
+        } else if (c == '[') {
+            // Table columns and other workbooks' indexes are no cell references.
+            int depth = 0;
+            do {
+                depth += formula[i] == '[' ? 1 : formula[i] == ']' ? -1 : 0;
+                out += formula[i++];
+            } while (i < n && depth > 0);
+        } else if (c == '#') {
+            do
+                out += formula[i++];
+            while (i < n && (std::isalnum(static_cast<unsigned char>(formula[i])) ||
+                             formula[i] == '/' || formula[i] == '!' || formula[i] == '?'));
+        } else if (isWord(c)) {
+            size_t end = i;
+            while (end < n && isWord(formula[end]))
+                ++end;
+            const std::string word = formula.substr(i, end - i);
+            size_t next = end;
+            while (next < n && formula[next] == ' ')
+                ++next;
+            std::string column, row, column2, row2;
+            const bool named = next < n && (formula[next] == '(' || formula[next] == '!');
+            if (named || !SplitReference(word, column, row)) {
+                out += word;
+                i = end;
+                continue;
+            }
+            // "A:C" and "1:3" are references only as ranges; "A1" on its own is one.
+            size_t secondEnd = end;
+            std::string second;
+            if (end < n && formula[end] == ':') {
+                secondEnd = end + 1;
+                while (secondEnd < n && isWord(formula[secondEnd]))
+                    ++secondEnd;
+                second = formula.substr(end + 1, secondEnd - end - 1);
+            }
+            const bool whole = column.empty() || row.empty();
+            if (whole && !(SplitReference(second, column2, row2) &&
+                           column2.empty() == column.empty() && row2.empty() == row.empty())) {
+                out += word;
+                i = end;
+                continue;
+            }
+            std::string moved;
+            bool onSheet = MoveReference(moved, column, row, rows, columns);
+            if (whole) {
+                moved += ':';
+                onSheet = onSheet && MoveReference(moved, column2, row2, rows, columns);
+                i = secondEnd;
+            } else {
+                i = end;
+            }
+            out += onSheet ? moved : std::string("#REF!");
+        } else {
+            out += formula[i++];
+        }
+    }
+    return out;
+}
+
 void SetPlainText(pugi::xml_node parent, const std::string& name, const std::string& text) {
     pugi::xml_node t = parent.append_child(name.c_str());
     t.append_attribute("xml:space") = "preserve";
@@ -247,6 +395,7 @@ struct Workbook::Impl {
     std::vector<std::unique_ptr<Worksheet>> sheets;
 
     bool stringsLoaded = false;
+    std::string stringsPart;
     std::vector<pugi::xml_node> strings;
     // Each item's text once read: a sheet repeats the same few texts in every row. The layer
     // never edits the shared strings.
@@ -305,6 +454,9 @@ struct Worksheet::Impl {
     int otherComments = 0;
 
     void Index();
+    // Gives each cell sharing the formula of the master cell (row, column) a copy of its own,
+    // moved to its place, so that overwriting the master loses none of them.
+    void UnshareFormula(int row, int column, pugi::xml_node master);
     pugi::xml_node Find(int row, int column);
     pugi::xml_node Ensure(int row, int column);
     void CheckAddress(int row, int column) const;
@@ -340,9 +492,14 @@ struct Worksheet::Impl {
 QString Workbook::Impl::SharedString(const char* index) {
     if (!stringsLoaded) {
         stringsLoaded = true;
-        const std::string sst = package->RelatedPart(part, kRelSharedStrings);
-        if (!sst.empty()) {
-            pugi::xml_node root = package->Xml(sst).document_element();
+        for (const Relationship& r : package->Relationships(part))
+            if (!r.external && r.type == kRelSharedStrings && stringsPart.empty())
+                stringsPart = r.target;
+        // Named but not in the file: the reader must hear which part is missing.
+        if (!stringsPart.empty() && !package->HasPart(stringsPart))
+            FailPart(stringsPart, QStringLiteral("отсутствует"));
+        if (!stringsPart.empty()) {
+            pugi::xml_node root = package->Xml(stringsPart).document_element();
             for (pugi::xml_node si = root.first_child(); si; si = si.next_sibling())
                 if (xml::Is(si, kMain, "si"))
                     strings.push_back(si);
@@ -353,9 +510,7 @@ QString Workbook::Impl::SharedString(const char* index) {
     char* end = nullptr;
     const long long i = std::strtoll(index, &end, 10);
     if (end == index || i < 0 || i >= static_cast<long long>(strings.size()))
-        FailPart(package->RelatedPart(part, kRelSharedStrings).empty()
-                     ? part
-                     : package->RelatedPart(part, kRelSharedStrings),
+        FailPart(stringsPart.empty() ? part : stringsPart,
                  QStringLiteral("нет общей строки с номером %1").arg(QString::fromUtf8(index)));
     if (!stringRead[size_t(i)]) {
         stringTexts[size_t(i)] = StringItemText(strings[size_t(i)]);
@@ -471,6 +626,7 @@ std::unique_ptr<Workbook> Workbook::Open(const QString& path) {
     std::unique_ptr<Workbook> book(new Workbook());
     Impl& d = *book->impl_;
     d.package = Package::Open(path);
+    d.package->Hold();
     d.part = d.package->MainPart();
     pugi::xml_node root =
         d.package->MainRoot(kMain, "workbook", QStringLiteral("не является книгой Excel"));
@@ -571,11 +727,16 @@ void Worksheet::Impl::Index() {
             int row = number, column = lastColumn + 1;
             const pugi::xml_attribute ref = c.attribute("r");
             cellsAddressed = cellsAddressed && ref;
-            if (ref && !ParseRef(ref.value(), row, column))
-                book->FailPart(part, QStringLiteral("неверный адрес ячейки \"%1\"")
-                                         .arg(QString::fromUtf8(ref.value())));
+            // A cell filed under another row would be read in place of that row's own.
+            if (ref && (!ParseRef(ref.value(), row, column) || row != number))
+                book->FailPart(part, QStringLiteral("файл повреждён: ячейка с адресом \"%1\" в "
+                                                    "строке %2")
+                                         .arg(QString::fromUtf8(ref.value()))
+                                         .arg(number));
             if (column < 1 || column > 16384)
-                book->FailPart(part, QStringLiteral("неверный адрес ячейки"));
+                book->FailPart(part, QStringLiteral("файл повреждён: в строке %1 больше %2 ячеек")
+                                         .arg(number)
+                                         .arg(16384));
             lastColumn = column;
             if (size_t(column) >= line.size())
                 line.resize(size_t(column) + 1);
@@ -662,6 +823,40 @@ pugi::xml_node Worksheet::Impl::Ensure(int row, int column) {
     return cell;
 }
 
+void Worksheet::Impl::UnshareFormula(int row, int column, pugi::xml_node master) {
+    const std::string formula = master.text().get();
+    const std::string si = master.attribute("si").value();
+    // The cells that may share it: the master's range, or the whole sheet when it names none.
+    int top = 1, left = 1, bottom = int(cells.size()) - 1, right = 16384;
+    const std::string range = master.attribute("ref").value();
+    const size_t colon = range.find(':');
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (ParseRef(range.substr(0, colon).c_str(), r1, c1) &&
+        (colon == std::string::npos ? (r2 = r1, c2 = c1, true)
+                                    : ParseRef(range.substr(colon + 1).c_str(), r2, c2))) {
+        top = std::min(r1, r2);
+        bottom = std::min(std::max(r1, r2), bottom);
+        left = std::min(c1, c2);
+        right = std::max(c1, c2);
+    }
+    for (int r = std::max(top, 1); r <= bottom; ++r) {
+        const std::vector<pugi::xml_node>& line = cells[size_t(r)];
+        for (int c = left; c <= right && size_t(c) < line.size(); ++c) {
+            if (!line[size_t(c)] || (r == row && c == column))
+                continue;
+            pugi::xml_node f = xml::Child(line[size_t(c)], kMain, "f");
+            if (!f || std::strcmp(f.attribute("t").value(), "shared") != 0 ||
+                si != f.attribute("si").value() || *f.text().get())
+                continue;
+            f.remove_attribute("t");
+            f.remove_attribute("si");
+            f.remove_attribute("ref");
+            f.text().set(MoveFormula(formula, r - row, c - column).c_str());
+        }
+    }
+    book->package->Touch(part);
+}
+
 QString Worksheet::CellText(int row, int column) {
     return CellText(row, column, DecimalSeparator());
 }
@@ -701,8 +896,12 @@ void Worksheet::SetCellText(int row, int column, const QString& text) {
     for (pugi::xml_node n = c.first_child(); n;) {
         pugi::xml_node next = n.next_sibling();
         const char* local = xml::LocalName(n.name());
-        if (std::strcmp(local, "f") == 0)
+        if (std::strcmp(local, "f") == 0) {
             hadFormula = true;
+            if (std::strcmp(n.attribute("t").value(), "shared") == 0 && n.attribute("ref") &&
+                *n.text().get())
+                d.UnshareFormula(row, column, n);
+        }
         if (std::strcmp(local, "extLst") != 0)
             c.remove_child(n);
         n = next;

@@ -46,6 +46,9 @@ private:
 // so every access is constant time.
 class Worksheet {
 public:
+    // A sheet's last row, as Excel's Rows.Count: no cell lies below it.
+    static constexpr int kRowCount = 1048576;
+
     ~Worksheet();
     // The cell's value as text, as Excel's Value converted to text: an empty cell "", shared,
     // inline and rich strings as their text, a formula's cached value, numbers with 15 significant

@@ -4,6 +4,7 @@
 #include "platform/OfficeTestSupport.h"
 #include "SpecDocxSupport.h"
 
+#include "batch/OfficeInstances.h"
 #include "batch/TemperatureBatch.h"
 #include "platform/Exceptions.h"
 #include "platform/Numbers.h"
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -482,6 +485,180 @@ TEST_F(TemperatureBatchRun, EveryFittingModelIsOffered) {
     ASSERT_EQ(chooser.Shown.size(), 1u);
     EXPECT_EQ(chooser.Shown[0].size(), 130);
     EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "CODE-120");
+}
+
+// Damaged and contested source workbooks: each case's message and the file's checksum before
+// and after the run are printed as one line of a table.
+class ContestedWorkbook : public TemperatureBatchRun {
+protected:
+    // Runs the batch without a specification, with the fixture's search or the one given; the
+    // error's text, or "" when it ran through.
+    QString RunCatching(BatchModelSearch other = {}) {
+        try {
+            RunTemperatureBatch(source, QString(),
+                                {settings, other ? other : search.Function(), chooser, progress});
+        } catch (const platform::Exception& e) {
+            return e.Message();
+        }
+        return {};
+    }
+    void Report(const char* name, const QByteArray& before, const QString& message) {
+        std::printf("| %s | %s | %s | %s |\n", name, before.left(12).constData(),
+                    office_test::Checksum(source).left(12).constData(),
+                    qPrintable(message.isEmpty() ? QStringLiteral("(ran through)") : message));
+    }
+    // Rewrites sheet 1's XML `d` (bytes) in the file by a Python expression.
+    static void RewriteSheet(const QString& path, const char* expression) {
+        QProcess python;
+        python.start("/usr/bin/python3",
+                     {"-c",
+                      QStringLiteral("import re,sys,zipfile\n"
+                                     "src=sys.argv[1]; z=zipfile.ZipFile(src)\n"
+                                     "items=[(i,z.read(i)) for i in z.infolist()]; z.close()\n"
+                                     "with zipfile.ZipFile(src,'w',zipfile.ZIP_DEFLATED) as out:\n"
+                                     "  for i,d in items:\n"
+                                     "    out.writestr(i, (%1) if "
+                                     "i.filename=='xl/worksheets/sheet1.xml' else d)\n")
+                          .arg(QString::fromUtf8(expression)),
+                      path});
+        ASSERT_TRUE(python.waitForFinished());
+        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    }
+    // Another program's save: a new file renamed over the workbook, as office programs save.
+    void SaveByAnotherProgram() {
+        const QString other = dir.filePath("other.xlsx");
+        MakeSourceWorkbook(other, {CleanRow("TE-1", "Чужое сохранение", "WIKA")});
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(other).constData(), QFile::encodeName(source).constData()),
+            0);
+    }
+};
+
+TEST_F(ContestedWorkbook, AnotherProgramsSaveDuringTheRunIsKept) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
+    const QByteArray before = office_test::Checksum(source);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    auto fits = search.Function();
+    QByteArray theirs;
+    auto saving = [&](const TemperatureInputData& input) {
+        SaveByAnotherProgram();
+        theirs = office_test::Checksum(source);
+        return fits(input);
+    };
+    const QString message = RunCatching(saving);
+    EXPECT_TRUE(message.contains("source.xlsx")) << message.toStdString();
+    EXPECT_TRUE(message.contains("изменён или заменён другой программой после открытия"))
+        << message.toStdString();
+    EXPECT_EQ(office_test::Checksum(source), theirs);
+    EXPECT_EQ(Sheet()["cells"].toObject()["B6"].toString(), "Чужое сохранение");
+    Report("another program saves during the run", before, message);
+}
+
+TEST_F(ContestedWorkbook, ASecondRunMeetsTheFirstRunsLock) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
+    const QByteArray before = office_test::Checksum(source);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    auto fits = search.Function();
+    bool seenOpen = false;
+    QString secondMessage = QStringLiteral("(not run)");
+    auto second = [&](const TemperatureInputData& input) {
+        // What the second run's path check asks first; run anyway, its save makes the first
+        // run's save meet a changed file.
+        seenOpen = IsWorkbookOpenInExcel(source);
+        FixedSettings otherSettings;
+        FakeSearch otherSearch;
+        otherSearch.Fits["Wika"] = {Model("W2", "W2-CODE")};
+        ScriptedChooser otherChooser;
+        RecordingProgress otherProgress;
+        RunTemperatureBatch(source, QString(),
+                            {otherSettings, otherSearch.Function(), otherChooser, otherProgress});
+        secondMessage = QString();
+        return fits(input);
+    };
+    const QString message = RunCatching(second);
+    EXPECT_TRUE(seenOpen);
+    EXPECT_TRUE(secondMessage.isEmpty());
+    EXPECT_TRUE(message.contains("изменён или заменён другой программой после открытия"))
+        << message.toStdString();
+    // One run's codes, and the run that lost says so.
+    EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W2-CODE");
+    Report("two runs at once (the second despite the lock)", before, message);
+}
+
+TEST_F(ContestedWorkbook, ALinkedWorkbookIsWrittenThroughTheLink) {
+    QDir(dir.path()).mkdir("real");
+    const QString target = dir.filePath("real/source.xlsx");
+    MakeSourceWorkbook(target, {CleanRow("TE-1", "Первая", "WIKA")});
+    ASSERT_TRUE(QFile::link(target, source));
+    const QByteArray before = office_test::Checksum(target);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    const QString message = RunCatching();
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    EXPECT_TRUE(QFileInfo(source).isSymLink());
+    EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
+    Report("a symbolic link to the workbook", before, message);
+}
+
+TEST_F(ContestedWorkbook, ColumnBToTheLastRowIsRefusedBeforeTheRun) {
+    MakeSourceWorkbook(source, {});
+    {
+        auto workbook = office::Workbook::Open(source);
+        office::Worksheet& sheet = workbook->Sheet(1);
+        for (int row = 6; row <= office::Worksheet::kRowCount; ++row)
+            sheet.SetCellText(row, 2, QStringLiteral("к"));
+        workbook->Save();
+        // The rows are walked to the sheet's end and no further.
+        EXPECT_EQ(CountSheetRows(*workbook, 1), office::Worksheet::kRowCount - 5);
+    }
+    const QByteArray before = office_test::Checksum(source);
+    const QString message = RunCatching();
+    EXPECT_TRUE(message.contains("больше 50000 строк данных")) << message.toStdString();
+    EXPECT_EQ(progress.Done, 0);
+    EXPECT_EQ(office_test::Checksum(source), before);
+    Report("column B filled to row 1,048,576", before, message);
+}
+
+TEST_F(ContestedWorkbook, ACellReferenceOfAnotherRowIsDamage) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
+    // "A6" rewritten as "A0" in the file, as a faulty program left it.
+    RewriteSheet(source, "d.replace(b'r=\"A6\"', b'r=\"A0\"')");
+    const QByteArray before = office_test::Checksum(source);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    const QString message = RunCatching();
+    EXPECT_TRUE(message.contains("xl/worksheets/sheet1.xml")) << message.toStdString();
+    EXPECT_TRUE(message.contains("ячейка с адресом \"A0\" в строке 6")) << message.toStdString();
+    EXPECT_EQ(office_test::Checksum(source), before);
+    Report("\"A0\" in row 6", before, message);
+}
+
+// Column 24 holding a shared formula whose master the run overwrites: the rows it skips keep
+// their formulas and values.
+TEST_F(ContestedWorkbook, SharedFormulaInColumn24KeepsTheRowsNotWritten) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA"),
+                                CleanRow("TE-2", "Вторая", "ТЕСЕЙ"),
+                                CleanRow("TE-3", "Третья", "ТЕСЕЙ")});
+    RewriteSheet(
+        source,
+        "re.sub(rb'(<row r=\"([678])\".*?)</row>', lambda m: m.group(1) + b'<c r=\"X' + "
+        "m.group(2) + b'\" t=\"str\">' + (b'<f t=\"shared\" ref=\"X6:X8\" si=\"0\">A6&amp;"
+        "\" \"&amp;B6</f>' if m.group(2) == b'6' else b'<f t=\"shared\" si=\"0\"/>') + b'<v>' "
+        "+ {b'6': 'TE-1 Первая', b'7': 'TE-2 Вторая', b'8': 'TE-3 Третья'}[m.group(2)]"
+        ".encode() + b'</v></c></row>', d, flags=re.S)");
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    Run(QString());
+    const QJsonObject cells = Sheet()["cells"].toObject();
+    EXPECT_EQ(cells["X6"].toString(), "W1-CODE");
+    EXPECT_EQ(cells["X7"].toString(), "=A7&\" \"&B7");
+    EXPECT_EQ(cells["X8"].toString(), "=A8&\" \"&B8");
+
+    QString why;
+    const QStringList lines = office_test::SofficeCsv(source, &why);
+    if (lines.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_GE(lines.size(), 8);
+    // Column 24 is each row's last.
+    EXPECT_TRUE(lines[6].endsWith(",TE-2 Вторая")) << lines[6].toStdString();
+    EXPECT_TRUE(lines[7].endsWith(",TE-3 Третья")) << lines[7].toStdString();
 }
 
 } // namespace

@@ -134,6 +134,55 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SharedStringOutOfRange", Reader::Workbook,
                 [](const QString& p) { WriteZip(p, WorkbookParts({kSheet}, "<si><t>a</t></si>")); },
                 "нет общей строки с номером 5"},
+        BadCase{"MissingSharedStringsPartIsNamed", Reader::Workbook,
+                [](const QString& p) {
+                    Parts parts = WorkbookParts({kSheet}, "<si><t>a</t></si>");
+                    std::erase_if(parts, [](const auto& part) {
+                        return part.first == "xl/sharedStrings.xml";
+                    });
+                    WriteZip(p, parts);
+                },
+                "часть \"xl/sharedStrings.xml\": отсутствует"},
+        // A reference that is no cell, or one of another row, would hide the row's own cell.
+        BadCase{"RowZeroReference", Reader::Workbook,
+                [](const QString& p) {
+                    WriteZip(p, WorkbookParts({"<sheetData><row r=\"6\"><c r=\"A0\" "
+                                               "t=\"inlineStr\"><is><t>чужая</t></is></c><c "
+                                               "r=\"B6\"><v>1</v></c></row></sheetData>"}));
+                },
+                "часть \"xl/worksheets/sheet1.xml\": файл повреждён: ячейка с адресом \"A0\" в "
+                "строке 6",
+                [](const QString& p) { office::Workbook::Open(p)->Sheet(1).CellText(6, 1); }},
+        BadCase{"ReferenceOfAnotherRow", Reader::Workbook,
+                [](const QString& p) {
+                    WriteZip(p, WorkbookParts({"<sheetData><row r=\"6\"><c r=\"A6\"><v>1</v></c>"
+                                               "<c r=\"B7\"><v>2</v></c></row></sheetData>"}));
+                },
+                "ячейка с адресом \"B7\" в строке 6"},
+        BadCase{"ReferenceWithoutRow", Reader::Workbook,
+                [](const QString& p) {
+                    WriteZip(p, WorkbookParts({"<sheetData><row r=\"1\"><c "
+                                               "r=\"A\"><v>1</v></c></row></sheetData>"}));
+                },
+                "ячейка с адресом \"A\" в строке 1"},
+        BadCase{"DamagedPartData", Reader::Workbook,
+                [](const QString& p) {
+                    std::string rows = "<sheetData>";
+                    for (int r = 1; r <= 200; ++r)
+                        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" +
+                                std::to_string(r) + "\"><v>" + std::to_string(r * 7919 % 100003) +
+                                "</v></c></row>";
+                    WriteZip(p, WorkbookParts({rows + "</sheetData>"}));
+                    QFile f(p);
+                    f.open(QIODevice::ReadWrite);
+                    QByteArray bytes = f.readAll();
+                    // A byte inside the sheet's deflated data, past its local header.
+                    const qsizetype at = bytes.indexOf("xl/worksheets/sheet1.xml") + 24 + 40;
+                    bytes[at] = char(bytes[at] ^ 0x55);
+                    f.seek(0);
+                    f.write(bytes);
+                },
+                "часть \"xl/worksheets/sheet1.xml\": не читается: "},
         BadCase{"MalformedSheetNamesThePart", Reader::Workbook,
                 [](const QString& p) { WriteZip(p, WorkbookParts({"<sheetData><row>"})); },
                 "xl/worksheets/sheet1.xml"},
@@ -262,9 +311,12 @@ TEST(OfficeBadInput, FailedSaveLeavesTheFileByteIdentical) {
     const std::string error = Error([&] { book->Save(); });
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(error.find("не удаётся записать"), std::string::npos) << error;
+    EXPECT_NE(error.find("не удаётся записать: ошибка записи: превышен допустимый размер файла"),
+              std::string::npos)
+        << error;
     EXPECT_EQ(Checksum(path), sum);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({".~lock.book.xlsx#", "book.xlsx"})); // no temporary file
 
     // A folder that cannot be written to (not for root, which may write anywhere).
     if (geteuid() != 0) {

@@ -205,4 +205,17 @@ bool Soffice(const QString& file, const QString& format, const QString& outFolde
     return true;
 }
 
+QStringList SofficeCsv(const QString& file, QString* why) {
+    QTemporaryDir out;
+    if (!Soffice(file, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), out.path(), why))
+        return {};
+    QFile csv(out.path() + QLatin1Char('/') + QFileInfo(file).completeBaseName() +
+              QStringLiteral(".csv"));
+    if (!csv.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("LibreOffice wrote no CSV file");
+        return {};
+    }
+    return QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'));
+}
+
 } // namespace office_test

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,5 +36,8 @@ QJsonObject DumpDocx(const QString& path, QString* why = nullptr);
 // LibreOffice converts a file into `format` in `outFolder` with a private profile; false (and a
 // reason) when LibreOffice is absent or fails.
 bool Soffice(const QString& file, const QString& format, const QString& outFolder, QString* why);
+// The lines of the first sheet as LibreOffice exports it to CSV (UTF-8, comma-separated, cells
+// with a comma quoted); empty (and a reason) when LibreOffice is absent or fails.
+QStringList SofficeCsv(const QString& file, QString* why);
 
 } // namespace office_test

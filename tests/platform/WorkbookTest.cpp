@@ -245,6 +245,70 @@ TEST_F(WorkbookFixture, OverwrittenFormulaDropsTheCalculationChain) {
     EXPECT_EQ(Workbook::Open(path)->Sheet(1).CellText(1, 1), QStringLiteral("text"));
 }
 
+// Rows 6 to 10 with numbers in A and B and two shared formulas, in X (master X6) and Y (master
+// Y6), their values cached as Excel leaves them.
+QString SharedFormulaSheet() {
+    QString data = QStringLiteral("<sheetData>");
+    int sum = 0;
+    for (int r = 6; r <= 10; ++r) {
+        sum += r;
+        const QString n = QString::number(r);
+        const bool master = r == 6;
+        data += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%1</v></c><c r=\"B%1\"><v>%2</v></c>")
+                    .arg(r)
+                    .arg(10 * r);
+        data += QStringLiteral("<c r=\"X%1\">").arg(r) +
+                (master ? QStringLiteral("<f t=\"shared\" ref=\"X6:X10\" si=\"0\">"
+                                         "A6+B6*2+$A$6+SUM($A$6:A6)+B$6</f>")
+                        : QStringLiteral("<f t=\"shared\" si=\"0\"/>")) +
+                QStringLiteral("<v>%1</v></c>").arg(r + 20 * r + 6 + sum + 60);
+        data +=
+            QStringLiteral("<c r=\"Y%1\" t=\"str\">").arg(r) +
+            (master ? QStringLiteral("<f t=\"shared\" ref=\"Y6:Y10\" si=\"1\">"
+                                     "IF(A6&gt;0,\"A6 ok\",B6)&amp;COUNT(A:A)&amp;'Лист1'!A6</f>")
+                    : QStringLiteral("<f t=\"shared\" si=\"1\"/>")) +
+            QStringLiteral("<v>A6 ok5%1</v></c></row>").arg(n);
+    }
+    return data + QStringLiteral("</sheetData>");
+}
+
+TEST_F(WorkbookFixture, OverwrittenSharedFormulaMasterLeavesTheOthersTheirFormulas) {
+    const QString path = Write(WorkbookParts({SharedFormulaSheet().toStdString()}));
+    {
+        const auto book = Workbook::Open(path);
+        office::Worksheet& sheet = book->Sheet(1);
+        sheet.SetCellText(6, 24, QStringLiteral("код"));
+        sheet.SetCellText(6, 25, QStringLiteral("код 2"));
+        sheet.SetCellText(8, 24, QStringLiteral("другой")); // one that shared it
+        EXPECT_EQ(sheet.CellText(9, 24), QStringLiteral("285"));
+        book->Save();
+    }
+    QString why;
+    const QJsonObject dump = DumpXlsx(path, &why);
+    if (dump.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QJsonObject cells =
+        SheetOf(dump, QStringLiteral("Лист1"))[QStringLiteral("cells")].toObject();
+    // Relative references moved to each cell, "$" parts, texts and sheet names as they were.
+    EXPECT_EQ(cells["X6"].toString(), QStringLiteral("код"));
+    EXPECT_EQ(cells["X7"].toString(), QStringLiteral("=A7+B7*2+$A$6+SUM($A$6:A7)+B$6"));
+    EXPECT_EQ(cells["X8"].toString(), QStringLiteral("другой"));
+    EXPECT_EQ(cells["X10"].toString(), QStringLiteral("=A10+B10*2+$A$6+SUM($A$6:A10)+B$6"));
+    EXPECT_EQ(cells["Y6"].toString(), QStringLiteral("код 2"));
+    EXPECT_EQ(cells["Y9"].toString(),
+              QStringLiteral("=IF(A9>0,\"A6 ok\",B9)&COUNT(A:A)&'Лист1'!A9"));
+
+    // LibreOffice reads the formulas' values.
+    const QStringList lines = SofficeCsv(path, &why);
+    if (lines.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_GE(lines.size(), 10);
+    auto cellsOf = [&](int row) { return lines[row - 1].split(QLatin1Char(',')).mid(23, 2); };
+    EXPECT_EQ(cellsOf(7), QStringList({"226", "A6 ok57"}));
+    EXPECT_EQ(cellsOf(8), QStringList({"другой", "A6 ok58"}));
+    EXPECT_EQ(cellsOf(10), QStringList({"316", "A6 ok510"}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Marks and notes
 
@@ -524,8 +588,10 @@ TEST_F(WorkbookFixture, SaveKeepsPermissionsAndUnchangedEntriesBytes) {
     EXPECT_EQ(book->Sheet(1).CellText(1, 1), QStringLiteral("changed"));
     EXPECT_EQ(book->Sheet(1).CellText(1, 2), QStringLiteral("again"));
     EXPECT_EQ(book->Sheet(2).CellText(1, 1), QStringLiteral("скрытый лист"));
-    QDir folder(dir.path());
-    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary file left
+    // No temporary file left; the open workbook's lock file lies beside it.
+    const QString name = QFileInfo(path).fileName();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({".~lock." + name + "#", name}));
 }
 
 TEST_F(WorkbookFixture, ReopeningReadsTheFileAsItIsNow) {

@@ -316,6 +316,7 @@ bool TTblStartFrm::CheckSourceTable(const QString& sourcePath, int mode,
     ExcelInstance excel;
     office::Worksheet* worksheet = nullptr;
     OpenExcelWorksheet(excel, worksheet, sourcePath, 1);
+    RefuseOversizedSheet(*excel.Workbook, 1);
     std::array<QString, 4> logs;
     const bool passed = batch::CheckOpenWorkbook(*excel.Workbook, mode, logs);
     if (!passed) {
