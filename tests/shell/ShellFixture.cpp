@@ -102,7 +102,7 @@ QString EmptyCatalogueSql() {
         "\"Producer\" TEXT);"
         "CREATE TABLE \"FlowProducers\" (\"Producer\" TEXT, \"ProducerFullName\" TEXT);"
         "CREATE TABLE \"FlowModels\" (\"FlowModel\" TEXT, \"FlowSeries\" TEXT, \"Producer\" TEXT);"
-        "CREATE TABLE \"SERVICE__PN\" (\"PN\" TEXT);"
+        "CREATE TABLE \"SERVICE__PN\" (\"PN\" REAL);"
         "CREATE TABLE \"SERVICE__OutputSignals\" (\"Signal\" TEXT, \"Type\" TEXT);"
         "CREATE TABLE \"SERVICE__PowerSources\" (\"PowerSource\" TEXT);"
         "CREATE TABLE \"TemperatureSensors__Flanges\" (\"SurfaceName\" TEXT, \"DN\" REAL);"
