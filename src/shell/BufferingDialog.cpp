@@ -4,6 +4,7 @@
 #include "catalogue/LevelBase.h"
 #include "catalogue/PressureBase.h"
 #include "catalogue/TemperatureBase.h"
+#include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "shell/ConnectionFiles.h"
 #include "shell/Global.h"
@@ -68,11 +69,17 @@ bool TemperatureBuffered() {
 } // namespace
 
 void ShowBufferingError() {
-    platform::ShowMessage(QStringLiteral("Error"),
-                          QStringLiteral("Неизвестная ошибка при буферизации данных!\n"
-                                         "Проверьте правильность настройки пути к базе данных\n"
-                                         "и перезапустите приложение Сорвелан"),
-                          platform::MbOk, platform::MsgIcon::Error);
+    QString text = QStringLiteral("Неизвестная ошибка при буферизации данных!\n"
+                                  "Проверьте правильность настройки пути к базе данных\n"
+                                  "и перезапустите приложение Сорвелан");
+    // The cause (the table, the column or value, the file's reason) lets the user act on it.
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        text += QStringLiteral("\n\nПричина: ") + platform::ExceptionText(e);
+    } catch (...) {
+    }
+    platform::ShowMessage(QStringLiteral("Error"), text, platform::MbOk, platform::MsgIcon::Error);
 }
 
 TForm7::TForm7(QWidget* parent) : QDialog(parent) {
