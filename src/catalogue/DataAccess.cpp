@@ -41,20 +41,40 @@ QString QuoteName(const QString& name) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-Connection::Connection() : Connection(CurrentConnectionSettings()) {}
+Connection::Connection() : Connection(CurrentConnectionSettings()) {
+    follows_ = true;
+    generation_ = ConnectionSettingsGeneration();
+}
 
 Connection::Connection(const ConnectionSettings& settings)
     : settings_(settings), connectionString_(ComposeConnectionString(settings)) {}
 
-Connection::~Connection() {
+Connection::~Connection() { Close(); }
+
+void Connection::Close() noexcept {
     for (auto& statements : idle_)
         for (sqlite3_stmt* stmt : statements)
             sqlite3_finalize(stmt);
+    idle_.clear();
     if (db_)
-        sqlite3_close_v2(db_);
+        sqlite3_close_v2(std::exchange(db_, nullptr));
+}
+
+void Connection::Follow() {
+    generation_ = ConnectionSettingsGeneration();
+    ConnectionSettings current = CurrentConnectionSettings();
+    if (current == settings_)
+        return;
+    Close();
+    connectionString_ = ComposeConnectionString(current);
+    settings_ = std::move(current);
 }
 
 sqlite3* Connection::Open(const QString& table) {
+    // A read in progress or a begun transaction finishes on the file it began with.
+    if (follows_ && generation_ != ConnectionSettingsGeneration() && busy_ == 0 &&
+        !inTransaction_)
+        Follow();
     if (!db_) {
         // An empty name would give SQLite a private temporary database instead of an error.
         if (settings_.BasePath.isEmpty())
@@ -94,6 +114,7 @@ sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement
     if (idle != idle_.end() && !idle->empty()) {
         sqlite3_stmt* stmt = idle->back();
         idle->pop_back();
+        ++busy_;
         return stmt;
     }
     sqlite3_stmt* stmt = nullptr;
@@ -103,10 +124,12 @@ sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement
         sqlite3_finalize(stmt);
         RaiseTableError(table, ErrorText(db));
     }
+    ++busy_;
     return stmt;
 }
 
 void Connection::Release(const QString& statement, sqlite3_stmt* stmt) noexcept {
+    --busy_;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     try {

@@ -1,8 +1,5 @@
 #include "shell/BufferingDialog.h"
 #include "catalogue/DravBuffer.h"
-#include "catalogue/FlowBase.h"
-#include "catalogue/LevelBase.h"
-#include "catalogue/PressureBase.h"
 #include "catalogue/TemperatureBase.h"
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
@@ -216,13 +213,7 @@ void TForm7::Button1Click() {
 
 void TForm7::Button2Click() {
     WaitCursor wait;
-    TemperatureBase->FreeBuffer();
-    if (PressureBase)
-        PressureBase->FreeBuffer();
-    if (LevelBase)
-        LevelBase->FreeBuffer();
-    if (FlowBase)
-        FlowBase->FreeBuffer();
+    FreeBufferedModels();
     ObjectsTotal = 0;
     BytesUsed = 0;
     ProgressBar1->setValue(0);

@@ -92,6 +92,29 @@ QString CurrentConnectionString() {
 
 void BuildConnectionString() { SetConnectionString(CurrentConnectionString()); }
 
+void ApplyCatalogueSettings() {
+    const QString connection = CurrentConnectionString();
+    if (connection == GetConnectionString())
+        return;
+    SetConnectionString(connection);
+    catalogue::ConnectionSettingsChanged();
+    // Models held from the file read before would answer searches for the new one.
+    FreeBufferedModels();
+    SetBufferedObjectCount(0);
+    SetBufferedMemorySize(0);
+}
+
+void FreeBufferedModels() {
+    if (TemperatureBase)
+        TemperatureBase->FreeBuffer();
+    if (PressureBase)
+        PressureBase->FreeBuffer();
+    if (LevelBase)
+        LevelBase->FreeBuffer();
+    if (FlowBase)
+        FlowBase->FreeBuffer();
+}
+
 QString DatabaseFileOf(const QString& connectionString) {
     // The path is written unquoted, so it runs up to the piece that follows it.
     static const QString kStart = QStringLiteral("Extended Properties=DBQ=");

@@ -33,5 +33,12 @@ void InstallCatalogueSettingsSource();
 // The connection string of the current settings.
 QString CurrentConnectionString();
 void BuildConnectionString();
+// Puts the current settings' database paths in force at once when they differ from those of
+// ConnectionString: it is composed again, every catalogue reader following the settings reads
+// the new file from its next read, and the models buffered from the old one are released, their
+// counts with them.
+void ApplyCatalogueSettings();
+// Releases the models the temperature, pressure, level and flow catalogue objects hold in memory.
+void FreeBufferedModels();
 // The catalogue file a connection string names (its "DBQ=" part).
 QString DatabaseFileOf(const QString& connectionString);

@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "shell/ConnectionFiles.h"
+#include "shell/Startup.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,12 +43,7 @@ void ShellFixture::DropCatalogueObjects() {
 
 void ShellFixture::MakeCatalogueObjects() {
     DropCatalogueObjects();
-    TemperatureBase = new CTemperatureBase;
-    PressureBase = new CPressureBase;
-    PermeatorBase = new CPermeatorBase;
-    LevelBase = new CLevelBase;
-    FlowBase = new CFlowBase;
-    ServiceBase = new CServiceBase;
+    CreateCatalogueObjects();
 }
 
 void ShellFixture::UseCatalogueSql(const QString& sql) {
