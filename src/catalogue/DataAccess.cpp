@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -27,6 +28,20 @@ QString ColumnList(const QStringList& columns) {
 
 QString ErrorText(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+int OpenFile(const QString& path, bool immutable, sqlite3** db) {
+    constexpr int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    if (!immutable)
+        return sqlite3_open_v2(path.toUtf8().constData(), db, flags, nullptr);
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+    return sqlite3_open_v2(uri.constData(), db, flags | SQLITE_OPEN_URI, nullptr);
+}
+
+bool CannotStartReading(sqlite3* db) {
+    const int rc = sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr,
+                                nullptr);
+    return rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN;
 }
 
 } // namespace
@@ -84,8 +99,13 @@ sqlite3* Connection::Open(const QString& table) {
             RaiseTableError(table, QStringLiteral("unable to open database file (%1)")
                                        .arg(settings_.BasePath));
         sqlite3* db = nullptr;
-        const int rc = sqlite3_open_v2(settings_.BasePath.toUtf8().constData(), &db,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc = OpenFile(settings_.BasePath, false, &db);
+        if (rc == SQLITE_OK && CannotStartReading(db)) {
+            // A catalogue in WAL mode needs files beside it that a read-only folder does not let
+            // SQLite make; unchanged as it then is, it is read as an immutable file.
+            sqlite3_close_v2(std::exchange(db, nullptr));
+            rc = OpenFile(settings_.BasePath, true, &db);
+        }
         if (rc != SQLITE_OK) {
             const QString text = db ? ErrorText(db) : QString::fromUtf8(sqlite3_errstr(rc));
             sqlite3_close_v2(db);

@@ -10,6 +10,7 @@
 #include "temperature/TemperatureSensor.h"
 
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <type_traits>
 
@@ -483,6 +484,31 @@ TEST(TemperatureCatalogueConnection, OpensTheNamedFileWhateverItsPiecesHold) {
         EXPECT_FALSE(QFile::exists(QStringLiteral("/nowhere/other.mdb")));
     }
     catalogue::SetConnectionSettingsSource(previous);
+}
+
+// A catalogue in WAL mode in a folder the user cannot write: SQLite cannot make the files it
+// keeps beside such a catalogue, and the catalogue is read all the same.
+TEST(TemperatureCatalogueConnection, WalCatalogueInAReadOnlyFolderIsRead) {
+    TemperatureCatalogue catalogue(Rows());
+    testing_support::ExecuteSql(catalogue.File(), QStringLiteral("PRAGMA journal_mode=WAL;"));
+    ASSERT_FALSE(QFile::exists(catalogue.File() + QStringLiteral("-wal")));
+    const auto folderMode = QFile::permissions(catalogue.Folder());
+    ASSERT_TRUE(QFile::setPermissions(catalogue.Folder(), QFile::ReadOwner | QFile::ExeOwner |
+                                                              QFile::ReadOther | QFile::ExeOther));
+    QFile::setPermissions(catalogue.File(), QFile::ReadOwner | QFile::ReadOther);
+    const catalogue::ConnectionSettings settings = catalogue.Settings();
+    EXPECT_TRUE(testing_support::RunUnprivileged([&settings] {
+        try {
+            CTemperatureBase base(settings);
+            return base.CountModels() == 11 &&
+                   BufferTemperatureModels(base, settings, nullptr).Objects == 11;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return false;
+        }
+    }));
+    QFile::setPermissions(catalogue.Folder(), folderMode);
+    EXPECT_FALSE(QFile::exists(catalogue.File() + QStringLiteral("-shm")));
 }
 
 // Every model of the sample reads alike on every path, through the engine's objects too; the
