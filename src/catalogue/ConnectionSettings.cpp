@@ -9,6 +9,7 @@ ConnectionSettingsSource& Source() {
     static ConnectionSettingsSource source;
     return source;
 }
+std::uint64_t generation = 0;
 } // namespace
 
 QString ComposeConnectionString(const ConnectionSettings& s) {
@@ -25,7 +26,12 @@ ConnectionSettings CurrentConnectionSettings() {
 }
 
 ConnectionSettingsSource SetConnectionSettingsSource(ConnectionSettingsSource source) {
+    ConnectionSettingsChanged();
     return std::exchange(Source(), std::move(source));
 }
+
+void ConnectionSettingsChanged() { ++generation; }
+
+std::uint64_t ConnectionSettingsGeneration() { return generation; }
 
 } // namespace catalogue

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace catalogue {
@@ -22,10 +23,16 @@ struct ConnectionSettings {
 QString ComposeConnectionString(const ConnectionSettings& settings);
 
 // The settings current now, as the application supplies them (empty until it installs a
-// source). The catalogue objects' default constructors use them.
+// source). The catalogue objects' default constructors follow them.
 ConnectionSettings CurrentConnectionSettings();
 // Installs the source of the current settings; returns the one it replaces.
 using ConnectionSettingsSource = std::function<ConnectionSettings()>;
 ConnectionSettingsSource SetConnectionSettingsSource(ConnectionSettingsSource source);
+
+// Says that the current settings may have changed: every connection that follows them takes
+// them again at its next read. Installing a source says so too.
+void ConnectionSettingsChanged();
+// Counts those changes, so that a connection sees whether one came since it last looked.
+std::uint64_t ConnectionSettingsGeneration();
 
 } // namespace catalogue

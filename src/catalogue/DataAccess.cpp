@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -29,6 +30,20 @@ QString ErrorText(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+int OpenFile(const QString& path, bool immutable, sqlite3** db) {
+    constexpr int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    if (!immutable)
+        return sqlite3_open_v2(path.toUtf8().constData(), db, flags, nullptr);
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+    return sqlite3_open_v2(uri.constData(), db, flags | SQLITE_OPEN_URI, nullptr);
+}
+
+bool CannotStartReading(sqlite3* db) {
+    const int rc = sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr,
+                                nullptr);
+    return rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN;
+}
+
 } // namespace
 
 void RaiseTableError(const QString& table, const QString& text) {
@@ -41,20 +56,40 @@ QString QuoteName(const QString& name) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-Connection::Connection() : Connection(CurrentConnectionSettings()) {}
+Connection::Connection() : Connection(CurrentConnectionSettings()) {
+    follows_ = true;
+    generation_ = ConnectionSettingsGeneration();
+}
 
 Connection::Connection(const ConnectionSettings& settings)
     : settings_(settings), connectionString_(ComposeConnectionString(settings)) {}
 
-Connection::~Connection() {
+Connection::~Connection() { Close(); }
+
+void Connection::Close() noexcept {
     for (auto& statements : idle_)
         for (sqlite3_stmt* stmt : statements)
             sqlite3_finalize(stmt);
+    idle_.clear();
     if (db_)
-        sqlite3_close_v2(db_);
+        sqlite3_close_v2(std::exchange(db_, nullptr));
+}
+
+void Connection::Follow() {
+    generation_ = ConnectionSettingsGeneration();
+    ConnectionSettings current = CurrentConnectionSettings();
+    if (current == settings_)
+        return;
+    Close();
+    connectionString_ = ComposeConnectionString(current);
+    settings_ = std::move(current);
 }
 
 sqlite3* Connection::Open(const QString& table) {
+    // A read in progress or a begun transaction finishes on the file it began with.
+    if (follows_ && generation_ != ConnectionSettingsGeneration() && busy_ == 0 &&
+        !inTransaction_)
+        Follow();
     if (!db_) {
         // An empty name would give SQLite a private temporary database instead of an error.
         if (settings_.BasePath.isEmpty())
@@ -64,8 +99,13 @@ sqlite3* Connection::Open(const QString& table) {
             RaiseTableError(table, QStringLiteral("unable to open database file (%1)")
                                        .arg(settings_.BasePath));
         sqlite3* db = nullptr;
-        const int rc = sqlite3_open_v2(settings_.BasePath.toUtf8().constData(), &db,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc = OpenFile(settings_.BasePath, false, &db);
+        if (rc == SQLITE_OK && CannotStartReading(db)) {
+            // A catalogue in WAL mode needs files beside it that a read-only folder does not let
+            // SQLite make; unchanged as it then is, it is read as an immutable file.
+            sqlite3_close_v2(std::exchange(db, nullptr));
+            rc = OpenFile(settings_.BasePath, true, &db);
+        }
         if (rc != SQLITE_OK) {
             const QString text = db ? ErrorText(db) : QString::fromUtf8(sqlite3_errstr(rc));
             sqlite3_close_v2(db);
@@ -94,6 +134,7 @@ sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement
     if (idle != idle_.end() && !idle->empty()) {
         sqlite3_stmt* stmt = idle->back();
         idle->pop_back();
+        ++busy_;
         return stmt;
     }
     sqlite3_stmt* stmt = nullptr;
@@ -103,10 +144,12 @@ sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement
         sqlite3_finalize(stmt);
         RaiseTableError(table, ErrorText(db));
     }
+    ++busy_;
     return stmt;
 }
 
 void Connection::Release(const QString& statement, sqlite3_stmt* stmt) noexcept {
+    --busy_;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     try {

@@ -17,11 +17,14 @@ namespace catalogue {
 // The catalogue connection of one catalogue object. The connection string is composed from the
 // settings the object was given; the file opened is the settings' database path itself, read-only,
 // at the first read, so that a wrong path is an error and never a new, empty catalogue. It stays
-// open until the object is destroyed. Statements are prepared once per text and reused.
+// open until the object is destroyed or, following the current settings, until they name another
+// file. Statements are prepared once per text and reused.
 class Connection {
 public:
-    // Over the settings current now (CurrentConnectionSettings).
+    // Follows the settings current now (CurrentConnectionSettings): after they changed, its next
+    // read outside a read in progress or a begun transaction opens the file they name.
     Connection();
+    // Keeps these settings for its life.
     explicit Connection(const ConnectionSettings& settings);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -38,9 +41,14 @@ private:
     sqlite3_stmt* Acquire(const QString& table, const QString& statement);
     void Release(const QString& statement, sqlite3_stmt* stmt) noexcept;
     void Execute(const char* statement) noexcept;
+    void Follow();
+    void Close() noexcept;
 
     ConnectionSettings settings_;
     QString connectionString_;
+    bool follows_ = false;
+    std::uint64_t generation_ = 0; // of the settings last taken, when following
+    int busy_ = 0;                 // statements handed out and not yet released
     sqlite3* db_ = nullptr;
     QHash<QString, std::vector<sqlite3_stmt*>> idle_;
     int transactionDepth_ = 0;

@@ -2,7 +2,8 @@
 #include "catalogue/TemperatureBase.h"
 #include "platform/Exceptions.h"
 
-#include <optional>
+#include <QSet>
+#include <QStringList>
 
 using catalogue::TableOf;
 using catalogue::TableRead;
@@ -10,47 +11,80 @@ using platform::EDatabaseError;
 
 namespace {
 
-// One table into its list. Errors of the database itself (no such table, an unreadable file, a
-// failed step) end this table only; a missing column or a bad cell ends the load.
+bool TableExists(catalogue::Connection& connection, const QString& table) {
+    TableRead read = TableRead::Statement(
+        connection, table,
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND "
+                       "name = ? COLLATE NOCASE"),
+        {table});
+    return read.Next();
+}
+
+// One table into its list. A table the file lacks is noted and left to the check after the
+// load; every other failure, of the file or of a value, ends the load. A column is looked for
+// at the first row, so an empty table lacking one loads as empty.
 template <class R>
 void LoadTable(catalogue::Connection& connection, std::vector<R>& list, DravBuffer& buffer,
                catalogue::BufferingProgress* progress, const std::int32_t& rowsTotal,
-               std::int32_t& rowsDone) {
-    std::optional<TableRead> read;
-    try {
-        read.emplace(TableRead::All(connection, TableOf<R>::Name(), {}));
-    } catch (const EDatabaseError&) {
+               std::int32_t& rowsDone, QStringList& missing) {
+    if (!TableExists(connection, TableOf<R>::Name())) {
+        missing.append(TableOf<R>::Name());
         return;
     }
+    TableRead read = TableRead::All(connection, TableOf<R>::Name(), {});
     std::vector<int> at;
-    // A child row's key is the table's first column, whatever its name.
-    if (!TableOf<R>::Master)
-        at.push_back(0);
-    for (const QString& column : TableOf<R>::Columns()) {
-        const int i = read->ColumnIndex(column);
-        if (i < 0)
-            catalogue::RaiseTableError(TableOf<R>::Name(),
-                                       QStringLiteral("no such column: %1").arg(column));
-        at.push_back(i);
-    }
-    const int* fields = at.data() + (TableOf<R>::Master ? 0 : 1);
-    for (;;) {
-        try {
-            if (!read->Next())
-                return;
-        } catch (const EDatabaseError&) {
-            return;
+    while (read.Next()) {
+        if (at.empty()) {
+            // A child row's key is the table's first column, whatever its name.
+            if (!TableOf<R>::Master)
+                at.push_back(0);
+            for (const QString& column : TableOf<R>::Columns()) {
+                const int i = read.ColumnIndex(column);
+                if (i < 0)
+                    catalogue::RaiseTableError(TableOf<R>::Name(),
+                                               QStringLiteral("нет столбца \"%1\"").arg(column));
+                at.push_back(i);
+            }
         }
         R r;
         if (!TableOf<R>::Master)
-            TableOf<R>::Key(r) = read->Text(at[0]);
-        TableOf<R>::Read(*read, fields, r);
+            TableOf<R>::Key(r) = read.Text(at[0]);
+        TableOf<R>::Read(read, at.data() + (TableOf<R>::Master ? 0 : 1), r);
         buffer.AddMemory(static_cast<std::int32_t>(sizeof(R)), true);
         ++rowsDone;
         if (progress)
             progress->ShowRows(catalogue::Percent(rowsDone, rowsTotal));
         list.push_back(std::move(r));
     }
+}
+
+// A missing table fails the load when a database load would read it: a model table always, a
+// child table when a loaded model's record lets it in. Buffered and unbuffered searches then
+// fail alike, and a table no model reaches may be absent.
+void RequireReadTables(const DravBuffer& buffer, const QStringList& missing) {
+    if (missing.isEmpty())
+        return;
+    QSet<QString> read{TableOf<TemperatureSensorTechData>::Name(),
+                       TableOf<TemperatureThermowellTechData>::Name(),
+                       TableOf<TemperatureTransducerTechData>::Name()};
+    const auto note = [&read](auto& list) {
+        read.insert(TableOf<typename std::decay_t<decltype(list)>::value_type>::Name());
+    };
+    SensorModelData sensor;
+    ThermowellModelData thermowell;
+    TransducerModelData transducer;
+    for (const auto& t : buffer.List<TemperatureSensorTechData>())
+        std::apply([&](auto&... lists) { catalogue::TakeSensorRows(t, lists..., note); },
+                   sensor.Lists());
+    for (const auto& t : buffer.List<TemperatureThermowellTechData>())
+        std::apply([&](auto&... lists) { catalogue::TakeThermowellRows(t, lists..., note); },
+                   thermowell.Lists());
+    for (const auto& t : buffer.List<TemperatureTransducerTechData>())
+        std::apply([&](auto&... lists) { catalogue::TakeTransducerRows(t, lists..., note); },
+                   transducer.Lists());
+    for (const QString& table : missing)
+        if (read.contains(table))
+            catalogue::RaiseTableError(table, QStringLiteral("таблицы нет в базе данных"));
 }
 
 } // namespace
@@ -101,11 +135,13 @@ std::int32_t DravBuffer::CountRecords() {
 void DravBuffer::Load(catalogue::BufferingProgress* progress, const std::int32_t& rowsTotal,
                       std::int32_t& rowsDone) {
     catalogue::ReadTransaction transaction(Connection);
+    QStringList missing;
     std::apply(
         [&](auto&... lists) {
-            (LoadTable(Connection, lists, *this, progress, rowsTotal, rowsDone), ...);
+            (LoadTable(Connection, lists, *this, progress, rowsTotal, rowsDone, missing), ...);
         },
         lists_);
+    RequireReadTables(*this, missing);
 }
 
 void DravBuffer::AddMemory(std::int32_t bytes, bool add) {

@@ -27,9 +27,10 @@ public:
     std::int32_t CountRecords();
     // Reads every row of the 22 tables into the lists, adding one to rowsDone and the size of its
     // record type to the byte counter per row, and showing rowsDone against rowsTotal when a
-    // progress is given. A table missing or unreadable ends that table only; a table lacking a
-    // column or holding a cell that does not convert raises EDatabaseError naming both, with the
-    // tables before it kept.
+    // progress is given. Raises EDatabaseError naming the table, the rows read before staying,
+    // when a table cannot be read to its end, when a row lacks a column or holds a cell that does
+    // not convert, and when a missing table is one a database load of a loaded model would read
+    // (a model table always); an empty table lacking a column loads as empty.
     void Load(catalogue::BufferingProgress* progress, const std::int32_t& rowsTotal,
               std::int32_t& rowsDone);
     void AddMemory(std::int32_t bytes, bool add);

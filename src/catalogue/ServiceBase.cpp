@@ -1,5 +1,4 @@
 #include "catalogue/ServiceBase.h"
-#include "platform/Exceptions.h"
 #include "platform/Numbers.h"
 
 #include <algorithm>
@@ -36,13 +35,9 @@ CServiceBase::~CServiceBase() = default;
 
 void CServiceBase::RunListQuery(const QString& table, const QString& statement,
                                 platform::StringList& list, const QVariantList& values) {
-    // A list that cannot be read keeps what it holds: the settings dialog offers what there is.
-    try {
-        TableRead read = TableRead::Statement(Connection, table, statement, values);
-        while (read.Next())
-            list.Add(read.Text(0));
-    } catch (const std::exception&) {
-    }
+    TableRead read = TableRead::Statement(Connection, table, statement, values);
+    while (read.Next())
+        list.Add(read.Text(0));
 }
 
 bool CServiceBase::ReadFlangeColumn(platform::StringList& list, std::int32_t quantity,
@@ -143,37 +138,16 @@ void CServiceBase::SortNumeric(platform::StringList& list) {
     // A single text is never compared, so it need not be a number.
     if (list.Count() < 2)
         return;
+    // Every text is converted before any is moved: one that is no number raises the conversion
+    // error naming it, the list as it was.
     std::vector<std::pair<double, QString>> keyed;
     keyed.reserve(static_cast<std::size_t>(list.Count()));
-    try {
-        for (const QString& text : list)
-            keyed.emplace_back(StrToFloat(text), text);
-    } catch (const platform::EConvertError&) {
-        SortNumericUntilFailure(list);
-        return;
-    }
+    for (const QString& text : list)
+        keyed.emplace_back(StrToFloat(text), text);
     // Ascending and stable: the order the exchange passes reach, in O(n log n).
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     list.Clear();
     for (auto& entry : keyed)
         list.Add(entry.second);
-}
-
-void CServiceBase::SortNumericUntilFailure(platform::StringList& list) {
-    // A text that is no number stops the exchange passes where they are, silently.
-    try {
-        for (int pass = 0; pass < list.Count(); ++pass) {
-            bool exchanged = false;
-            for (int i = 0; i + 1 < list.Count(); ++i) {
-                if (StrToFloat(list[i]) > StrToFloat(list[i + 1])) {
-                    list.Exchange(i, i + 1);
-                    exchanged = true;
-                }
-            }
-            if (!exchanged)
-                break;
-        }
-    } catch (const platform::EConvertError&) {
-    }
 }

@@ -9,7 +9,9 @@
 
 // The value lists offered for the default requirements: output signals, supply voltages, PN and,
 // per measured quantity (0 temperature, 1 pressure, 2 level, 3 flow), DN, threads and sealing
-// surfaces. Every operation appends to the caller's list and never empties it.
+// surfaces. Every operation appends to the caller's list and never empties it. A query that fails
+// raises EDatabaseError naming its table, the rows read before it staying; the object shows no
+// message of its own.
 class CServiceBase {
 public:
     // Over the settings current now, or over the given ones; nothing is opened until a read.
@@ -28,12 +30,11 @@ public:
     void GetDiscreteSignals(platform::StringList& list);
 
     // Switches sorted mode off and orders the texts ascending by their numeric value (run's
-    // decimal separator), equal values keeping their order. A text that is no number ends the
-    // ordering silently where it got to.
+    // decimal separator), equal values keeping their order. Two or more texts one of which is no
+    // number raise EConvertError naming it, the list left in its order.
     static void SortNumeric(platform::StringList& list);
 
 private:
-    static void SortNumericUntilFailure(platform::StringList& list);
     // The distinct values of a flange-table column of a quantity; false for no such quantity.
     bool ReadFlangeColumn(platform::StringList& list, std::int32_t quantity, const QString& column,
                           bool skipEmptyTemperature);

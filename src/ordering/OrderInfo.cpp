@@ -6,6 +6,8 @@
 
 namespace ordering {
 
+OrderQueries::OrderQueries() = default;
+
 OrderQueries::OrderQueries(const catalogue::ConnectionSettings& settings)
     : connection_(settings) {}
 

@@ -22,6 +22,8 @@ namespace ordering {
 // and again as the user moves between models and rows, so each is prepared once and re-bound.
 class OrderQueries {
 public:
+    // Following the current settings, or over the given ones.
+    OrderQueries();
     explicit OrderQueries(const catalogue::ConnectionSettings& settings);
     ~OrderQueries();
     OrderQueries(const OrderQueries&) = delete;

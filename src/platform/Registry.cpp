@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 #include "platform/Exceptions.h"
+#include "platform/System.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,6 @@ const char* kCannotRead = "Не удалось прочитать файл на�
 const char* kCannotWrite = "Не удалось записать файл настроек \"%1\": %2";
 
 QString NotRegularReason() { return QStringLiteral("это не обычный файл"); }
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 bool IsHexDigit(QChar c) {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
@@ -142,22 +142,12 @@ QString EscapedValue(const QString& value) {
 // A missing file is an empty store.
 Registry::Content ReadStore(const QString& file) {
     Registry::Content content;
-    const QByteArray path = QFile::encodeName(file);
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QString reason;
+    const int fd = OpenRegularFile(file, O_RDONLY, reason);
     if (fd < 0) {
         if (errno == ENOENT)
             return content;
-        FailFile(kCannotRead, file, SystemReason(errno));
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        FailFile(kCannotRead, file, SystemReason(error));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        FailFile(kCannotRead, file, NotRegularReason());
+        FailFile(kCannotRead, file, reason);
     }
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

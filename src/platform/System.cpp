@@ -2,7 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -31,6 +37,41 @@ AvailabilityQuery& Availability() {
 } // namespace
 
 QString LocaleDecimalSeparator(const QLocale& locale) { return locale.decimalPoint(); }
+
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+int OpenRegularFile(const QString& file, int flags, QString& reason) {
+    const QByteArray path = QFile::encodeName(file);
+    const auto notRegular = [&reason] {
+        reason = QStringLiteral("это не обычный файл");
+        errno = EINVAL;
+        return -1;
+    };
+    // Looked at first, so that a FIFO is refused before it is opened; the open itself does not
+    // wait, and what it opened is looked at again.
+    struct stat info {};
+    if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return notRegular();
+    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        reason = SystemReason(errno);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        reason = SystemReason(error);
+        errno = error;
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return notRegular();
+    }
+    // Reads and writes of a regular file block as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 
 QString ApplicationFolder() {
     if (!FolderOverride().isEmpty())

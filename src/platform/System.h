@@ -14,6 +14,13 @@ QString LocaleDecimalSeparator(const QLocale& locale = QLocale::system());
 QString ApplicationFolder();
 void SetApplicationFolder(const QString& folder);
 
+// The system's text for an errno value.
+QString SystemReason(int error);
+// Opens a file with open(2) flags without ever blocking on a FIFO or a device: only a regular
+// file is opened (O_CREAT makes a missing one). The descriptor, or -1 with errno set and the
+// reason given ("это не обычный файл" for any other kind of file).
+int OpenRegularFile(const QString& file, int flags, QString& reason);
+
 // Opens a file with the desktop's default application; tests replace it.
 using DesktopOpener = std::function<bool(const QString& path)>;
 bool OpenWithDesktop(const QString& path);

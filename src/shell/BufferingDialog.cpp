@@ -1,9 +1,7 @@
 #include "shell/BufferingDialog.h"
 #include "catalogue/DravBuffer.h"
-#include "catalogue/FlowBase.h"
-#include "catalogue/LevelBase.h"
-#include "catalogue/PressureBase.h"
 #include "catalogue/TemperatureBase.h"
+#include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "shell/ConnectionFiles.h"
 #include "shell/Global.h"
@@ -68,11 +66,17 @@ bool TemperatureBuffered() {
 } // namespace
 
 void ShowBufferingError() {
-    platform::ShowMessage(QStringLiteral("Error"),
-                          QStringLiteral("Неизвестная ошибка при буферизации данных!\n"
-                                         "Проверьте правильность настройки пути к базе данных\n"
-                                         "и перезапустите приложение Сорвелан"),
-                          platform::MbOk, platform::MsgIcon::Error);
+    QString text = QStringLiteral("Неизвестная ошибка при буферизации данных!\n"
+                                  "Проверьте правильность настройки пути к базе данных\n"
+                                  "и перезапустите приложение Сорвелан");
+    // The cause (the table, the column or value, the file's reason) lets the user act on it.
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        text += QStringLiteral("\n\nПричина: ") + platform::ExceptionText(e);
+    } catch (...) {
+    }
+    platform::ShowMessage(QStringLiteral("Error"), text, platform::MbOk, platform::MsgIcon::Error);
 }
 
 TForm7::TForm7(QWidget* parent) : QDialog(parent) {
@@ -209,13 +213,7 @@ void TForm7::Button1Click() {
 
 void TForm7::Button2Click() {
     WaitCursor wait;
-    TemperatureBase->FreeBuffer();
-    if (PressureBase)
-        PressureBase->FreeBuffer();
-    if (LevelBase)
-        LevelBase->FreeBuffer();
-    if (FlowBase)
-        FlowBase->FreeBuffer();
+    FreeBufferedModels();
     ObjectsTotal = 0;
     BytesUsed = 0;
     ProgressBar1->setValue(0);

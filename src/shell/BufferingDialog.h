@@ -68,5 +68,6 @@ private:
 
 extern TForm7* Form7;
 
-// The message of a failed buffering run (start-up or the dialog).
+// The message of a failed buffering run (start-up or the dialog), naming the cause of the
+// exception being handled; only to be called from within a handler.
 void ShowBufferingError();

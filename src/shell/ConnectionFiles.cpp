@@ -1,9 +1,17 @@
 #include "shell/ConnectionFiles.h"
+#include "catalogue/FlowBase.h"
+#include "catalogue/LevelBase.h"
+#include "catalogue/PressureBase.h"
+#include "catalogue/TemperatureBase.h"
 #include "platform/Messages.h"
+#include "platform/System.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
 
 QByteArray DsnFileContent(const QString& baseDir, const QString& basePath, int threads) {
     const QString lines[] = {
@@ -29,19 +37,37 @@ QByteArray DsnFileContent(const QString& baseDir, const QString& basePath, int t
 
 bool WriteDsnFileTo(const QString& file, const QString& baseDir, const QString& basePath,
                     int threads) {
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        platform::ShowMessage(QStringLiteral("Ошибка инициализации"),
-                              QStringLiteral("Ошибка при создании DSN-файла!"));
-        return false;
+    const QString target = ResolvedPath(file);
+    const QByteArray bytes = DsnFileContent(baseDir, basePath, threads);
+    QString reason;
+    // A FIFO or a device in its place would hold the program or take the text elsewhere.
+    const int fd = platform::OpenRegularFile(target, O_WRONLY | O_CREAT, reason);
+    if (fd >= 0) {
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            reason = out.errorString();
+        } else if (!out.resize(0) || out.write(bytes) != bytes.size() || !out.flush()) {
+            reason = out.errorString();
+        }
     }
-    out.write(DsnFileContent(baseDir, basePath, threads));
-    return true;
+    if (reason.isEmpty())
+        return true;
+    platform::ShowMessage(QStringLiteral("Ошибка инициализации"),
+                          QStringLiteral("Ошибка при создании DSN-файла!\n\"%1\": %2")
+                              .arg(QDir::toNativeSeparators(target), reason));
+    return false;
 }
 
 void WriteStartupDsnFile() {
     WriteDsnFileTo(RSettings->GetBasePath() + QStringLiteral(".dsn"), RSettings->GetBaseDir(),
                    RSettings->GetBasePath(), DsnThreadsAtStartup);
+}
+
+QString ResolvedPath(const QString& path) {
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::cleanPath(QDir(platform::ApplicationFolder()).absoluteFilePath(path));
 }
 
 QString ComposeConnectionString(const QString& basePath, const QString& baseDir,
@@ -52,8 +78,8 @@ QString ComposeConnectionString(const QString& basePath, const QString& baseDir,
 catalogue::ConnectionSettings CatalogueConnectionSettings() {
     if (!RSettings)
         return {};
-    return {RSettings->GetBasePath(), RSettings->GetBaseDir(), RSettings->GetBaseDSN(),
-            GetDatabasePassword()};
+    return {ResolvedPath(RSettings->GetBasePath()), ResolvedPath(RSettings->GetBaseDir()),
+            ResolvedPath(RSettings->GetBaseDSN()), GetDatabasePassword()};
 }
 
 void InstallCatalogueSettingsSource() {
@@ -65,6 +91,29 @@ QString CurrentConnectionString() {
 }
 
 void BuildConnectionString() { SetConnectionString(CurrentConnectionString()); }
+
+void ApplyCatalogueSettings() {
+    const QString connection = CurrentConnectionString();
+    if (connection == GetConnectionString())
+        return;
+    SetConnectionString(connection);
+    catalogue::ConnectionSettingsChanged();
+    // Models held from the file read before would answer searches for the new one.
+    FreeBufferedModels();
+    SetBufferedObjectCount(0);
+    SetBufferedMemorySize(0);
+}
+
+void FreeBufferedModels() {
+    if (TemperatureBase)
+        TemperatureBase->FreeBuffer();
+    if (PressureBase)
+        PressureBase->FreeBuffer();
+    if (LevelBase)
+        LevelBase->FreeBuffer();
+    if (FlowBase)
+        FlowBase->FreeBuffer();
+}
 
 QString DatabaseFileOf(const QString& connectionString) {
     // The path is written unquoted, so it runs up to the piece that follows it.

@@ -12,20 +12,33 @@ constexpr int DsnThreadsFromSettings = 3;
 
 // The 13 CRLF lines of the file data source.
 QByteArray DsnFileContent(const QString& baseDir, const QString& basePath, int threads);
-// Writes the file; when it cannot be created, says so ("Ошибка инициализации") and returns false.
+// Writes the file (a relative path taken from the executable's folder); only a regular file is
+// written. When it cannot be, says so ("Ошибка инициализации"), naming the file and the reason,
+// and returns false.
 bool WriteDsnFileTo(const QString& file, const QString& baseDir, const QString& basePath,
                     int threads);
 void WriteStartupDsnFile();
 
+// A stored path as the program uses it: a relative one is taken from the executable's folder,
+// never from the current one.
+QString ResolvedPath(const QString& path);
+
 QString ComposeConnectionString(const QString& basePath, const QString& baseDir,
                                 const QString& baseDsn, const QString& password);
-// The database paths and password of the current settings, as the catalogue objects take them
-// (empty while no settings store exists).
+// The database paths (resolved) and password of the current settings, as the catalogue objects
+// take them (empty while no settings store exists).
 catalogue::ConnectionSettings CatalogueConnectionSettings();
 // Lets the catalogue objects built without explicit settings follow the current settings.
 void InstallCatalogueSettingsSource();
 // The connection string of the current settings.
 QString CurrentConnectionString();
 void BuildConnectionString();
+// Puts the current settings' database paths in force at once when they differ from those of
+// ConnectionString: it is composed again, every catalogue reader following the settings reads
+// the new file from its next read, and the models buffered from the old one are released, their
+// counts with them.
+void ApplyCatalogueSettings();
+// Releases the models the temperature, pressure, level and flow catalogue objects hold in memory.
+void FreeBufferedModels();
 // The catalogue file a connection string names (its "DBQ=" part).
 QString DatabaseFileOf(const QString& connectionString);

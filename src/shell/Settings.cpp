@@ -373,6 +373,7 @@ void CRSettings::SetBasePath(const QString& path) {
     BaseDir = FolderOf(BasePath);
     BaseDSN = path + QStringLiteral(".dsn");
     WriteDsnFile();
+    ApplyCatalogueSettings();
 }
 
 void CRSettings::WriteDsnFile() const {

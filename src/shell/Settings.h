@@ -44,6 +44,8 @@ public:
     void SetInputTemplatePath(const QString& path) { InputTemplatePath = path; }
     void SetSpecTemplatePath(const QString& path) { SpecTemplatePath = path; }
     void SetPicturesPath(const QString& path) { PicturesPath = path; }
+    // Sets the database path with its folder and data source, rewrites the data-source file and
+    // puts the path in force for every catalogue reader (ApplyCatalogueSettings).
     void SetBasePath(const QString& path);
     void WriteDsnFile() const;
 

@@ -25,18 +25,22 @@ void StartApplication() {
     WriteStartupDsnFile();
     BuildConnectionString();
     InstallCatalogueSettingsSource();
-    // Every catalogue object keeps the paths of the start.
-    const catalogue::ConnectionSettings settings = CatalogueConnectionSettings();
-    TemperatureBase = new CTemperatureBase(settings);
-    PressureBase = new CPressureBase(settings);
-    PermeatorBase = new CPermeatorBase(settings);
-    LevelBase = new CLevelBase(settings);
-    FlowBase = new CFlowBase(settings);
-    ServiceBase = new CServiceBase(settings);
+    CreateCatalogueObjects();
     if (RSettings->GetAutoBuffering())
         BufferDataAtStartup();
     QChar separator;
     SetDecimalSeparator(ReadDecimalSeparator(separator) ? separator : QLatin1Char('.'));
+}
+
+void CreateCatalogueObjects() {
+    // Every catalogue object follows the settings: a database path confirmed later is read at
+    // once.
+    TemperatureBase = new CTemperatureBase;
+    PressureBase = new CPressureBase;
+    PermeatorBase = new CPermeatorBase;
+    LevelBase = new CLevelBase;
+    FlowBase = new CFlowBase;
+    ServiceBase = new CServiceBase;
 }
 
 void BufferDataAtStartup() {

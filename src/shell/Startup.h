@@ -7,6 +7,8 @@ class TForm1;
 
 void StartApplication();
 void StopApplication();
+// The six process-wide catalogue objects, in start-up's order, each stored in its global.
+void CreateCatalogueObjects();
 void BufferDataAtStartup();
 #include <QString>
 #include <functional>

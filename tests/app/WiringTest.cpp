@@ -7,13 +7,18 @@
 #include "batch/windows/SaveToSpecForm.h"
 #include "batch/windows/SpecWindowSupport.h"
 #include "batch/windows/TblStartForm.h"
+#include "catalogue/DravBuffer.h"
+#include "catalogue/ServiceBase.h"
+#include "catalogue/TemperatureBase.h"
 #include "ordering/windows/OrderWindow.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/OfficeTestSupport.h"
 #include "platform/System.h"
+#include "shell/ConnectionFiles.h"
 #include "shell/Global.h"
 #include "shell/MainForm.h"
+#include "shell/SettingsForm.h"
 #include "temperature/windows/AnalysisWindow.h"
 #include "temperature/windows/DialogSearch.h"
 
@@ -22,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QJsonArray>
@@ -29,6 +35,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -125,6 +132,57 @@ TEST_F(Wiring, OrderingInformationLivesInTheMainWindow) {
 // the application installs. The sample's thermocouple for a point that wants a local display is
 // completed by a head transducer with an indicator and needs no thermowell: two rows per OK,
 // written as often as OK is pressed, and the document remembered for the next opening.
+// A database path confirmed in the settings dialog is read at once, no restart: the open
+// ordering window's next read, the catalogue objects, the value lists and ConnectionString take
+// the new file, and the models buffered from the old one are released.
+TEST_F(Wiring, ConfirmedDatabasePathIsReadAtOnce) {
+    auto form = Open();
+    const BufferingResult run =
+        BufferTemperatureModels(*TemperatureBase, CatalogueConnectionSettings(), nullptr);
+    SetBufferedObjectCount(run.Objects);
+    SetBufferedMemorySize(run.Bytes);
+    ASSERT_TRUE(TemperatureBase->IsBuffered());
+    Item(*form, "MOrderInfo")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(Order, nullptr);
+    Order->SelectCategoryAndModel("Датчики давления", "ПДМ-11");
+    ASSERT_EQ(Order->ComboModel->currentText(), "ПДМ-11");
+    EXPECT_LT(Order->ComboModel->findText("ПДМ-НОВЫЙ"), 0);
+
+    const QString other = fixture.Folder() + "/other.mdb";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE), other));
+    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+    testing_support::ExecuteSql(
+        other, "INSERT INTO \"PressureModels\" (\"ModelName\", \"OCKey\") SELECT 'ПДМ-НОВЫЙ', "
+               "\"OCKey\" FROM \"PressureModels\" WHERE \"ModelName\" = 'ПДМ-11';"
+               "INSERT INTO \"TemperatureSensors__Threads\" (\"TemperatureModel\", \"Thread\") "
+               "VALUES ('нет такого', 'K 9/9 новая');"
+               "UPDATE \"TemperatureSensors\" SET \"TemperatureSensorModel\" = "
+               "\"TemperatureSensorModel\" || '-Н';");
+    QPointer<TSettingsFrm> settings = new TSettingsFrm(form.get());
+    settings->findChild<QLineEdit*>("Edit7")->setText(other);
+    settings->Button1->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+
+    EXPECT_TRUE(GetConnectionString().contains("DBQ=" + other + ";"));
+    EXPECT_FALSE(TemperatureBase->IsBuffered());
+    EXPECT_EQ(GetBufferedObjectCount(), 0);
+    EXPECT_EQ(GetBufferedMemorySize(), 0);
+    Order->SelectCategoryAndModel("Датчики давления", "ПДМ-НОВЫЙ");
+    EXPECT_EQ(Order->ComboModel->currentText(), "ПДМ-НОВЫЙ");
+    platform::StringList models;
+    TemperatureBase->GetSensorModelNames(models);
+    ASSERT_FALSE(models.IsEmpty());
+    for (const QString& model : models)
+        EXPECT_TRUE(model.endsWith("-Н")) << model.toStdString();
+    platform::StringList threads;
+    ServiceBase->GetThreads(threads, 0);
+    EXPECT_TRUE(threads.ToStringList().contains("K 9/9 новая"));
+    form->MdiArea->closeAllSubWindows();
+    QApplication::processEvents();
+}
+
 TEST_F(Wiring, TemperatureDialogSavesThroughTheSpecificationDialog) {
     TForm2::SetDialogSpecRunner({});
     SetSpecDocumentName(QString());

@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 
 #include <QFile>
+#include <tuple>
 
 namespace {
 
@@ -60,12 +61,20 @@ TEST_F(CatalogueServiceLists, SignalsAndPowerSources) {
               QStringList({"24 В", "220 В", "24 В"}));
 }
 
-TEST(CatalogueServiceFailures, UnreadableListsStayAsTheyWereAndTheOthersFill) {
+// A list that cannot be read reaches the caller as the data-access error naming its table (the
+// settings dialog shows it); the object itself shows nothing and creates no file.
+TEST(CatalogueServiceFailures, UnreadableListsRaiseNamingTheirTable) {
     CatalogueFixture fixture;
     platform::MessageRecorder messages;
     StringList pn;
     pn.Add(QStringLiteral("keep"));
-    EXPECT_NO_THROW(CServiceBase().GetPNList(pn)); // no catalogue file at all
+    try {
+        CServiceBase().GetPNList(pn); // no catalogue file at all
+        ADD_FAILURE() << "no error";
+    } catch (const platform::EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("\"SERVICE__PN\""))) << e.what();
+        EXPECT_TRUE(e.Message().contains(fixture.DatabaseFile())) << e.what();
+    }
     EXPECT_EQ(pn.ToStringList(), QStringList({"keep"}));
     EXPECT_FALSE(QFile::exists(fixture.DatabaseFile()));
 
@@ -73,7 +82,13 @@ TEST(CatalogueServiceFailures, UnreadableListsStayAsTheyWereAndTheOthersFill) {
                                  "INSERT INTO \"SERVICE__PowerSources\" VALUES ('24 В');"));
     CServiceBase base;
     StringList analog, power;
-    base.GetAnalogSignals(analog);
+    try {
+        base.GetAnalogSignals(analog);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("\"SERVICE__OutputSignals\"")))
+            << e.what();
+    }
     base.GetPowerSources(power);
     EXPECT_TRUE(analog.IsEmpty());
     EXPECT_EQ(power.ToStringList(), QStringList({"24 В"}));
@@ -151,6 +166,8 @@ struct PnCase {
     const char* rows;
     QStringList underPoint; // number texts are written with the run's separator
     QStringList underComma;
+    QString pointError; // the text the conversion error names, if any
+    QString commaError;
 };
 
 void PrintTo(const PnCase& c, std::ostream* os) {
@@ -159,19 +176,29 @@ void PrintTo(const PnCase& c, std::ostream* os) {
 
 class PnLists : public ::testing::TestWithParam<PnCase> {};
 
-// PN values are numbers, as the catalogue stores them; a text among them is kept as it is.
+// PN values are numbers, as the catalogue stores them; a text among them that is no number is
+// the conversion error, the list as it was read.
 TEST_P(PnLists, OrderedByValueUnderEitherSeparator) {
     CatalogueFixture fixture;
     fixture.Build(QStringLiteral("CREATE TABLE \"SERVICE__PN\" (\"PN\" REAL);"
                                  "INSERT INTO \"SERVICE__PN\" VALUES %1;")
                       .arg(QString::fromUtf8(GetParam().rows)));
-    for (auto [separator, expected] :
-         {std::pair{QChar('.'), GetParam().underPoint}, std::pair{QChar(','), GetParam().underComma}}) {
+    const PnCase& c = GetParam();
+    for (auto [separator, expected, error] :
+         {std::tuple{QChar('.'), c.underPoint, c.pointError},
+          std::tuple{QChar(','), c.underComma, c.commaError}}) {
         SeparatorGuard guard(separator);
         CServiceBase base;
         StringList list;
-        EXPECT_NO_THROW(base.GetPNList(list));
+        try {
+            base.GetPNList(list);
+            EXPECT_TRUE(error.isEmpty()) << "no error under " << char(separator.unicode());
+        } catch (const platform::EConvertError& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("'%1' is not a valid floating point value").arg(error));
+        }
         EXPECT_EQ(list.ToStringList(), expected) << char(separator.unicode());
+        EXPECT_FALSE(list.Sorted());
     }
 }
 
@@ -182,13 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
                "(16), (1.6), (100), (2.5), (16), (40)",
                {"1.6", "2.5", "16", "40", "100"},
                {"1,6", "2,5", "16", "40", "100"}},
-        // A text that is no number stops the ordering where it got to; "1,6" is one only
-        // under the comma.
-        PnCase{"TextStopsPartlyOrdered",
+        // "1,6" is a number only under the comma.
+        PnCase{"TextIsTheConversionError",
                "(100), (16), ('x'), ('1,6')",
                {"16", "100", "1,6", "x"},
-               {"16", "1,6", "100", "x"}},
-        PnCase{"NumbersBeforeAText", "(40), ('x'), (6.3)", {"6.3", "40", "x"}, {"6,3", "40", "x"}},
+               {"16", "100", "1,6", "x"},
+               "1,6",
+               "x"},
         PnCase{"SingleTextIsNeverConverted", "('abc')", {"abc"}, {"abc"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

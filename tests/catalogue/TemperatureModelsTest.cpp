@@ -10,6 +10,7 @@
 #include "temperature/TemperatureSensor.h"
 
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <type_traits>
 
@@ -64,6 +65,19 @@ void LoadBuffer(DravBuffer& buffer, catalogue::BufferingProgress* progress = nul
     std::int32_t done = 0;
     buffer.Load(progress, total, done);
     EXPECT_EQ(done, total);
+}
+
+// Loads a buffer whose load must fail; the error's text.
+QString LoadError(DravBuffer& buffer) {
+    std::int32_t total = buffer.CountRecords();
+    std::int32_t done = 0;
+    try {
+        buffer.Load(nullptr, total, done);
+    } catch (const platform::EDatabaseError& e) {
+        return e.Message();
+    }
+    ADD_FAILURE() << "no error";
+    return {};
 }
 
 // One model read three ways: from the database, copied out of a data buffer, and looked up
@@ -284,15 +298,13 @@ struct RowsCase {
 
 class RowProgress : public ::testing::TestWithParam<RowsCase> {};
 
-// Only two tables exist: the rest are skipped, and the bytes are the rows times their sizes.
+// Only one table holds rows; the bytes are the rows times their sizes.
 TEST_P(RowProgress, BarFollowsRowsAndBytesFollowRecordSizes) {
-    QString sql = QStringLiteral("CREATE TABLE \"TemperatureSensors__IP\" (\"M\" TEXT, "
-                                 "\"DustProtection\" TEXT, \"WaterProtection\" TEXT);");
+    QString sql;
     for (int i = 0; i < GetParam().rows; ++i)
         sql += QStringLiteral("INSERT INTO \"TemperatureSensors__IP\" VALUES ('m', '6', '%1');")
                    .arg(i);
-    TemperatureCatalogue holder;
-    testing_support::BuildDatabase(holder.File(), sql);
+    TemperatureCatalogue holder(sql);
     DravBuffer buffer(holder.Settings());
     ProgressRecorder progress;
     std::int32_t total = buffer.CountRecords();
@@ -320,23 +332,84 @@ TEST(TemperatureBuffering, PercentStaysWithinTheBar) {
     EXPECT_EQ(catalogue::Percent(INT32_MAX / 2, INT32_MAX), 49);
 }
 
-TEST(TemperatureBuffering, MissingTableIsSkippedAndTheBarStillEnds) {
-    TemperatureCatalogue whole(Rows());
-    DravBuffer all(whole.Settings());
-    const std::int32_t wholeCount = all.CountRecords();
-    TemperatureCatalogue catalogue(
-        Rows() + QStringLiteral("DROP TABLE \"TemperatureSensors__CableLengths\";"));
+struct MissingTableCase {
+    const char* name;
+    QString rows;
+    QString dropped;
+    bool fails;
+};
+
+void PrintTo(const MissingTableCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingTable : public ::testing::TestWithParam<MissingTableCase> {};
+
+// A table a database load would read fails the run, as the unbuffered search fails on it; one
+// that no model's record lets in may be missing.
+TEST_P(MissingTable, FailsTheRunWhenALoadWouldReadIt) {
+    const MissingTableCase& c = GetParam();
+    TemperatureCatalogue before(Rows());
+    CTemperatureBase base(before.Settings());
+    BufferTemperatureModels(base, before.Settings(), nullptr);
+    TemperatureCatalogue catalogue(c.rows + QStringLiteral("DROP TABLE \"%1\";").arg(c.dropped));
     DravBuffer buffer(catalogue.Settings());
-    ProgressRecorder progress;
-    std::int32_t total = buffer.CountRecords();
-    EXPECT_EQ(total, wholeCount - 4); // the four cable rows
-    std::int32_t done = 0;
-    buffer.Load(&progress, total, done);
-    EXPECT_EQ(done, total);
-    ASSERT_FALSE(progress.rows.empty());
-    EXPECT_EQ(progress.rows.back(), 100);
-    EXPECT_TRUE(buffer.List<TemperatureSensors_CableLengths>().empty());
-    EXPECT_EQ(buffer.List<TemperatureTransducer_TemperatureRanges>().size(), 2u);
+    if (!c.fails) {
+        ProgressRecorder progress;
+        LoadBuffer(buffer, &progress);
+        ASSERT_FALSE(progress.rows.empty());
+        EXPECT_EQ(progress.rows.back(), 100);
+        EXPECT_NO_THROW(BufferTemperatureModels(base, catalogue.Settings(), nullptr));
+        return;
+    }
+    const QString error = LoadError(buffer);
+    EXPECT_EQ(error.count(c.dropped), 1) << error.toStdString();
+    // The models buffered before stay, one of each name.
+    EXPECT_THROW(BufferTemperatureModels(base, catalogue.Settings(), nullptr),
+                 platform::EDatabaseError);
+    QString name;
+    EXPECT_TRUE(base.IsBuffered());
+    EXPECT_EQ(base.GetBufferedSensorName(5, name), 5);
+    EXPECT_EQ(base.GetBufferedSensorName(6, name), -1);
+}
+
+// One sensor whose record opens no gate: no discrete, flange, thread, resistive or sleeve rows.
+const QString kPlainSensor = QStringLiteral(
+    "INSERT INTO \"TemperatureSensors\" (\"TemperatureSensorModel\",\"Method\",\"ControlType\") "
+    "VALUES ('S-NONE','термоэлектрический','аналоговый');");
+
+INSTANTIATE_TEST_SUITE_P(
+    TemperatureBuffering, MissingTable,
+    ::testing::Values(
+        MissingTableCase{"GatedChildOfAModel", Rows(), "TemperatureSensors__Threads", true},
+        MissingTableCase{"ChildEveryModelReads", Rows(), "TemperatureSensors__CableLengths", true},
+        MissingTableCase{"ModelTable", Rows(), "TemperatureTransducers", true},
+        MissingTableCase{"ChildNoModelReaches", kPlainSensor,
+                         "TemperatureSensors__ThermoResistorsMountingLengths", false},
+        MissingTableCase{"ChildOfNoModel", kPlainSensor, "TemperatureThermowells__Flanges",
+                         false}));
+
+// A file damaged in the middle of a table fails the run, the table named once: the rows read
+// before the damage never pass for the whole table, and the models buffered before stay.
+TEST(TemperatureBuffering, ReadErrorMidTableFailsTheRun) {
+    QString rows = Rows() + QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+        "INSERT INTO \"TemperatureSensors__IP\" SELECT 'S-NONE', '6', printf('%.300d', i) FROM n;");
+    TemperatureCatalogue catalogue(rows);
+    CTemperatureBase base(catalogue.Settings());
+    BufferTemperatureModels(base, catalogue.Settings(), nullptr);
+    testing_support::DamageTableMidway(catalogue.File(), QStringLiteral("TemperatureSensors__IP"));
+
+    DravBuffer buffer(catalogue.Settings());
+    const QString error = LoadError(buffer);
+    EXPECT_EQ(error.count(QStringLiteral("TemperatureSensors__IP")), 1) << error.toStdString();
+    const std::size_t read = buffer.List<TemperatureSensors_IP>().size();
+    EXPECT_GT(read, 4u);
+    EXPECT_LT(read, 404u);
+    EXPECT_TRUE(buffer.List<TemperatureThermowellTechData>().empty());
+    EXPECT_THROW(BufferTemperatureModels(base, catalogue.Settings(), nullptr),
+                 platform::EDatabaseError);
+    SensorModelData model;
+    base.GetBufferedSensorModel(QStringLiteral("S-NONE"), model);
+    EXPECT_EQ(model.IP.size(), 401u);
 }
 
 TEST(TemperatureBuffering, MissingColumnStopsTheLoadKeepingEarlierTables) {
@@ -344,15 +417,9 @@ TEST(TemperatureBuffering, MissingColumnStopsTheLoadKeepingEarlierTables) {
         Rows() + QStringLiteral("ALTER TABLE \"TemperatureThermowells\" DROP COLUMN "
                                 "\"ThermowellPN\";"));
     DravBuffer buffer(catalogue.Settings());
-    std::int32_t total = buffer.CountRecords();
-    std::int32_t done = 0;
-    try {
-        buffer.Load(nullptr, total, done);
-        FAIL() << "no error";
-    } catch (const platform::EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("\"TemperatureThermowells\"")));
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("ThermowellPN")));
-    }
+    const QString error = LoadError(buffer);
+    EXPECT_TRUE(error.contains(QStringLiteral("\"TemperatureThermowells\"")));
+    EXPECT_TRUE(error.contains(QStringLiteral("ThermowellPN")));
     EXPECT_EQ(buffer.List<TemperatureSensorTechData>().size(), 6u);
     EXPECT_EQ(buffer.List<TemperatureSensors_Transducers>().size(), 4u);
     EXPECT_TRUE(buffer.List<TemperatureThermowellTechData>().empty());
@@ -376,6 +443,16 @@ TEST(TemperatureBuffering, MissingColumnStopsTheLoadKeepingEarlierTables) {
     EXPECT_THROW(BufferTemperatureModels(base, catalogue.Settings(), nullptr),
                  platform::EDatabaseError);
     EXPECT_FALSE(base.IsBuffered());
+}
+
+// The column is looked for at the first row: an empty table without it loads as empty.
+TEST(TemperatureBuffering, EmptyTableLackingAColumnLoads) {
+    TemperatureCatalogue catalogue(
+        kPlainSensor + QStringLiteral("ALTER TABLE \"TemperatureThermowells\" DROP COLUMN "
+                                      "\"ThermowellPN\";"));
+    CTemperatureBase base(catalogue.Settings());
+    EXPECT_EQ(BufferTemperatureModels(base, catalogue.Settings(), nullptr).Objects, 1);
+    EXPECT_TRUE(base.IsBuffered());
 }
 
 // Built from values alone, with no settings source: a path or password holding the connection
@@ -407,6 +484,31 @@ TEST(TemperatureCatalogueConnection, OpensTheNamedFileWhateverItsPiecesHold) {
         EXPECT_FALSE(QFile::exists(QStringLiteral("/nowhere/other.mdb")));
     }
     catalogue::SetConnectionSettingsSource(previous);
+}
+
+// A catalogue in WAL mode in a folder the user cannot write: SQLite cannot make the files it
+// keeps beside such a catalogue, and the catalogue is read all the same.
+TEST(TemperatureCatalogueConnection, WalCatalogueInAReadOnlyFolderIsRead) {
+    TemperatureCatalogue catalogue(Rows());
+    testing_support::ExecuteSql(catalogue.File(), QStringLiteral("PRAGMA journal_mode=WAL;"));
+    ASSERT_FALSE(QFile::exists(catalogue.File() + QStringLiteral("-wal")));
+    const auto folderMode = QFile::permissions(catalogue.Folder());
+    ASSERT_TRUE(QFile::setPermissions(catalogue.Folder(), QFile::ReadOwner | QFile::ExeOwner |
+                                                              QFile::ReadOther | QFile::ExeOther));
+    QFile::setPermissions(catalogue.File(), QFile::ReadOwner | QFile::ReadOther);
+    const catalogue::ConnectionSettings settings = catalogue.Settings();
+    EXPECT_TRUE(testing_support::RunUnprivileged([&settings] {
+        try {
+            CTemperatureBase base(settings);
+            return base.CountModels() == 11 &&
+                   BufferTemperatureModels(base, settings, nullptr).Objects == 11;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return false;
+        }
+    }));
+    QFile::setPermissions(catalogue.Folder(), folderMode);
+    EXPECT_FALSE(QFile::exists(catalogue.File() + QStringLiteral("-shm")));
 }
 
 // Every model of the sample reads alike on every path, through the engine's objects too; the

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -48,6 +49,15 @@ public:
         const QString file = env_.Folder() + QStringLiteral("/other.mdb");
         testing_support::BuildDatabase(file, sql);
         settings_->SetBasePath(file);
+    }
+    // Points the settings at a copy of the sample changed by the SQL.
+    QString UseChangedSample(const QString& sql) {
+        const QString file = env_.Folder() + QStringLiteral("/changed.mdb");
+        EXPECT_TRUE(QFile::copy(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        testing_support::ExecuteSql(file, sql);
+        settings_->SetBasePath(file);
+        return file;
     }
     QString Folder() const { return env_.Folder(); }
 
@@ -171,13 +181,22 @@ TEST(BufferingDialog, LoadUnloadAndCloseStoreTheCountsAndTheCheckBox) {
     EXPECT_FALSE(RSettings->GetAutoBuffering());
 }
 
-// "Загрузка" reads the database the settings name now; a model table lacking a column fails the
-// whole run, which buffers nothing.
-TEST(BufferingDialog, FailedLoadLeavesTheUnbufferedStateAndTheCatalogueAsItWas) {
+struct FailedLoadCase {
+    const char* name;
+    std::function<void(DialogWorld&)> damage;
+    QString table; // named once in the cause
+};
+
+void PrintTo(const FailedLoadCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedLoad : public ::testing::TestWithParam<FailedLoadCase> {};
+
+// "Загрузка" reads the database the settings name now; a table lacking a column, a table the
+// loads read missing, or a file that fails in the middle of a table fails the whole run, which
+// buffers nothing and says so once, naming the table.
+TEST_P(FailedLoad, LeavesTheUnbufferedStateAndNamesTheCauseOnce) {
     DialogWorld world;
-    world.UseCatalogue(QStringLiteral(
-        "CREATE TABLE \"TemperatureSensors\" (\"TemperatureSensorModel\" TEXT);"
-        "INSERT INTO \"TemperatureSensors\" VALUES ('S');"));
+    GetParam().damage(world);
     platform::MessageRecorder messages;
     QPointer<TForm7> dialog = new TForm7;
     dialog->show();
@@ -185,10 +204,13 @@ TEST(BufferingDialog, FailedLoadLeavesTheUnbufferedStateAndTheCatalogueAsItWas) 
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].caption, QStringLiteral("Error"));
     EXPECT_EQ(messages.Messages()[0].icon, platform::MsgIcon::Error);
-    EXPECT_EQ(messages.Messages()[0].text,
-              QStringLiteral("Неизвестная ошибка при буферизации данных!\n"
-                             "Проверьте правильность настройки пути к базе данных\n"
-                             "и перезапустите приложение Сорвелан"));
+    const QString text = messages.Messages()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Неизвестная ошибка при буферизации данных!\n"
+                                               "Проверьте правильность настройки пути к базе данных\n"
+                                               "и перезапустите приложение Сорвелан\n\nПричина: ")))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('"') + GetParam().table + QLatin1Char('"')), 1)
+        << text.toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(TemperatureBase->IsBuffered());
     ExpectState(dialog, {false, 0, kLabel1, kLabel2});
@@ -197,6 +219,34 @@ TEST(BufferingDialog, FailedLoadLeavesTheUnbufferedStateAndTheCatalogueAsItWas) 
     EXPECT_EQ(GetBufferedObjectCount(), 0);
     EXPECT_EQ(GetBufferedMemorySize(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BufferingDialog, FailedLoad,
+    ::testing::Values(
+        FailedLoadCase{"ModelTableLacksAColumn",
+                       [](DialogWorld& w) {
+                           w.UseCatalogue(QStringLiteral(
+                               "CREATE TABLE \"TemperatureSensors\" (\"TemperatureSensorModel\" "
+                               "TEXT); INSERT INTO \"TemperatureSensors\" VALUES ('S');"));
+                       },
+                       QStringLiteral("TemperatureSensors")},
+        FailedLoadCase{"ThreadsTableDropped",
+                       [](DialogWorld& w) {
+                           w.UseChangedSample(
+                               QStringLiteral("DROP TABLE \"TemperatureSensors__Threads\";"));
+                       },
+                       QStringLiteral("TemperatureSensors__Threads")},
+        FailedLoadCase{"ReadErrorMidTable",
+                       [](DialogWorld& w) {
+                           const QString file = w.UseChangedSample(QStringLiteral(
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 400) INSERT INTO \"TemperatureSensors__IP\" "
+                               "(\"TemperatureSensorModel\", \"DustProtection\") "
+                               "SELECT 'X', printf('%.300d', i) FROM n;"));
+                           testing_support::DamageTableMidway(
+                               file, QStringLiteral("TemperatureSensors__IP"));
+                       },
+                       QStringLiteral("TemperatureSensors__IP")}));
 
 TEST(BufferingDialog, F1AndHelpAskTopicNine) {
     DialogWorld world;

@@ -6,7 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using testing_support::IsolatedEnvironment;
 
@@ -85,18 +90,85 @@ TEST(ConnectionFilesDefaults, FirstRunWritesTheDsnBesideTheDefaultCatalogue) {
     RSettings = nullptr;
 }
 
-TEST(ConnectionFilesDefaults, UnwritableFolderIsReportedAndStartUpGoesOn) {
+struct UnwritableCase {
+    const char* name;
+    // Makes the data-source file unwritable; returns its path.
+    std::function<QString(const QString& app)> prepare;
+    QString reason;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnwritableDsn : public ::testing::TestWithParam<UnwritableCase> {};
+
+// Both writers say once that the file cannot be written, naming it and why, and go on; nothing
+// but a regular file is ever opened, so a FIFO neither holds the program nor gets the text.
+TEST_P(UnwritableDsn, IsReportedWithFileAndReasonAndStartUpGoesOn) {
     IsolatedEnvironment env;
     platform::MessageRecorder messages;
     CRSettings settings;
     RSettings = &settings;
-    settings.Load(); // no Base folder exists below the application folder
-    WriteStartupDsnFile();
+    settings.Load();
+    const QString file = GetParam().prepare(env.AppFolder());
+    const QString expected = QStringLiteral("Ошибка при создании DSN-файла!\n\"%1\": %2")
+                                 .arg(file, GetParam().reason);
+    WriteDsnFileTo(file, env.AppFolder(), file, DsnThreadsAtStartup);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].caption, QStringLiteral("Ошибка инициализации"));
-    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Ошибка при создании DSN-файла!"));
-    settings.SetBasePath(env.AppFolder() + "/missing/db.mdb");
-    EXPECT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(messages.Messages()[0].text, expected);
+    settings.SetBasePath(file.chopped(4));
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(messages.Messages()[1].text, expected);
+    const QFileInfo info(file);
+    EXPECT_FALSE(info.isFile() && info.size() > 0);
+    RSettings = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConnectionFilesDefaults, UnwritableDsn,
+    ::testing::Values(
+        UnwritableCase{"MissingFolder",
+                       [](const QString& app) { return app + "/missing/db.mdb.dsn"; },
+                       QString::fromLocal8Bit(std::strerror(ENOENT))},
+        UnwritableCase{"Fifo",
+                       [](const QString& app) {
+                           const QString file = app + "/db.mdb.dsn";
+                           EXPECT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+                           return file;
+                       },
+                       QStringLiteral("это не обычный файл")},
+        UnwritableCase{"Folder",
+                       [](const QString& app) {
+                           const QString file = app + "/db.mdb.dsn";
+                           EXPECT_TRUE(QDir().mkpath(file));
+                           return file;
+                       },
+                       QStringLiteral("это не обычный файл")}));
+
+// A relative database path is taken from the executable's folder, wherever the program was
+// started from: the data-source file is written there and the catalogue read from there.
+TEST(ConnectionFilesDefaults, RelativePathIsTakenFromTheExecutablesFolder) {
+    IsolatedEnvironment env;
+    platform::MessageRecorder messages;
+    ASSERT_TRUE(QDir().mkpath(env.AppFolder() + "/Base"));
+    ASSERT_TRUE(QDir().mkpath(env.Folder() + "/elsewhere/Base"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(env.Folder() + "/elsewhere"));
+    CRSettings settings;
+    RSettings = &settings;
+    settings.Load();
+    settings.SetBasePath("Base/db.mdb");
+    WriteStartupDsnFile();
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+    // The file holds the paths as they are stored.
+    EXPECT_EQ(ReadBytes(env.AppFolder() + "/Base/db.mdb.dsn"),
+              ExpectedDsn("Base", "Base/db.mdb", 8));
+    EXPECT_FALSE(QFile::exists(env.Folder() + "/elsewhere/Base/db.mdb.dsn"));
+    const catalogue::ConnectionSettings used = CatalogueConnectionSettings();
+    EXPECT_EQ(used.BasePath, env.AppFolder() + "/Base/db.mdb");
+    EXPECT_EQ(used.BaseDir, env.AppFolder() + "/Base");
+    EXPECT_EQ(DatabaseFileOf(CurrentConnectionString()), env.AppFolder() + "/Base/db.mdb");
     RSettings = nullptr;
 }
 

@@ -31,7 +31,7 @@ using platform::MessageRecorder;
 namespace {
 
 const char* kListsSql =
-    "INSERT INTO \"SERVICE__PN\" VALUES ('1'), ('1,6'), ('2,5'), ('16'), ('40'), ('63'), ('100');"
+    "INSERT INTO \"SERVICE__PN\" VALUES (1), (1.6), (2.5), (16), (40), (63), (100);"
     "INSERT INTO \"TemperatureSensors__Flanges\" VALUES ('соединительный выступ', 50), "
     "('выступ', 80);"
     "INSERT INTO \"SERVICE__OutputSignals\" VALUES ('4-20 мА пассивный', 'аналоговый'), "
@@ -436,9 +436,23 @@ INSTANTIATE_TEST_SUITE_P(Pn, SettingsFlange,
                                            FlangeCase{"Pn50", 50, "как загружено"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsDialogWithoutCatalogue, ShowsAndKeepsEveryStoredValueAndPath) {
+struct UnreadableListsCase {
+    const char* name;
+    // Points the fixture at a catalogue whose lists cannot be read; returns the text the one
+    // message must hold.
+    std::function<QString(ShellFixture&)> catalogue;
+};
+
+void PrintTo(const UnreadableListsCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsDialogUnreadableLists : public ::testing::TestWithParam<UnreadableListsCase> {};
+
+// A catalogue whose value lists cannot be read is said once, by the standard exception display;
+// the stored values and the paths are shown all the same, and confirming stores them unchanged.
+TEST_P(SettingsDialogUnreadableLists, SaysSoOnceAndShowsAndKeepsEveryStoredValueAndPath) {
     ShellFixture fixture;
-    fixture.UseCatalogueFile(fixture.Folder() + "/none.mdb");
+    const QString named = GetParam().catalogue(fixture);
+    const QString file = RSettings->GetBasePath();
     MessageRecorder messages;
     Separator separator(',');
     stTSettings t;
@@ -460,6 +474,11 @@ TEST(SettingsDialogWithoutCatalogue, ShowsAndKeepsEveryStoredValueAndPath) {
     const std::string before = Lines(fixture.StoredValues());
 
     QPointer<TSettingsFrm> dialog = new TSettingsFrm;
+    ASSERT_EQ(messages.Messages().size(), 1u) << messages.Texts().join("\n").toStdString();
+    EXPECT_EQ(messages.Messages()[0].caption, platform::ApplicationTitle());
+    EXPECT_TRUE(messages.Messages()[0].text.contains(named))
+        << messages.Messages()[0].text.toStdString();
+    messages.Clear();
     auto text = [&dialog](const char* name) {
         if (auto* combo = dialog->findChild<QComboBox*>(name))
             return combo->currentText();
@@ -469,7 +488,7 @@ TEST(SettingsDialogWithoutCatalogue, ShowsAndKeepsEveryStoredValueAndPath) {
     EXPECT_EQ(text("ComboBox14"), "1,6");
     EXPECT_EQ(text("ComboBox19"), "M27x2 наружная");
     EXPECT_EQ(text("ComboBox29"), "55");
-    EXPECT_EQ(text("Edit7"), fixture.Folder() + "/none.mdb");
+    EXPECT_EQ(text("Edit7"), file);
     EXPECT_EQ(text("Edit8"), "/data/input.xls");
     EXPECT_EQ(text("Edit9"), "/data/spec.dot");
     EXPECT_EQ(text("Edit11"), "/data/pictures");
@@ -480,6 +499,26 @@ TEST(SettingsDialogWithoutCatalogue, ShowsAndKeepsEveryStoredValueAndPath) {
     if (dialog)
         delete dialog.data();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsDialog, SettingsDialogUnreadableLists,
+    ::testing::Values(
+        UnreadableListsCase{"NoCatalogue",
+                            [](ShellFixture& fixture) {
+                                const QString file = fixture.Folder() + "/none.mdb";
+                                fixture.UseCatalogueFile(file);
+                                return "\"TemperatureSensors__Flanges\": unable to open database "
+                                       "file (" + file + ")";
+                            }},
+        UnreadableListsCase{"PnTextIsNoNumber",
+                            [](ShellFixture& fixture) {
+                                fixture.UseCatalogueSql(
+                                    EmptyCatalogueSql() +
+                                    "INSERT INTO \"SERVICE__PN\" VALUES (16), ('шестнадцать');");
+                                return QStringLiteral(
+                                    "'шестнадцать' is not a valid floating point value.");
+                            }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsDialogScreenshot, TemperatureTab) {
     ShellFixture fixture;

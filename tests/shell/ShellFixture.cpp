@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "shell/ConnectionFiles.h"
+#include "shell/Startup.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,12 +43,7 @@ void ShellFixture::DropCatalogueObjects() {
 
 void ShellFixture::MakeCatalogueObjects() {
     DropCatalogueObjects();
-    TemperatureBase = new CTemperatureBase;
-    PressureBase = new CPressureBase;
-    PermeatorBase = new CPermeatorBase;
-    LevelBase = new CLevelBase;
-    FlowBase = new CFlowBase;
-    ServiceBase = new CServiceBase;
+    CreateCatalogueObjects();
 }
 
 void ShellFixture::UseCatalogueSql(const QString& sql) {
@@ -102,7 +98,7 @@ QString EmptyCatalogueSql() {
         "\"Producer\" TEXT);"
         "CREATE TABLE \"FlowProducers\" (\"Producer\" TEXT, \"ProducerFullName\" TEXT);"
         "CREATE TABLE \"FlowModels\" (\"FlowModel\" TEXT, \"FlowSeries\" TEXT, \"Producer\" TEXT);"
-        "CREATE TABLE \"SERVICE__PN\" (\"PN\" TEXT);"
+        "CREATE TABLE \"SERVICE__PN\" (\"PN\" REAL);"
         "CREATE TABLE \"SERVICE__OutputSignals\" (\"Signal\" TEXT, \"Type\" TEXT);"
         "CREATE TABLE \"SERVICE__PowerSources\" (\"PowerSource\" TEXT);"
         "CREATE TABLE \"TemperatureSensors__Flanges\" (\"SurfaceName\" TEXT, \"DN\" REAL);"

@@ -144,16 +144,62 @@ TEST(Startup, MissingCatalogueWithBufferingOnIsReportedOnceAndTheWindowOpens) {
     // The buffering says so, then the catalogue tree's fill shows the data-access error.
     ASSERT_EQ(messages.Messages().size(), 2u) << messages.Texts().join("\n").toStdString();
     EXPECT_EQ(messages.Messages()[0].caption, "Error");
-    EXPECT_EQ(messages.Messages()[0].text,
-              QStringLiteral("Неизвестная ошибка при буферизации данных!\n"
-                             "Проверьте правильность настройки пути к базе данных\n"
-                             "и перезапустите приложение Сорвелан"));
+    const QString text = messages.Messages()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Неизвестная ошибка при буферизации данных!\n"
+                                               "Проверьте правильность настройки пути к базе данных\n"
+                                               "и перезапустите приложение Сорвелан\n\nПричина: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(env.AppFolder() + "/Base/VezaVadareded.mdb")) << text.toStdString();
     EXPECT_EQ(messages.Messages()[1].caption, "Dravonel");
     EXPECT_TRUE(messages.Messages()[1].text.contains("\"Producers\""));
     EXPECT_EQ(GetBufferedObjectCount(), 0);
     EXPECT_EQ(GetBufferedMemorySize(), 0);
     EXPECT_FALSE(QFile::exists(env.AppFolder() + "/Base/VezaVadareded.mdb"));
 }
+
+struct BufferingCauseCase {
+    const char* name;
+    QString change; // SQL run on the copied sample
+    QString cause;  // what the message names
+};
+
+void PrintTo(const BufferingCauseCase& c, std::ostream* os) { *os << c.name; }
+
+class BufferingAtStart : public ::testing::TestWithParam<BufferingCauseCase> {};
+
+// A catalogue the start-up buffering cannot take whole is said once, naming the table and what
+// is wrong in it; the window opens all the same.
+TEST_P(BufferingAtStart, NamesTheCauseOnce) {
+    testing_support::IsolatedEnvironment env;
+    platform::MessageRecorder messages;
+    const QString base = env.AppFolder() + "/Base";
+    ASSERT_TRUE(QDir().mkpath(base));
+    const QString file = base + "/VezaVadareded.mdb";
+    ASSERT_TRUE(QFile::copy(DRAVONEL_SAMPLE_CATALOGUE, file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    testing_support::ExecuteSql(file, GetParam().change);
+
+    const RunResult run = RunTheApplication();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.mainWindowShown);
+    ASSERT_EQ(messages.Messages().size(), 1u) << messages.Texts().join("\n").toStdString();
+    const QString text = messages.Messages()[0].text;
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\nПричина: ") + GetParam().cause))
+        << text.toStdString();
+    EXPECT_EQ(GetBufferedObjectCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, BufferingAtStart,
+    ::testing::Values(
+        BufferingCauseCase{"MissingTable", "DROP TABLE \"TemperatureSensors__Threads\";",
+                           QStringLiteral("Ошибка чтения таблицы \"TemperatureSensors__Threads\": "
+                                          "таблицы нет в базе данных")},
+        BufferingCauseCase{"BadValue",
+                           "UPDATE \"TemperatureSensors\" SET \"Zones\" = 'много' WHERE rowid = 1;",
+                           QStringLiteral("Ошибка чтения таблицы \"TemperatureSensors\": column "
+                                          "\"Zones\" does not hold an integer")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Startup, DecimalSeparatorNeedsExactlyOneCharacter) {
     QChar sep('x');

@@ -9,8 +9,11 @@
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 namespace testing_support {
 
@@ -179,6 +182,49 @@ QString ReadTextFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll());
+}
+
+void DamageTableMidway(const QString& file, const QString& table) {
+    std::vector<sqlite3_int64> leaves;
+    sqlite3_int64 pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK)
+            throw std::runtime_error("cannot open test database");
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT pageno, pgsize FROM dbstat WHERE name = ? AND pagetype = 'leaf' "
+                           "ORDER BY path",
+                           -1, &stmt, nullptr);
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(stmt, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            leaves.push_back(sqlite3_column_int64(stmt, 0));
+            pageSize = sqlite3_column_int64(stmt, 1);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    if (leaves.size() < 3)
+        throw std::runtime_error("the table is too small to be damaged midway");
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek((leaves[leaves.size() / 2] - 1) * pageSize) ||
+        f.write(QByteArray(static_cast<qsizetype>(pageSize), '\0')) != pageSize)
+        throw std::runtime_error("cannot damage the test database");
+}
+
+bool RunUnprivileged(const std::function<bool()>& check) {
+    if (geteuid() != 0)
+        return check();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+        _exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace testing_support

@@ -57,5 +57,11 @@ void BuildDatabase(const QString& file, const QString& sql);
 // Runs SQL text on the file as it is, as another program changing the catalogue would.
 void ExecuteSql(const QString& file, const QString& sql);
 QString ReadTextFile(const QString& path);
+// Overwrites with zeros a leaf page of the table half-way through its rows, so that reading the
+// table fails there (the file is damaged, not the schema). The table needs several leaf pages.
+void DamageTableMidway(const QString& file, const QString& table);
+// Runs `check` in a child process under the unprivileged user "nobody" when the tests run as
+// root (root ignores file modes), else in this process; true when it returned true.
+bool RunUnprivileged(const std::function<bool()>& check);
 
 } // namespace testing_support

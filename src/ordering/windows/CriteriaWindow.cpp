@@ -13,8 +13,7 @@
 #include <QVBoxLayout>
 
 TOptionUse::TOptionUse(QWidget* owner, const QString& connectionString)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), ConnString(connectionString),
-      CriteriaQuery(catalogue::CurrentConnectionSettings()) {
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), ConnString(connectionString) {
     setObjectName(QStringLiteral("OptionUse"));
     setWindowTitle(QStringLiteral("Критерии выбора"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -245,8 +245,8 @@ void TOrder::BuildMenus() {
 
 void TOrder::CreateDataObjects() {
     ConnString = GetConnectionString();
-    // The connection opens on its first read.
-    DbConnection = std::make_unique<ordering::OrderQueries>(catalogue::CurrentConnectionSettings());
+    // The connection opens on its first read, on the file the settings name then.
+    DbConnection = std::make_unique<ordering::OrderQueries>();
     for (QAction* action : {MOptionAccept, MOptionDelete, MOptionEdit, MSaveInSpec})
         action->setEnabled(false);
 }

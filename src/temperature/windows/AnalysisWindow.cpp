@@ -290,8 +290,7 @@ TTAnalysisFrm::OrderInfoOpener TTAnalysisFrm::SetOrderInfoOpener(OrderInfoOpener
 }
 
 TTAnalysisFrm::TTAnalysisFrm(TForm1* owner)
-    : AllModels(false), VisibleFields(false), Main(owner),
-      ADOConnection1(catalogue::CurrentConnectionSettings()) {
+    : AllModels(false), VisibleFields(false), Main(owner) {
     setObjectName(QStringLiteral("TAnalysisFrm"));
     setWindowTitle(QStringLiteral("Сведения о средствах измерения температуры"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
