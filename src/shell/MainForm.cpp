@@ -568,8 +568,7 @@ void TForm1::MBaseOpenClick() {
 }
 
 void TForm1::MSettingsClick() {
-    SettingsFrm = new TSettingsFrm(this);
-    SettingsFrm->exec();
+    TSettingsFrm::Execute(this);
 }
 
 // --- Child windows and the Window menu --------------------------------------------------------

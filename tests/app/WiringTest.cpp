@@ -14,6 +14,7 @@
 #include "platform/System.h"
 #include "shell/Global.h"
 #include "shell/MainForm.h"
+#include "shell/SettingsForm.h"
 #include "temperature/windows/AnalysisWindow.h"
 #include "temperature/windows/DialogSearch.h"
 
@@ -32,6 +33,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -352,3 +355,136 @@ TEST_F(Wiring, BatchSearchRunsOnTheCatalogue) {
     platform::SetDesktopOpener(previousOpener);
     SetDecimalSeparator(u'.');
 }
+
+// --- The shell's dialogs and windows, opened from every place and closed every way -----------
+
+namespace {
+
+enum class Dialog { Settings, TemperatureSearch, Batch };
+
+// Runs `inside` while the dialog is open, opened from the main window as a user opens it, and
+// closes the dialog afterwards with its cancel or exit button.
+void WhileOpen(TForm1& form, Dialog dialog, const std::function<void(QDialog&)>& inside) {
+    switch (dialog) {
+    case Dialog::Settings:
+        QTimer::singleShot(0, [&] {
+            auto* settings = qobject_cast<TSettingsFrm*>(QApplication::activeModalWidget());
+            ASSERT_NE(settings, nullptr);
+            const ClickOnExit close{settings->Button2};
+            inside(*settings);
+        });
+        Item(form, "MSettings")->trigger();
+        break;
+    case Dialog::TemperatureSearch:
+        QTimer::singleShot(0, [&] {
+            auto* search = qobject_cast<TForm2*>(QApplication::activeModalWidget());
+            ASSERT_NE(search, nullptr);
+            const ClickOnExit close{search->Button5};
+            inside(*search);
+        });
+        Item(form, "MTDialog")->trigger();
+        break;
+    case Dialog::Batch: {
+        Item(form, "MAuto")->trigger();
+        QPointer<TTblStartFrm> batch = TblStartFrm;
+        ASSERT_NE(batch, nullptr);
+        inside(*batch);
+        if (batch)
+            batch->close();
+        break;
+    }
+    }
+    QApplication::processEvents();
+}
+
+enum class Closing { Ok, Cancel, Escape, CloseBox };
+
+// A key pressed in the window where its focus is, and through the shortcuts first, as typed.
+void PressKey(QWidget& window, Qt::Key key) {
+    QWidget* focus = window.focusWidget();
+    QTest::keyClick(focus ? focus : &window, key);
+}
+
+struct SettingsOpening {
+    const char* name;
+    // Where "Настройки..." or "Параметры..." is pressed: the main window (null) or a dialog.
+    std::optional<Dialog> from;
+    bool toolButton;
+    Closing closing;
+};
+
+class SettingsOpenings : public Wiring, public ::testing::WithParamInterface<SettingsOpening> {};
+
+} // namespace
+
+// Each opener of the settings dialog, each way of closing it: the dialog frees itself, the
+// opening dialog comes back, the program goes on, and only "ОК" stores the change made.
+TEST_P(SettingsOpenings, FreeTheDialogAndKeepTheProgram) {
+    const SettingsOpening& c = GetParam();
+    const bool flexibleBefore = fixture.Settings().GetTFlexibleSearch();
+    auto form = Open();
+    QPointer<TSettingsFrm> settings;
+    int page = -1;
+    auto closeSettings = [&] {
+        QTimer::singleShot(0, [&] {
+            settings = qobject_cast<TSettingsFrm*>(QApplication::activeModalWidget());
+            ASSERT_NE(settings, nullptr);
+            EXPECT_EQ(SettingsFrm, settings.data());
+            page = settings->PageControl1->currentIndex();
+            auto* flexible = settings->findChild<QCheckBox*>("CheckBox6");
+            flexible->setChecked(!flexible->isChecked());
+            switch (c.closing) {
+            case Closing::Ok: settings->Button1->click(); break;
+            case Closing::Cancel: settings->Button2->click(); break;
+            case Closing::Escape: PressKey(*settings, Qt::Key_Escape); break;
+            case Closing::CloseBox: settings->close(); break;
+            }
+        });
+    };
+    bool openerShownAgain = false;
+    if (!c.from) {
+        closeSettings();
+        if (c.toolButton)
+            form->SpeedButton[9]->click();
+        else
+            Item(*form, "MSettings")->trigger();
+    } else {
+        WhileOpen(*form, *c.from, [&](QDialog& opener) {
+            closeSettings();
+            opener.findChild<QPushButton*>(*c.from == Dialog::Batch ? "Button5" : "Button6")
+                ->click();
+            openerShownAgain = opener.isVisible();
+        });
+        EXPECT_TRUE(openerShownAgain);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(page, 0);
+    EXPECT_TRUE(settings.isNull());
+    EXPECT_EQ(SettingsFrm, nullptr);
+    EXPECT_EQ(fixture.Settings().GetTFlexibleSearch(),
+              c.closing == Closing::Ok ? !flexibleBefore : flexibleBefore);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SettingsOpenings,
+    ::testing::Values(
+        SettingsOpening{"MenuOk", {}, false, Closing::Ok},
+        SettingsOpening{"MenuCancel", {}, false, Closing::Cancel},
+        SettingsOpening{"MenuEscape", {}, false, Closing::Escape},
+        SettingsOpening{"MenuCloseBox", {}, false, Closing::CloseBox},
+        SettingsOpening{"ToolButtonOk", {}, true, Closing::Ok},
+        SettingsOpening{"ToolButtonEscape", {}, true, Closing::Escape},
+        SettingsOpening{"TemperatureSearchOk", Dialog::TemperatureSearch, false, Closing::Ok},
+        SettingsOpening{"TemperatureSearchCancel", Dialog::TemperatureSearch, false,
+                        Closing::Cancel},
+        SettingsOpening{"TemperatureSearchEscape", Dialog::TemperatureSearch, false,
+                        Closing::Escape},
+        SettingsOpening{"TemperatureSearchCloseBox", Dialog::TemperatureSearch, false,
+                        Closing::CloseBox},
+        SettingsOpening{"BatchOk", Dialog::Batch, false, Closing::Ok},
+        SettingsOpening{"BatchCancel", Dialog::Batch, false, Closing::Cancel},
+        SettingsOpening{"BatchEscape", Dialog::Batch, false, Closing::Escape},
+        SettingsOpening{"BatchCloseBox", Dialog::Batch, false, Closing::CloseBox}),
+    [](const auto& info) { return std::string(info.param.name); });
