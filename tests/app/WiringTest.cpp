@@ -8,6 +8,7 @@
 #include "batch/windows/SpecWindowSupport.h"
 #include "batch/windows/TblStartForm.h"
 #include "ordering/windows/OrderWindow.h"
+#include "platform/Gui.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/OfficeTestSupport.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -488,3 +490,119 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsOpening{"BatchEscape", Dialog::Batch, false, Closing::Escape},
         SettingsOpening{"BatchCloseBox", Dialog::Batch, false, Closing::CloseBox}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+QWidget* ShownHelpWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "HelpWindow" && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Whether the window system's clicks reach the window: a modal dialog blocks those of every
+// window that is not its own.
+bool TakesClicks(QWidget& window) {
+    struct Counter : QObject {
+        QWidget* window;
+        int presses = 0;
+        explicit Counter(QWidget* w) : window(w) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->window() == window)
+                ++presses;
+            return false;
+        }
+    } counter(&window);
+    qApp->installEventFilter(&counter);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, window.rect().center());
+    qApp->removeEventFilter(&counter);
+    return counter.presses > 0;
+}
+
+// The windows as the window system stacks them, later ones above, each framed and titled.
+QImage Stacked(const QList<QWidget*>& windows) {
+    const int title = 18;
+    QRect all;
+    for (QWidget* w : windows)
+        all |= w->geometry().adjusted(-1, -title, 1, 1);
+    QImage image(all.size(), QImage::Format_RGB32);
+    image.fill(QColor(90, 90, 90));
+    QPainter painter(&image);
+    for (QWidget* w : windows) {
+        const QRect frame = w->geometry().adjusted(-1, -title, 1, 1).translated(-all.topLeft());
+        painter.fillRect(frame, QColor(60, 90, 150));
+        painter.setPen(Qt::white);
+        painter.drawText(frame.adjusted(6, 0, 0, 0).topLeft() + QPoint(0, title - 5),
+                         w->windowTitle());
+        painter.drawPixmap(w->geometry().topLeft() - all.topLeft(), w->grab());
+    }
+    return image;
+}
+
+std::string DialogName(Dialog dialog) {
+    switch (dialog) {
+    case Dialog::Settings: return "Settings";
+    case Dialog::TemperatureSearch: return "TemperatureSearch";
+    case Dialog::Batch: return "Batch";
+    }
+    return {};
+}
+
+class HelpFromDialogs : public Wiring, public ::testing::WithParamInterface<Dialog> {
+protected:
+    void SetUp() override {
+        Wiring::SetUp();
+        // The program's own help pages, in the application folder of the test.
+        QDir().mkpath(platform::HelpFolder());
+        const QDir pages(QStringLiteral(DRAVONEL_RUNTIME_FOLDER "/Help"));
+        for (const QString& page : pages.entryList(QDir::Files))
+            QFile::copy(pages.filePath(page), platform::HelpFolder() + "/" + page);
+        previousViewer = platform::SetHelpViewer({});
+        platform::InstallDesktopServices();
+    }
+    void TearDown() override {
+        platform::SetHelpViewer(previousViewer);
+        Wiring::TearDown();
+    }
+    platform::HelpViewer previousViewer;
+};
+
+} // namespace
+
+// F1 in a modal dialog shows help above the dialog, usable and closable while the dialog stays
+// open, also when the help window was already open behind it from the main window.
+TEST_P(HelpFromDialogs, HelpIsTheDialogsOwnWindow) {
+    auto form = Open();
+    Item(*form, "MInfoHelp")->trigger();
+    QWidget* help = ShownHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowHandle()->transientParent(), form->windowHandle());
+
+    bool inside = false;
+    WhileOpen(*form, GetParam(), [&](QDialog& dialog) {
+        inside = true;
+        EXPECT_FALSE(TakesClicks(*help)); // behind the dialog, blocked
+        PressKey(dialog, Qt::Key_F1);
+        QPointer<QWidget> shown = ShownHelpWindow();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->windowHandle()->transientParent(), dialog.windowHandle());
+        EXPECT_TRUE(TakesClicks(*shown));
+        if (GetParam() == Dialog::Settings) {
+            QDir().mkpath(QStringLiteral(DRAVONEL_SCREENSHOT_DIR));
+            Stacked({form.get(), &dialog, shown.data()})
+                .save(QStringLiteral(DRAVONEL_SCREENSHOT_DIR "/help-over-dialog.png"));
+        }
+        shown->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown.isNull());
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    EXPECT_TRUE(inside);
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, HelpFromDialogs,
+                         ::testing::Values(Dialog::Settings, Dialog::TemperatureSearch,
+                                           Dialog::Batch),
+                         [](const auto& info) { return DialogName(info.param); });
