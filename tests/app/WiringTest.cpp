@@ -7,6 +7,7 @@
 #include "batch/windows/SaveToSpecForm.h"
 #include "batch/windows/SpecWindowSupport.h"
 #include "batch/windows/TblStartForm.h"
+#include "ordering/windows/CriteriaWindow.h"
 #include "ordering/windows/OrderWindow.h"
 #include "platform/Gui.h"
 #include "platform/Messages.h"
@@ -39,6 +40,7 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -606,3 +608,47 @@ INSTANTIATE_TEST_SUITE_P(, HelpFromDialogs,
                          ::testing::Values(Dialog::Settings, Dialog::TemperatureSearch,
                                            Dialog::Batch),
                          [](const auto& info) { return DialogName(info.param); });
+
+// F1 answers with the help of the window it is pressed in: the ordering window and its criteria
+// window their own topic, the tree and the empty frame the main window's contents.
+TEST_F(Wiring, F1IsTheHelpOfTheWindowItIsPressedIn) {
+    QList<int> topics;
+    auto previous = platform::SetHelpViewer([&](const QString&, int topic) { topics << topic; });
+    QDir().mkpath(platform::HelpFolder());
+    QFile index(platform::HelpFolder() + "/index.html");
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+    auto form = Open();
+    Item(*form, "MOrderInfo")->trigger();
+    ASSERT_NE(Order, nullptr);
+    Order->SelectCategoryAndModel("Датчики давления", "ПДМ-11");
+    QApplication::setActiveWindow(form.get());
+    Order->dxDBOrders->setFocus();
+    QApplication::processEvents();
+    auto pressF1 = [&](QWidget* in) {
+        QTest::keyClick(in, Qt::Key_F1);
+        QApplication::processEvents();
+        return topics.isEmpty() ? -1 : topics.takeLast();
+    };
+    EXPECT_EQ(pressF1(Order->dxDBOrders), HelpTopic::OrderInfo);
+
+    Order->dxDBOrders->setCurrentIndex(Order->dxDBOrders->model()->index(
+        0, 0, Order->dxDBOrders->model()->index(0, 0)));
+    Order->MOdPCritsClick();
+    QPointer<TOptionUse> criteria = Order->CriteriaWindow;
+    ASSERT_NE(criteria, nullptr);
+    QApplication::setActiveWindow(criteria);
+    criteria->dxDBUse->setFocus();
+    EXPECT_EQ(pressF1(criteria->dxDBUse), HelpTopic::Criteria);
+    criteria->close();
+
+    QApplication::setActiveWindow(form.get());
+    form->TreeView->setFocus();
+    EXPECT_EQ(pressF1(form->TreeView), HelpTopic::Contents);
+    form->MdiArea->closeAllSubWindows();
+    QApplication::processEvents();
+    EXPECT_EQ(pressF1(form->focusWidget() ? form->focusWidget() : form.get()),
+              HelpTopic::Contents);
+    EXPECT_TRUE(topics.isEmpty());
+    platform::SetHelpViewer(previous);
+}
