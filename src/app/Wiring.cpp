@@ -26,10 +26,10 @@ public:
 
     QMdiArea* OrderMdiArea() override { return form_.MdiArea; }
     int& OpenChildCount() override { return form_.ChildWindowCount; }
-    // Not one of the main window's own kinds: the ordering window closes itself in the main
-    // window's lists, so the main window must keep no pointer to its frame.
+    // Listed as its kind, so that its Window-menu entry finds it; the ordering window leaves
+    // the main window's lists itself when it closes, and the frame's pointer clears itself.
     QMdiSubWindow* AddChildWindow(QWidget* window) override {
-        return form_.AddChildWindow(window, -1);
+        return form_.AddChildWindow(window, OrderWindowKind);
     }
     void SetStatusPanelText(int panel, const QString& text) override {
         form_.SetStatusText(panel, text);

@@ -652,3 +652,32 @@ TEST_F(Wiring, F1IsTheHelpOfTheWindowItIsPressedIn) {
     EXPECT_TRUE(topics.isEmpty());
     platform::SetHelpViewer(previous);
 }
+
+// The Window menu's entry of the ordering window shows it in front of the other children, also
+// after cascading left it behind them.
+TEST_F(Wiring, WindowMenuEntryBringsTheOrderingWindowToTheFront) {
+    auto form = Open();
+    Item(*form, "MOrderInfo")->trigger();
+    ASSERT_NE(Order, nullptr);
+    QMdiSubWindow* ordering = form->MdiArea->activeSubWindow();
+    ASSERT_EQ(ordering->widget(), Order);
+    form->MGroupTClick();
+    QMdiSubWindow* information = form->MdiArea->activeSubWindow();
+    ASSERT_NE(information, ordering);
+    form->MTileCascadeClick();
+    form->MdiArea->setActiveSubWindow(information);
+    QApplication::processEvents();
+
+    QAction* entry = nullptr;
+    for (QAction* a : form->WindowMenu->actions())
+        if (a->text() == "1 Информация для заказа")
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->MdiArea->activeSubWindow(), ordering);
+    EXPECT_EQ(form->MdiArea->subWindowList(QMdiArea::StackingOrder).last(), ordering);
+    EXPECT_TRUE(ordering->isVisible());
+    EXPECT_TRUE(entry->isChecked());
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+}
