@@ -581,9 +581,22 @@ void TForm1::MBaseOpenClick() {
                     QStringLiteral("Не найдено приложение MS Access!"));
         return;
     }
+    const QString path = RSettings->GetBasePath();
+    const QFileInfo file(path);
+    QString reason;
+    if (!file.exists())
+        reason = QStringLiteral("Файл не найден.");
+    else if (!file.isFile())
+        reason = QStringLiteral("Указанный путь ведет не к файлу.");
+    else if (!file.isReadable())
+        reason = QStringLiteral("Нет доступа к файлу.");
     // The catalogue's password is never handed on.
-    if (!OpenWithDesktop(RSettings->GetBasePath()))
-        ShowMessage(ApplicationTitle(), QStringLiteral("Ошибка при открытии базы данных!"));
+    else if (!OpenWithDesktop(path))
+        reason = QStringLiteral("Не найдено приложение, которое открывает этот файл.");
+    else
+        return;
+    ShowMessage(ApplicationTitle(),
+                QStringLiteral("Ошибка при открытии базы данных!\n%1\n%2").arg(path, reason));
 }
 
 void TForm1::MSettingsClick() {
