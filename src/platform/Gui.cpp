@@ -4,15 +4,18 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QUrl>
 
 #include <algorithm>
 #include <csetjmp>
+#include <memory>
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -120,6 +123,19 @@ void InstallDesktopServices() {
             return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         }))
         SetDesktopOpener(std::move(previous));
+}
+
+bool InstallQtTranslations() {
+    static QPointer<QTranslator> installed;
+    if (installed)
+        return true;
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_ru"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    installed = translator.release();
+    return true;
 }
 
 namespace {
