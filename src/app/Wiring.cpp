@@ -86,6 +86,10 @@ void WireMainWindow(TForm1& mainForm) {
     TTAnalysisFrm::SetOrderInfoOpener([host](const QString& category, const QString& model) {
         OpenOrderInformation(*host, category, model);
     });
+    mainForm.InstallCommand(TForm1::Command::SpecRecord, [&mainForm] {
+        TSpecRecordForm form(&mainForm);
+        form.exec();
+    });
     SetSpecRecordRunner([](QWidget* owner, const QString& mark, const QString& parameterText,
                            const QString& producer) {
         TSpecRecordForm form(owner, mark, parameterText, producer);

@@ -599,6 +599,11 @@ void TForm1::MBaseOpenClick() {
                 QStringLiteral("Ошибка при открытии базы данных!\n%1\n%2").arg(path, reason));
 }
 
+void TForm1::Button1Click() {
+    if (const auto& run = Commands[int(Command::SpecRecord)])
+        run();
+}
+
 void TForm1::MSettingsClick() {
     TSettingsFrm::Execute(this);
 }

@@ -5,6 +5,7 @@
 #include "app/Wiring.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SaveToSpecForm.h"
+#include "batch/windows/SpecRecordForm.h"
 #include "batch/windows/SpecWindowSupport.h"
 #include "batch/windows/TblStartForm.h"
 #include "ordering/windows/CriteriaWindow.h"
@@ -679,5 +680,39 @@ TEST_F(Wiring, WindowMenuEntryBringsTheOrderingWindowToTheFront) {
     EXPECT_EQ(form->MdiArea->subWindowList(QMdiArea::StackingOrder).last(), ordering);
     EXPECT_TRUE(ordering->isVisible());
     EXPECT_TRUE(entry->isChecked());
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+}
+
+// The specification-record dialog from the main window: blank, owned by the main window, showing
+// the document remembered for the run, and gone when its modal showing ends.
+TEST_F(Wiring, SpecificationRecordOpensBlankFromTheMainWindow) {
+    QTemporaryDir dir;
+    const QString spec = dir.filePath("spec.docx");
+    spec_test::CopyTemplate(spec);
+    SetSpecDocumentName(spec);
+    auto form = Open();
+    QPointer<TSpecRecordForm> record;
+    QWidget* owner = nullptr;
+    QStringList fields;
+    QTimer::singleShot(0, [&] {
+        record = qobject_cast<TSpecRecordForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(record, nullptr);
+        const ClickOnExit close{record->Button_Cancel};
+        owner = record->parentWidget();
+        for (QLineEdit* edit : {record->Edit_Position, record->Edit_Mark, record->Edit_Producer,
+                                record->Edit_Unit, record->Edit_Quantity, record->Edit_Code,
+                                record->Edit_Weight, record->Edit_LoopPosition})
+            fields << edit->text();
+        fields << record->Memo_Param->toPlainText() << record->Memo_Remark->toPlainText()
+               << record->Memo_LoopName->toPlainText();
+        EXPECT_EQ(record->SpecPath, spec);
+        EXPECT_TRUE(record->CheckBox_OpenDefault->isChecked());
+        EXPECT_FALSE(record->Edit_Path->text().isEmpty());
+    });
+    form->Button1Click();
+    EXPECT_EQ(owner, form.get());
+    EXPECT_EQ(fields, QStringList(11));
+    EXPECT_TRUE(record.isNull());
+    EXPECT_EQ(GetSpecDocumentName(), spec); // kept: the box stayed ticked
     EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
 }
