@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <jpeglib.h>
 
 namespace platform {

@@ -680,28 +680,28 @@ TEST_F(MainWindow, DatabaseCommandOpensTheCatalogueWithoutPassword) {
     }
 }
 
-// A catalogue that cannot be opened: the message names the file and the reason.
+// A catalogue that cannot be opened: the message names the file and the reason, and only an
+// existing file is handed to the desktop.
 TEST_F(MainWindow, DatabaseCommandNamesTheFileAndTheReason) {
     TForm1 form;
-    const QString missing = fixture.Folder() + "/no-such.mdb";
     const struct {
         QString path;
-        bool opens;
+        bool handedOn;
         const char* reason;
     } cases[] = {
-        {fixture.CatalogueFile(), false, "Не найдено приложение, которое открывает этот файл."},
-        {missing, true, "Файл не найден."},
-        {fixture.Folder(), true, "Указанный путь ведет не к файлу."},
+        {fixture.CatalogueFile(), true, "Не найдено приложение, которое открывает этот файл."},
+        {fixture.Folder() + "/no-such.mdb", false, "Файл не найден."},
+        {fixture.Folder(), false, "Указанный путь ведет не к файлу."},
     };
     for (const auto& c : cases) {
         fixture.Settings().SetBasePath(c.path);
-        Opened opened(c.opens);
+        Opened failing(false);
         form.MBaseOpenClick();
         ASSERT_EQ(messages.Messages().size(), 1u) << c.reason;
         EXPECT_EQ(messages.Messages()[0].caption, platform::ApplicationTitle());
         EXPECT_EQ(messages.Messages()[0].text,
                   "Ошибка при открытии базы данных!\n" + c.path + "\n" + c.reason);
-        EXPECT_EQ(opened.paths.size(), c.opens ? 0 : 1) << c.reason;
+        EXPECT_EQ(failing.paths, c.handedOn ? QStringList{c.path} : QStringList()) << c.reason;
         messages.Clear();
     }
 }
