@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libgtest-dev libgmock-dev
           libbenchmark-dev libjpeg62-turbo-dev libzip-dev zlib1g-dev libpugixml-dev libsqlite3-dev
-          sqlite3 fonts-dejavu-core python3 python3-openpyxl python3-docx
+          sqlite3 fonts-dejavu-core qt6-translations-l10n python3 python3-openpyxl python3-docx
           libreoffice-calc-nogui libreoffice-writer-nogui)
 missing=()
 for p in "${packages[@]}"; do

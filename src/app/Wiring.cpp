@@ -26,10 +26,10 @@ public:
 
     QMdiArea* OrderMdiArea() override { return form_.MdiArea; }
     int& OpenChildCount() override { return form_.ChildWindowCount; }
-    // Not one of the main window's own kinds: the ordering window closes itself in the main
-    // window's lists, so the main window must keep no pointer to its frame.
+    // Listed as its kind, so that its Window-menu entry finds it; the ordering window leaves
+    // the main window's lists itself when it closes, and the frame's pointer clears itself.
     QMdiSubWindow* AddChildWindow(QWidget* window) override {
-        return form_.AddChildWindow(window, -1);
+        return form_.AddChildWindow(window, OrderWindowKind);
     }
     void SetStatusPanelText(int panel, const QString& text) override {
         form_.SetStatusText(panel, text);
@@ -85,6 +85,10 @@ void WireMainWindow(TForm1& mainForm) {
                             [host] { OpenOrderInformation(*host); });
     TTAnalysisFrm::SetOrderInfoOpener([host](const QString& category, const QString& model) {
         OpenOrderInformation(*host, category, model);
+    });
+    mainForm.InstallCommand(TForm1::Command::SpecRecord, [&mainForm] {
+        TSpecRecordForm form(&mainForm);
+        form.exec();
     });
     SetSpecRecordRunner([](QWidget* owner, const QString& mark, const QString& parameterText,
                            const QString& producer) {

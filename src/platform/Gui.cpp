@@ -4,14 +4,19 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QUrl>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
 #include <jpeglib.h>
 
 namespace platform {
@@ -67,18 +72,38 @@ QWidget* MainWindow() {
     return nullptr;
 }
 
-// One help window for the run; it outlives the call that showed it. Owned by the main window,
-// so that closing the main window still ends the program and takes the help along.
+// One help window at a time; it outlives the call that showed it. Owned by the main window,
+// so that closing the main window still ends the program and takes the help along. Asked from
+// a modal dialog, it belongs to that dialog instead: a window of the dialog's own is not blocked
+// by the dialog and is kept above it, and it goes when the dialog goes.
 void ShowHelpPage(const QString& page, int) {
     static QPointer<QTextBrowser> window;
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = MainWindow();
+    const bool placed = window && window->parentWidget() == owner;
     if (!window) {
-        window = new QTextBrowser(MainWindow());
+        window = new QTextBrowser(owner);
         window->setWindowFlag(Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setObjectName(QStringLiteral("HelpWindow"));
         window->setWindowTitle(QStringLiteral("Справка"));
         window->resize(640, 480);
         window->setOpenExternalLinks(false);
+    } else if (!placed) {
+        window->setParent(owner, window->windowFlags());
+    }
+    if (!placed && owner) {
+        // Just below the owner's corner, its title still in sight, and whole on its screen.
+        QRect place(owner->geometry().topLeft() + QPoint(40, 40), window->size());
+        if (const QScreen* screen = owner->screen()) {
+            const QRect room = screen->availableGeometry();
+            place.moveRight(std::min(place.right(), room.right()));
+            place.moveBottom(std::min(place.bottom(), room.bottom()));
+            place.moveLeft(std::max(place.left(), room.left()));
+            place.moveTop(std::max(place.top(), room.top()));
+        }
+        window->move(place.topLeft());
     }
     window->setSource(QUrl::fromLocalFile(page));
     window->show();
@@ -98,6 +123,19 @@ void InstallDesktopServices() {
             return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         }))
         SetDesktopOpener(std::move(previous));
+}
+
+bool InstallQtTranslations() {
+    static QPointer<QTranslator> installed;
+    if (installed)
+        return true;
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_ru"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    installed = translator.release();
+    return true;
 }
 
 namespace {

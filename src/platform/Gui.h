@@ -18,6 +18,11 @@ public:
 // application, where nothing else is installed yet.
 void InstallDesktopServices();
 
+// Qt's own texts (standard buttons, file dialogs, edit menus) in Russian, from the
+// distribution's translations of Qt; false, and the texts stay English, when none are found.
+// Installed once for the application object.
+bool InstallQtTranslations();
+
 // Decodes a JPEG picture with libjpeg; a null image when the data is not a JPEG.
 QImage DecodeJpeg(const QByteArray& data);
 

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -171,6 +172,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(MdiArea, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* active) { MergeChildMenus(active); });
     InstallCommand(Command::Buffering, [this] { TForm7::Execute(this); });
+    qApp->installEventFilter(this);
 
     // FormCreate: a failure is shown and the window opens with what was done.
     try {
@@ -328,8 +330,10 @@ void TForm1::BuildMenus() {
     QMenu* help = menu(bar, "MHelp", QStringLiteral("Справка"), 210);
     QAction* contents = item(help, "MInfoHelp", QStringLiteral("Содержание"),
                              QStringLiteral("Вывод содержания справочной системы"), nullptr, 200);
+    // The key is shown in the menu but served by eventFilter: a shortcut of its own would
+    // collide with the F1 of a child window, and Qt answers a collision with neither.
     contents->setShortcut(QKeySequence(Qt::Key_F1));
-    contents->setShortcutContext(Qt::ApplicationShortcut);
+    contents->setShortcutContext(Qt::WidgetShortcut);
     connect(contents, &QAction::triggered, this, [this] { RunHelp(HelpTopic::Contents); });
     connect(item(help, "MInfoIndex", QStringLiteral("Указатель"),
                  QStringLiteral("Вывод предметного указателя справочной системы"), nullptr, 200),
@@ -438,6 +442,21 @@ void TForm1::InstallChildWindow(int kind, std::function<QWidget*()> create) {
         return;
     ChildFactories[kind] = std::move(create);
     UpdateCommandStates();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // A key press arrives only when no shortcut took it: a child window with help of its own
+    // answers F1 itself, and the main window's help serves the tree, the empty frame and the
+    // children without help.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier &&
+            static_cast<QWidget*>(watched)->window() == this) {
+            RunHelp(HelpTopic::Contents);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -578,14 +597,31 @@ void TForm1::MBaseOpenClick() {
                     QStringLiteral("Не найдено приложение MS Access!"));
         return;
     }
+    const QString path = RSettings->GetBasePath();
+    const QFileInfo file(path);
+    QString reason;
+    if (!file.exists())
+        reason = QStringLiteral("Файл не найден.");
+    else if (!file.isFile())
+        reason = QStringLiteral("Указанный путь ведет не к файлу.");
+    else if (!file.isReadable())
+        reason = QStringLiteral("Нет доступа к файлу.");
     // The catalogue's password is never handed on.
-    if (!OpenWithDesktop(RSettings->GetBasePath()))
-        ShowMessage(ApplicationTitle(), QStringLiteral("Ошибка при открытии базы данных!"));
+    else if (!OpenWithDesktop(path))
+        reason = QStringLiteral("Не найдено приложение, которое открывает этот файл.");
+    else
+        return;
+    ShowMessage(ApplicationTitle(),
+                QStringLiteral("Ошибка при открытии базы данных!\n%1\n%2").arg(path, reason));
+}
+
+void TForm1::Button1Click() {
+    if (const auto& run = Commands[int(Command::SpecRecord)])
+        run();
 }
 
 void TForm1::MSettingsClick() {
-    SettingsFrm = new TSettingsFrm(this);
-    SettingsFrm->exec();
+    TSettingsFrm::Execute(this);
 }
 
 // --- Child windows and the Window menu --------------------------------------------------------

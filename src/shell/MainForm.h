@@ -56,7 +56,15 @@ public:
 
     // Commands whose windows come from other parts of the program. Installing one enables its
     // menu item and tool button (unless a missing server keeps them disabled).
-    enum class Command { TemperatureSearch, BatchSearch, Buffering, OrderInformation, Count };
+    // SpecRecord has no control: Button1Click runs it.
+    enum class Command {
+        TemperatureSearch,
+        BatchSearch,
+        Buffering,
+        OrderInformation,
+        SpecRecord,
+        Count
+    };
     void InstallCommand(Command command, std::function<void()> run);
     // Makes the window of a listed kind (0 or 4) when none is open; the main window makes it an
     // MDI child and lists it.
@@ -104,6 +112,8 @@ public:
     void MTileHorizontalClick();
     void MTileVerticalClick();
     void MTileCascadeClick();
+    // The specification-record dialog, blank, modal and owned by this window.
+    void Button1Click();
     void CloseChildren();
 
     QMdiArea* MdiArea;
@@ -125,6 +135,7 @@ public:
     int LastHandledNode = 0;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

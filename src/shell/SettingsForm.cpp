@@ -264,6 +264,18 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : QDialog(parent) {
     FormCreate();
 }
 
+TSettingsFrm::~TSettingsFrm() {
+    if (SettingsFrm == this)
+        SettingsFrm = nullptr;
+}
+
+int TSettingsFrm::Execute(QWidget* owner) {
+    SettingsFrm = new TSettingsFrm(owner);
+    SettingsFrm->PageControl1->setCurrentIndex(0);
+    // exec() frees the dialog before it returns, and the result comes with the return.
+    return SettingsFrm->exec();
+}
+
 QComboBox* TSettingsFrm::Combo(int number) const {
     return findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(number));
 }

@@ -21,8 +21,8 @@ class StringList;
 
 // "Настройки поиска": the default requirements of the four quantities and the program's paths.
 // Only the temperature and file tabs are shown; the other three blocks are loaded and stored
-// all the same. Made for one modal showing and freed when it closes (deferred, so that the
-// caller can still read ModalResult right after exec()).
+// all the same. Made for one modal showing and freed when it closes: open it only through
+// Execute, never on the stack.
 //
 // Confirming ("ОК") stores every block and path through RSettings, which saves all its sections
 // and rewrites the data-source file; a numeric text that does not convert shows the conversion
@@ -32,6 +32,11 @@ class TSettingsFrm : public QDialog {
     Q_OBJECT
 public:
     explicit TSettingsFrm(QWidget* parent = nullptr);
+    ~TSettingsFrm() override;
+
+    // Every opening: a new dialog into SettingsFrm, on its first tab, shown modally; it frees
+    // itself when it closes. Returns the ModalResult (1 or 2).
+    static int Execute(QWidget* owner);
 
     int ModalResult = 0;
 

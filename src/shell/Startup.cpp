@@ -90,6 +90,7 @@ int RunApplication(int& argc, char** argv, const MainWindowWiring& wire) {
     int status = 0;
     try {
         app = std::make_unique<platform::GuardedApplication>(argc, argv);
+        platform::InstallQtTranslations();
         platform::InstallDesktopServices();
         splash = std::make_unique<TSplashForm>();
         splash->show();

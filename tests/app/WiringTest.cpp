@@ -5,12 +5,15 @@
 #include "app/Wiring.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SaveToSpecForm.h"
+#include "batch/windows/SpecRecordForm.h"
 #include "batch/windows/SpecWindowSupport.h"
 #include "batch/windows/TblStartForm.h"
 #include "catalogue/DravBuffer.h"
 #include "catalogue/ServiceBase.h"
 #include "catalogue/TemperatureBase.h"
+#include "ordering/windows/CriteriaWindow.h"
 #include "ordering/windows/OrderWindow.h"
+#include "platform/Gui.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/OfficeTestSupport.h"
@@ -34,13 +37,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -409,4 +416,360 @@ TEST_F(Wiring, BatchSearchRunsOnTheCatalogue) {
     EXPECT_EQ(TblStartFrm, nullptr);
     platform::SetDesktopOpener(previousOpener);
     SetDecimalSeparator(u'.');
+}
+
+// --- The shell's dialogs and windows, opened from every place and closed every way -----------
+
+namespace {
+
+enum class Dialog { Settings, TemperatureSearch, Batch };
+
+// Runs `inside` while the dialog is open, opened from the main window as a user opens it, and
+// closes the dialog afterwards with its cancel or exit button.
+void WhileOpen(TForm1& form, Dialog dialog, const std::function<void(QDialog&)>& inside) {
+    switch (dialog) {
+    case Dialog::Settings:
+        QTimer::singleShot(0, [&] {
+            auto* settings = qobject_cast<TSettingsFrm*>(QApplication::activeModalWidget());
+            ASSERT_NE(settings, nullptr);
+            const ClickOnExit close{settings->Button2};
+            inside(*settings);
+        });
+        Item(form, "MSettings")->trigger();
+        break;
+    case Dialog::TemperatureSearch:
+        QTimer::singleShot(0, [&] {
+            auto* search = qobject_cast<TForm2*>(QApplication::activeModalWidget());
+            ASSERT_NE(search, nullptr);
+            const ClickOnExit close{search->Button5};
+            inside(*search);
+        });
+        Item(form, "MTDialog")->trigger();
+        break;
+    case Dialog::Batch: {
+        Item(form, "MAuto")->trigger();
+        QPointer<TTblStartFrm> batch = TblStartFrm;
+        ASSERT_NE(batch, nullptr);
+        inside(*batch);
+        if (batch)
+            batch->close();
+        break;
+    }
+    }
+    QApplication::processEvents();
+}
+
+enum class Closing { Ok, Cancel, Escape, CloseBox };
+
+// A key pressed in the window where its focus is, and through the shortcuts first, as typed.
+void PressKey(QWidget& window, Qt::Key key) {
+    QWidget* focus = window.focusWidget();
+    QTest::keyClick(focus ? focus : &window, key);
+}
+
+struct SettingsOpening {
+    const char* name;
+    // Where "Настройки..." or "Параметры..." is pressed: the main window (null) or a dialog.
+    std::optional<Dialog> from;
+    bool toolButton;
+    Closing closing;
+};
+
+class SettingsOpenings : public Wiring, public ::testing::WithParamInterface<SettingsOpening> {};
+
+} // namespace
+
+// Each opener of the settings dialog, each way of closing it: the dialog frees itself, the
+// opening dialog comes back, the program goes on, and only "ОК" stores the change made.
+TEST_P(SettingsOpenings, FreeTheDialogAndKeepTheProgram) {
+    const SettingsOpening& c = GetParam();
+    const bool flexibleBefore = fixture.Settings().GetTFlexibleSearch();
+    auto form = Open();
+    QPointer<TSettingsFrm> settings;
+    int page = -1;
+    auto closeSettings = [&] {
+        QTimer::singleShot(0, [&] {
+            settings = qobject_cast<TSettingsFrm*>(QApplication::activeModalWidget());
+            ASSERT_NE(settings, nullptr);
+            EXPECT_EQ(SettingsFrm, settings.data());
+            page = settings->PageControl1->currentIndex();
+            auto* flexible = settings->findChild<QCheckBox*>("CheckBox6");
+            flexible->setChecked(!flexible->isChecked());
+            switch (c.closing) {
+            case Closing::Ok: settings->Button1->click(); break;
+            case Closing::Cancel: settings->Button2->click(); break;
+            case Closing::Escape: PressKey(*settings, Qt::Key_Escape); break;
+            case Closing::CloseBox: settings->close(); break;
+            }
+        });
+    };
+    bool openerShownAgain = false;
+    if (!c.from) {
+        closeSettings();
+        if (c.toolButton)
+            form->SpeedButton[9]->click();
+        else
+            Item(*form, "MSettings")->trigger();
+    } else {
+        WhileOpen(*form, *c.from, [&](QDialog& opener) {
+            closeSettings();
+            opener.findChild<QPushButton*>(*c.from == Dialog::Batch ? "Button5" : "Button6")
+                ->click();
+            openerShownAgain = opener.isVisible();
+        });
+        EXPECT_TRUE(openerShownAgain);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(page, 0);
+    EXPECT_TRUE(settings.isNull());
+    EXPECT_EQ(SettingsFrm, nullptr);
+    EXPECT_EQ(fixture.Settings().GetTFlexibleSearch(),
+              c.closing == Closing::Ok ? !flexibleBefore : flexibleBefore);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SettingsOpenings,
+    ::testing::Values(
+        SettingsOpening{"MenuOk", {}, false, Closing::Ok},
+        SettingsOpening{"MenuCancel", {}, false, Closing::Cancel},
+        SettingsOpening{"MenuEscape", {}, false, Closing::Escape},
+        SettingsOpening{"MenuCloseBox", {}, false, Closing::CloseBox},
+        SettingsOpening{"ToolButtonOk", {}, true, Closing::Ok},
+        SettingsOpening{"ToolButtonEscape", {}, true, Closing::Escape},
+        SettingsOpening{"TemperatureSearchOk", Dialog::TemperatureSearch, false, Closing::Ok},
+        SettingsOpening{"TemperatureSearchCancel", Dialog::TemperatureSearch, false,
+                        Closing::Cancel},
+        SettingsOpening{"TemperatureSearchEscape", Dialog::TemperatureSearch, false,
+                        Closing::Escape},
+        SettingsOpening{"TemperatureSearchCloseBox", Dialog::TemperatureSearch, false,
+                        Closing::CloseBox},
+        SettingsOpening{"BatchOk", Dialog::Batch, false, Closing::Ok},
+        SettingsOpening{"BatchCancel", Dialog::Batch, false, Closing::Cancel},
+        SettingsOpening{"BatchEscape", Dialog::Batch, false, Closing::Escape},
+        SettingsOpening{"BatchCloseBox", Dialog::Batch, false, Closing::CloseBox}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+QWidget* ShownHelpWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "HelpWindow" && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Whether the window system's clicks reach the window: a modal dialog blocks those of every
+// window that is not its own.
+bool TakesClicks(QWidget& window) {
+    struct Counter : QObject {
+        QWidget* window;
+        int presses = 0;
+        explicit Counter(QWidget* w) : window(w) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->window() == window)
+                ++presses;
+            return false;
+        }
+    } counter(&window);
+    qApp->installEventFilter(&counter);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, window.rect().center());
+    qApp->removeEventFilter(&counter);
+    return counter.presses > 0;
+}
+
+// The windows as the window system stacks them, later ones above, each framed and titled.
+QImage Stacked(const QList<QWidget*>& windows) {
+    const int title = 18;
+    QRect all;
+    for (QWidget* w : windows)
+        all |= w->geometry().adjusted(-1, -title, 1, 1);
+    QImage image(all.size(), QImage::Format_RGB32);
+    image.fill(QColor(90, 90, 90));
+    QPainter painter(&image);
+    for (QWidget* w : windows) {
+        const QRect frame = w->geometry().adjusted(-1, -title, 1, 1).translated(-all.topLeft());
+        painter.fillRect(frame, QColor(60, 90, 150));
+        painter.setPen(Qt::white);
+        painter.drawText(frame.adjusted(6, 0, 0, 0).topLeft() + QPoint(0, title - 5),
+                         w->windowTitle());
+        painter.drawPixmap(w->geometry().topLeft() - all.topLeft(), w->grab());
+    }
+    return image;
+}
+
+std::string DialogName(Dialog dialog) {
+    switch (dialog) {
+    case Dialog::Settings: return "Settings";
+    case Dialog::TemperatureSearch: return "TemperatureSearch";
+    case Dialog::Batch: return "Batch";
+    }
+    return {};
+}
+
+class HelpFromDialogs : public Wiring, public ::testing::WithParamInterface<Dialog> {
+protected:
+    void SetUp() override {
+        Wiring::SetUp();
+        // The program's own help pages, in the application folder of the test.
+        QDir().mkpath(platform::HelpFolder());
+        const QDir pages(QStringLiteral(DRAVONEL_RUNTIME_FOLDER "/Help"));
+        for (const QString& page : pages.entryList(QDir::Files))
+            QFile::copy(pages.filePath(page), platform::HelpFolder() + "/" + page);
+        previousViewer = platform::SetHelpViewer({});
+        platform::InstallDesktopServices();
+    }
+    void TearDown() override {
+        platform::SetHelpViewer(previousViewer);
+        Wiring::TearDown();
+    }
+    platform::HelpViewer previousViewer;
+};
+
+} // namespace
+
+// F1 in a modal dialog shows help above the dialog, usable and closable while the dialog stays
+// open, also when the help window was already open behind it from the main window.
+TEST_P(HelpFromDialogs, HelpIsTheDialogsOwnWindow) {
+    auto form = Open();
+    Item(*form, "MInfoHelp")->trigger();
+    QWidget* help = ShownHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowHandle()->transientParent(), form->windowHandle());
+
+    bool inside = false;
+    WhileOpen(*form, GetParam(), [&](QDialog& dialog) {
+        inside = true;
+        EXPECT_FALSE(TakesClicks(*help)); // behind the dialog, blocked
+        PressKey(dialog, Qt::Key_F1);
+        QPointer<QWidget> shown = ShownHelpWindow();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->windowHandle()->transientParent(), dialog.windowHandle());
+        EXPECT_TRUE(TakesClicks(*shown));
+        if (GetParam() == Dialog::Settings) {
+            QDir().mkpath(QStringLiteral(DRAVONEL_SCREENSHOT_DIR));
+            Stacked({form.get(), &dialog, shown.data()})
+                .save(QStringLiteral(DRAVONEL_SCREENSHOT_DIR "/help-over-dialog.png"));
+        }
+        shown->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown.isNull());
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    EXPECT_TRUE(inside);
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, HelpFromDialogs,
+                         ::testing::Values(Dialog::Settings, Dialog::TemperatureSearch,
+                                           Dialog::Batch),
+                         [](const auto& info) { return DialogName(info.param); });
+
+// F1 answers with the help of the window it is pressed in: the ordering window and its criteria
+// window their own topic, the tree and the empty frame the main window's contents.
+TEST_F(Wiring, F1IsTheHelpOfTheWindowItIsPressedIn) {
+    QList<int> topics;
+    auto previous = platform::SetHelpViewer([&](const QString&, int topic) { topics << topic; });
+    QDir().mkpath(platform::HelpFolder());
+    QFile index(platform::HelpFolder() + "/index.html");
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+    auto form = Open();
+    Item(*form, "MOrderInfo")->trigger();
+    ASSERT_NE(Order, nullptr);
+    Order->SelectCategoryAndModel("Датчики давления", "ПДМ-11");
+    QApplication::setActiveWindow(form.get());
+    Order->dxDBOrders->setFocus();
+    QApplication::processEvents();
+    auto pressF1 = [&](QWidget* in) {
+        QTest::keyClick(in, Qt::Key_F1);
+        QApplication::processEvents();
+        return topics.isEmpty() ? -1 : topics.takeLast();
+    };
+    EXPECT_EQ(pressF1(Order->dxDBOrders), HelpTopic::OrderInfo);
+
+    Order->dxDBOrders->setCurrentIndex(Order->dxDBOrders->model()->index(
+        0, 0, Order->dxDBOrders->model()->index(0, 0)));
+    Order->MOdPCritsClick();
+    QPointer<TOptionUse> criteria = Order->CriteriaWindow;
+    ASSERT_NE(criteria, nullptr);
+    QApplication::setActiveWindow(criteria);
+    criteria->dxDBUse->setFocus();
+    EXPECT_EQ(pressF1(criteria->dxDBUse), HelpTopic::Criteria);
+    criteria->close();
+
+    QApplication::setActiveWindow(form.get());
+    form->TreeView->setFocus();
+    EXPECT_EQ(pressF1(form->TreeView), HelpTopic::Contents);
+    form->MdiArea->closeAllSubWindows();
+    QApplication::processEvents();
+    EXPECT_EQ(pressF1(form->focusWidget() ? form->focusWidget() : form.get()),
+              HelpTopic::Contents);
+    EXPECT_TRUE(topics.isEmpty());
+    platform::SetHelpViewer(previous);
+}
+
+// The Window menu's entry of the ordering window shows it in front of the other children, also
+// after cascading left it behind them.
+TEST_F(Wiring, WindowMenuEntryBringsTheOrderingWindowToTheFront) {
+    auto form = Open();
+    Item(*form, "MOrderInfo")->trigger();
+    ASSERT_NE(Order, nullptr);
+    QMdiSubWindow* ordering = form->MdiArea->activeSubWindow();
+    ASSERT_EQ(ordering->widget(), Order);
+    form->MGroupTClick();
+    QMdiSubWindow* information = form->MdiArea->activeSubWindow();
+    ASSERT_NE(information, ordering);
+    form->MTileCascadeClick();
+    form->MdiArea->setActiveSubWindow(information);
+    QApplication::processEvents();
+
+    QAction* entry = nullptr;
+    for (QAction* a : form->WindowMenu->actions())
+        if (a->text() == "1 Информация для заказа")
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->MdiArea->activeSubWindow(), ordering);
+    EXPECT_EQ(form->MdiArea->subWindowList(QMdiArea::StackingOrder).last(), ordering);
+    EXPECT_TRUE(ordering->isVisible());
+    EXPECT_TRUE(entry->isChecked());
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+}
+
+// The specification-record dialog from the main window: blank, owned by the main window, showing
+// the document remembered for the run, and gone when its modal showing ends.
+TEST_F(Wiring, SpecificationRecordOpensBlankFromTheMainWindow) {
+    QTemporaryDir dir;
+    const QString spec = dir.filePath("spec.docx");
+    spec_test::CopyTemplate(spec);
+    SetSpecDocumentName(spec);
+    auto form = Open();
+    QPointer<TSpecRecordForm> record;
+    QWidget* owner = nullptr;
+    QStringList fields;
+    QTimer::singleShot(0, [&] {
+        record = qobject_cast<TSpecRecordForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(record, nullptr);
+        const ClickOnExit close{record->Button_Cancel};
+        owner = record->parentWidget();
+        for (QLineEdit* edit : {record->Edit_Position, record->Edit_Mark, record->Edit_Producer,
+                                record->Edit_Unit, record->Edit_Quantity, record->Edit_Code,
+                                record->Edit_Weight, record->Edit_LoopPosition})
+            fields << edit->text();
+        fields << record->Memo_Param->toPlainText() << record->Memo_Remark->toPlainText()
+               << record->Memo_LoopName->toPlainText();
+        EXPECT_EQ(record->SpecPath, spec);
+        EXPECT_TRUE(record->CheckBox_OpenDefault->isChecked());
+        EXPECT_FALSE(record->Edit_Path->text().isEmpty());
+    });
+    form->Button1Click();
+    EXPECT_EQ(owner, form.get());
+    EXPECT_EQ(fields, QStringList(11));
+    EXPECT_TRUE(record.isNull());
+    EXPECT_EQ(GetSpecDocumentName(), spec); // kept: the box stayed ticked
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
 }

@@ -484,8 +484,7 @@ TEST_F(OrderWindow, CriteriaWindowFollowsTheFocusAndReopensWhereItWasLeft) {
     EXPECT_GT(use->model()->rowCount(), 0);
 
     // Closed by the user after a move: stored, forgotten, freed.
-    criteria->move(123, 45);
-    criteria->resize(410, 220);
+    criteria->setGeometry(123, 45, 410, 220);
     criteria->close();
     Settle();
     EXPECT_TRUE(criteria.isNull());
@@ -498,8 +497,7 @@ TEST_F(OrderWindow, CriteriaWindowFollowsTheFocusAndReopensWhereItWasLeft) {
     order->MCriterionsClick();
     Settle();
     ASSERT_FALSE(order->CriteriaWindow.isNull());
-    EXPECT_EQ(order->CriteriaWindow->pos(), QPoint(123, 45));
-    EXPECT_EQ(order->CriteriaWindow->size(), QSize(410, 220));
+    EXPECT_EQ(order->CriteriaWindow->geometry(), QRect(123, 45, 410, 220));
     // Going with its window, it stores nothing.
     order->CriteriaWindow->move(5, 5);
     delete order->parentWidget();
@@ -593,6 +591,28 @@ TEST_F(OrderWindow, CriteriaGridSortsOnAHeaderClickFiltersAndCountsAcrossRefresh
     EXPECT_EQ(use->model()->rowCount(), 0);
     EXPECT_EQ(footer->text(), "Записей: 0");
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Opened and closed again and again without a move, the criteria window stays where it was
+// left: what closing stores is what opening restores, frame or no frame (run with
+// "-platform xcb" under a window manager to have a frame that is known only once shown).
+TEST_F(OrderWindow, CriteriaWindowKeepsItsPlaceOverOpenings) {
+    host.window.show();
+    TOrder* order = OpenOnSample();
+    Focus(order->dxDBOrders, DataRow(order->dxDBOrders, 0));
+    order->MCriterionsClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(order->CriteriaWindow));
+    order->CriteriaWindow->move(200, 150);
+    Settle();
+    const QRect left = order->CriteriaWindow->geometry();
+    for (int opening = 1; opening <= 5; ++opening) {
+        order->CriteriaWindow->close();
+        Settle();
+        order->MCriterionsClick();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(order->CriteriaWindow));
+        Settle();
+        EXPECT_EQ(order->CriteriaWindow->geometry(), left) << "opening " << opening;
+    }
 }
 
 TEST_F(OrderWindow, EditorKeepsItsLayoutOnResizeAndHandsBackOnOk) {

@@ -696,20 +696,39 @@ TEST_F(MainWindow, DatabaseCommandOpensTheCatalogueWithoutPassword) {
         EXPECT_TRUE(messages.Messages().empty());
     }
     {
-        Opened failing(false);
-        form.MBaseOpenClick();
-        ASSERT_EQ(messages.Messages().size(), 1u);
-        EXPECT_EQ(messages.Messages()[0].caption, platform::ApplicationTitle());
-        EXPECT_EQ(messages.Messages()[0].text, "Ошибка при открытии базы данных!");
-    }
-    {
         Servers servers(true, true, false);
         Opened opened;
         form.MBaseOpenClick();
-        ASSERT_EQ(messages.Messages().size(), 2u);
-        EXPECT_EQ(messages.Messages()[1].caption, "Ошибка запуска OLE-сервера");
-        EXPECT_EQ(messages.Messages()[1].text, "Не найдено приложение MS Access!");
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].caption, "Ошибка запуска OLE-сервера");
+        EXPECT_EQ(messages.Messages()[0].text, "Не найдено приложение MS Access!");
         EXPECT_TRUE(opened.paths.isEmpty());
+    }
+}
+
+// A catalogue that cannot be opened: the message names the file and the reason, and only an
+// existing file is handed to the desktop.
+TEST_F(MainWindow, DatabaseCommandNamesTheFileAndTheReason) {
+    TForm1 form;
+    const struct {
+        QString path;
+        bool handedOn;
+        const char* reason;
+    } cases[] = {
+        {fixture.CatalogueFile(), true, "Не найдено приложение, которое открывает этот файл."},
+        {fixture.Folder() + "/no-such.mdb", false, "Файл не найден."},
+        {fixture.Folder(), false, "Указанный путь ведет не к файлу."},
+    };
+    for (const auto& c : cases) {
+        fixture.Settings().SetBasePath(c.path);
+        Opened failing(false);
+        form.MBaseOpenClick();
+        ASSERT_EQ(messages.Messages().size(), 1u) << c.reason;
+        EXPECT_EQ(messages.Messages()[0].caption, platform::ApplicationTitle());
+        EXPECT_EQ(messages.Messages()[0].text,
+                  "Ошибка при открытии базы данных!\n" + c.path + "\n" + c.reason);
+        EXPECT_EQ(failing.paths, c.handedOn ? QStringList{c.path} : QStringList()) << c.reason;
+        messages.Clear();
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 #include <cstdint>
@@ -449,6 +451,21 @@ TEST(Startup, HelpWindowOpenDoesNotKeepTheProgramRunning) {
     EXPECT_TRUE(helpShown);
     EXPECT_FALSE(run.hung);
     EXPECT_EQ(run.exitCode, 0);
+}
+
+// Qt's own texts join the program's Russian ones: the standard buttons of a message box.
+TEST(Startup, QtsOwnTextsAreRussian) {
+    testing_support::IsolatedEnvironment env;
+    platform::MessageRecorder messages;
+    QStringList buttons;
+    const RunResult run = RunTheApplication([&buttons] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::Cancel})
+            buttons << box.button(b)->text().remove(QLatin1Char('&'));
+    });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(buttons, QStringList({"Да", "Отмена"}));
 }
 
 TEST(Startup, CatalogueThatIsNoRegularFileIsAnErrorNotAHang) {

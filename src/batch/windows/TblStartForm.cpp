@@ -262,12 +262,8 @@ void TTblStartFrm::Button4Click() {
 }
 
 void TTblStartFrm::Button5Click() {
-    TSettingsFrm settings(nullptr);
-    SettingsFrm = &settings;
     hide();
-    settings.PageControl1->setCurrentIndex(0);
-    settings.exec();
-    SettingsFrm = nullptr;
+    TSettingsFrm::Execute(this);
     show();
 }
 

@@ -60,13 +60,16 @@ void TOptionUse::RestoreGeometry() {
         return;
     std::int32_t top = 0, left = 0, height = 0, width = 0;
     RSettings->GetOptionUseGeometry(top, left, height, width);
-    move(left, top);
-    resize(width, height);
+    // The client area's place, as SaveGeometry takes it: the window system keeps a client area
+    // where it is put, while the frame it adds is known only after the window is shown.
+    setGeometry(left, top, width, height);
 }
 
 void TOptionUse::SaveGeometry() {
-    if (RSettings)
-        RSettings->SetOptionUseGeometry(y(), x(), height(), width());
+    if (!RSettings)
+        return;
+    const QRect client = geometry();
+    RSettings->SetOptionUseGeometry(client.y(), client.x(), client.height(), client.width());
 }
 
 void TOptionUse::AHelpExecute() {

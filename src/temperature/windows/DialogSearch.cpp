@@ -531,13 +531,7 @@ void TForm2::Button9Click() {
 
 void TForm2::Button6Click() {
     Guarded([this] {
-        // The settings window frees itself when it closes.
-        QPointer<TSettingsFrm> window = SettingsFrm = new TSettingsFrm(this);
-        window->PageControl1->setCurrentIndex(0);
-        ShowOver([window] {
-            if (window)
-                window->exec();
-        });
+        ShowOver([this] { TSettingsFrm::Execute(this); });
     });
 }
 
