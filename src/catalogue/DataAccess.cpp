@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <sqlite3.h>
 #include <utility>
@@ -24,6 +25,8 @@ QString ColumnList(const QStringList& columns) {
         quoted.append(QuoteName(c));
     return quoted.join(QStringLiteral(", "));
 }
+
+enum : int { kBegin, kCommit, kRollback };
 
 QString ErrorText(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
@@ -47,6 +50,8 @@ Connection::Connection(const ConnectionSettings& settings)
     : settings_(settings), connectionString_(ComposeConnectionString(settings)) {}
 
 Connection::~Connection() {
+    for (sqlite3_stmt* stmt : control_)
+        sqlite3_finalize(stmt);
     for (auto& statements : idle_)
         for (sqlite3_stmt* stmt : statements)
             sqlite3_finalize(stmt);
@@ -76,16 +81,29 @@ sqlite3* Connection::Open(const QString& table) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         db_ = db;
     }
-    if (transactionDepth_ > 0 && !inTransaction_) {
-        inTransaction_ = true;
-        Execute("BEGIN");
+    // SQLite ends a transaction of its own after some errors: the next read begins a new one.
+    if (transactionDepth_ > 0 && (!inTransaction_ || sqlite3_get_autocommit(db_))) {
+        inTransaction_ = Control(kBegin);
     }
     return db_;
 }
 
-void Connection::Execute(const char* statement) noexcept {
-    if (db_)
-        sqlite3_exec(db_, statement, nullptr, nullptr, nullptr);
+void Connection::EndTransaction(bool failed) noexcept {
+    if (!std::exchange(inTransaction_, false) || !db_ || sqlite3_get_autocommit(db_))
+        return;
+    if (failed || !Control(kCommit))
+        Control(kRollback);
+}
+
+bool Connection::Control(int which) noexcept {
+    static const char* const kStatements[] = {"BEGIN", "COMMIT", "ROLLBACK"};
+    sqlite3_stmt*& stmt = control_[which];
+    if (!stmt && sqlite3_prepare_v3(db_, kStatements[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                    nullptr) != SQLITE_OK)
+        return false;
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
 }
 
 sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement) {
@@ -116,15 +134,14 @@ void Connection::Release(const QString& statement, sqlite3_stmt* stmt) noexcept 
     }
 }
 
-ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
+ReadTransaction::ReadTransaction(Connection& connection)
+    : connection_(connection), exceptions_(std::uncaught_exceptions()) {
     ++connection_.transactionDepth_;
 }
 
 ReadTransaction::~ReadTransaction() {
-    if (--connection_.transactionDepth_ == 0 && connection_.inTransaction_) {
-        connection_.inTransaction_ = false;
-        connection_.Execute("COMMIT");
-    }
+    if (--connection_.transactionDepth_ == 0)
+        connection_.EndTransaction(std::uncaught_exceptions() > exceptions_);
 }
 
 TableRead::TableRead(Connection& connection, const QString& table, const QString& statement,

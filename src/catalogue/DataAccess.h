@@ -37,19 +37,25 @@ private:
     friend class ReadTransaction;
     sqlite3_stmt* Acquire(const QString& table, const QString& statement);
     void Release(const QString& statement, sqlite3_stmt* stmt) noexcept;
-    void Execute(const char* statement) noexcept;
+    // Ends the open read transaction: committed, or rolled back after a failure or when the
+    // commit fails, so that no lock outlives it.
+    void EndTransaction(bool failed) noexcept;
+    // Runs BEGIN, COMMIT or ROLLBACK, each prepared once: whether it succeeded.
+    bool Control(int which) noexcept;
 
     ConnectionSettings settings_;
     QString connectionString_;
     sqlite3* db_ = nullptr;
     QHash<QString, std::vector<sqlite3_stmt*>> idle_;
+    sqlite3_stmt* control_[3] = {};
     int transactionDepth_ = 0;
     bool inTransaction_ = false;
 };
 
 // Holds one read transaction over every read of the connection while it lives (nested guards
-// share the outermost one), so that a model load or a buffering run sees one state of the file
-// and SQLite takes its lock once. Never raises.
+// share the outermost one), so that a model load, a search or one action of a window sees one
+// state of the file and SQLite takes its lock once. The transaction begins at the first read;
+// the outermost guard ends it, rolling it back when it is left by an exception. Never raises.
 class ReadTransaction {
 public:
     explicit ReadTransaction(Connection& connection);
@@ -59,6 +65,7 @@ public:
 
 private:
     Connection& connection_;
+    int exceptions_; // in flight when the guard was made
 };
 
 // An SQL identifier in double quotes, for table and column names of the program's own.

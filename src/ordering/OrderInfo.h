@@ -39,6 +39,9 @@ public:
         return row.Integer(column);
     }
 
+    // For a read transaction (catalogue::ReadTransaction) over the reads of one action.
+    catalogue::Connection& DatabaseConnection() { return connection_; }
+
 private:
     catalogue::Connection connection_;
 };
