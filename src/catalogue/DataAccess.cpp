@@ -52,7 +52,7 @@ Connection::Connection(const ConnectionSettings& settings)
 Connection::~Connection() {
     for (sqlite3_stmt* stmt : control_)
         sqlite3_finalize(stmt);
-    for (auto& statements : idle_)
+    for (auto& [text, statements] : idle_)
         for (sqlite3_stmt* stmt : statements)
             sqlite3_finalize(stmt);
     if (db_)
@@ -106,10 +106,10 @@ bool Connection::Control(int which) noexcept {
     return rc == SQLITE_DONE;
 }
 
-sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement) {
+sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement, Idle*& idle) {
     sqlite3* db = Open(table);
-    auto idle = idle_.find(statement);
-    if (idle != idle_.end() && !idle->empty()) {
+    idle = &idle_[statement];
+    if (!idle->empty()) {
         sqlite3_stmt* stmt = idle->back();
         idle->pop_back();
         return stmt;
@@ -124,11 +124,11 @@ sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement
     return stmt;
 }
 
-void Connection::Release(const QString& statement, sqlite3_stmt* stmt) noexcept {
+void Connection::Release(Idle& idle, sqlite3_stmt* stmt) noexcept {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     try {
-        idle_[statement].push_back(stmt);
+        idle.push_back(stmt);
     } catch (...) {
         sqlite3_finalize(stmt);
     }
@@ -146,8 +146,8 @@ ReadTransaction::~ReadTransaction() {
 
 TableRead::TableRead(Connection& connection, const QString& table, const QString& statement,
                      const QVariantList& values)
-    : table_(table), statement_(statement), connection_(&connection) {
-    stmt_ = connection.Acquire(table, statement);
+    : table_(table) {
+    stmt_ = connection.Acquire(table, statement, idle_);
     try {
         int index = 1;
         for (const QVariant& v : values)
@@ -157,7 +157,7 @@ TableRead::TableRead(Connection& connection, const QString& table, const QString
         if (first_ != SQLITE_ROW && first_ != SQLITE_DONE)
             Fail(ErrorText(sqlite3_db_handle(stmt_)));
     } catch (...) {
-        connection.Release(statement_, stmt_);
+        Connection::Release(*idle_, stmt_);
         throw;
     }
 }
@@ -178,6 +178,14 @@ void TableRead::Bind(int index, const QVariant& v) {
         case QMetaType::Float:
             rc = sqlite3_bind_double(stmt_, index, v.toDouble());
             break;
+        case QMetaType::QString: {
+            // SQLite converts the text to the file's encoding as it takes its copy.
+            const auto* text = static_cast<const QString*>(v.constData());
+            rc = sqlite3_bind_text16(stmt_, index, text->utf16(),
+                                     static_cast<int>(text->size() * sizeof(char16_t)),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
         default: {
             const QByteArray text = v.toString().toUtf8();
             rc = sqlite3_bind_text(stmt_, index, text.constData(), static_cast<int>(text.size()),
@@ -190,13 +198,12 @@ void TableRead::Bind(int index, const QVariant& v) {
 }
 
 TableRead::TableRead(TableRead&& other) noexcept
-    : table_(std::move(other.table_)), statement_(std::move(other.statement_)),
-      connection_(other.connection_), stmt_(std::exchange(other.stmt_, nullptr)),
-      first_(other.first_) {}
+    : table_(std::move(other.table_)), idle_(other.idle_),
+      stmt_(std::exchange(other.stmt_, nullptr)), first_(other.first_) {}
 
 TableRead::~TableRead() {
     if (stmt_)
-        connection_->Release(statement_, stmt_);
+        Connection::Release(*idle_, stmt_);
 }
 
 void TableRead::Fail(const QString& text) const {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -35,8 +36,11 @@ public:
 private:
     friend class TableRead;
     friend class ReadTransaction;
-    sqlite3_stmt* Acquire(const QString& table, const QString& statement);
-    void Release(const QString& statement, sqlite3_stmt* stmt) noexcept;
+    using Idle = std::vector<sqlite3_stmt*>;
+    // A prepared statement of the text, and the list it goes back to: the text is looked up once
+    // per read.
+    sqlite3_stmt* Acquire(const QString& table, const QString& statement, Idle*& idle);
+    static void Release(Idle& idle, sqlite3_stmt* stmt) noexcept;
     // Ends the open read transaction: committed, or rolled back after a failure or when the
     // commit fails, so that no lock outlives it.
     void EndTransaction(bool failed) noexcept;
@@ -46,7 +50,7 @@ private:
     ConnectionSettings settings_;
     QString connectionString_;
     sqlite3* db_ = nullptr;
-    QHash<QString, std::vector<sqlite3_stmt*>> idle_;
+    std::unordered_map<QString, Idle> idle_; // node-based: an entry stays where it is
     sqlite3_stmt* control_[3] = {};
     int transactionDepth_ = 0;
     bool inTransaction_ = false;
@@ -130,8 +134,7 @@ private:
     [[noreturn]] void FailColumn(int column, const char* what) const;
 
     QString table_;
-    QString statement_;
-    Connection* connection_ = nullptr;
+    Connection::Idle* idle_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     int first_ = -1; // the result of the step taken when the statement ran, until Next takes it
 };
