@@ -222,13 +222,16 @@ TableRead TableRead::All(Connection& connection, const QString& table, const QSt
                      {});
 }
 
+QString TableRead::FilteredText(const QString& table, const QStringList& columns,
+                                const QString& keyColumn) {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+        .arg(ColumnList(columns), QuoteName(table), QuoteName(keyColumn));
+}
+
 TableRead TableRead::Filtered(Connection& connection, const QString& table,
                               const QStringList& columns, const QString& keyColumn,
                               const QString& key) {
-    return TableRead(connection, table,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
-                         .arg(ColumnList(columns), QuoteName(table), QuoteName(keyColumn)),
-                     {key});
+    return TableRead(connection, table, FilteredText(table, columns, keyColumn), {key});
 }
 
 TableRead TableRead::Located(Connection& connection, const QString& table,

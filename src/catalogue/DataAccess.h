@@ -90,6 +90,9 @@ public:
     static TableRead Filtered(Connection& connection, const QString& table,
                               const QStringList& columns, const QString& keyColumn,
                               const QString& key);
+    // The text of a Filtered read, for a caller that keeps it.
+    static QString FilteredText(const QString& table, const QStringList& columns,
+                                const QString& keyColumn);
     // The first row whose key column equals the key.
     static TableRead Located(Connection& connection, const QString& table,
                              const QStringList& columns, const QString& keyColumn,
