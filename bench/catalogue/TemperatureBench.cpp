@@ -1,12 +1,15 @@
 // The temperature catalogue on the sample (argument 0) and the ten-fold catalogue (1):
-// - a buffering run (data buffer and buffered models) beside one bare SELECT per table through
-//   the SQLite C API, reading the same rows (rows per second);
+// - a buffering run (data buffer and buffered models) beside the floor: one bare SELECT per
+//   table through the SQLite C API, prepared once, reading the same rows in one read transaction
+//   as the run holds (rows per second);
 // - a lookup of every model, buffered beside loaded from the database;
 // - the database load of every sensor model beside the C API reading the same rows with
-//   statements prepared once and re-bound per model.
+//   statements prepared once and re-bound per model, one read transaction per model.
+// The ratios are printed after the runs.
 #include "catalogue/DravBuffer.h"
 #include "catalogue/TemperatureBase.h"
 #include "catalogue/TemperatureTables.h"
+#include "Ratios.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -114,23 +117,32 @@ void BufferingRun(benchmark::State& state) {
     RowsPerSecond(state, rows);
 }
 
-// The floor: one bare SELECT of every column per table, no records made.
+// The floor: one bare SELECT of every column per table, prepared once, all in one read
+// transaction; no records made.
 void RawSelectPerTable(benchmark::State& state) {
     sqlite3* db = OpenRaw(state);
+    std::vector<sqlite3_stmt*> statements;
+    for (const QString& table : BufferedTables()) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = ("SELECT * FROM \"" + table + "\"").toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        statements.push_back(stmt);
+    }
     std::int64_t rows = 0;
     for (auto _ : state) {
         rows = 0;
-        for (const QString& table : BufferedTables()) {
-            sqlite3_stmt* stmt = nullptr;
-            const QByteArray sql = ("SELECT * FROM \"" + table + "\"").toUtf8();
-            sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt* stmt : statements) {
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 ReadRow(stmt);
                 ++rows;
             }
-            sqlite3_finalize(stmt);
+            sqlite3_reset(stmt);
         }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
+    for (sqlite3_stmt* stmt : statements)
+        sqlite3_finalize(stmt);
     sqlite3_close(db);
     RowsPerSecond(state, rows);
 }
@@ -275,8 +287,13 @@ BENCHMARK(RawSensorModels) BOTH;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::vector<bench::Ratio> ratios;
+    for (const std::string which : {"0", "1"}) {
+        const std::string on = which == "0" ? " (sample)" : " (x10)";
+        ratios.push_back({"buffering run / floor" + on, {"BufferingRun/" + which},
+                          {"RawSelectPerTable/" + which}, 0});
+        ratios.push_back({"sensor model loads / floor" + on, {"LoadSensorModels/" + which},
+                          {"RawSensorModels/" + which}, 2});
+    }
+    return bench::RunWithRatios(argc, argv, std::move(ratios));
 }

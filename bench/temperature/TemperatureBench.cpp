@@ -1,8 +1,11 @@
 // The sensor's own ordering code and description composed for every sensor of the sample (0)
 // and the ten-fold catalogue (1), with the rule rows already loaded, beside loading those rows
-// through the catalogue object and beside the bare SQLite read of the same rows. Then every
-// thermowell and transducer checked against one requirement beside the bare read of their rows.
+// through the catalogue object (each sensor's rows in one read transaction) and beside the floor:
+// the bare SQLite read of the same rows, likewise in one read transaction per sensor. Then every
+// thermowell and transducer checked against one requirement beside the bare read of their rows
+// in one read transaction. The ratios are printed after the runs.
 #include "BenchCatalogue.h"
+#include "Ratios.h"
 #include "catalogue/TemperatureBase.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
@@ -68,6 +71,7 @@ void LoadRules(benchmark::State& state) {
     CTemperatureBase base;
     for (auto _ : state) {
         for (const Sensor& s : sensors) {
+            catalogue::ReadTransaction reads(base.DatabaseConnection());
             TemperatureOrderingCodesList codes;
             TemperatureSpecTemplatesList templates;
             base.LoadOrderingCodes(s.key, CTemperatureBase::SensorOrderingCodes, codes);
@@ -141,7 +145,8 @@ void Compose(benchmark::State& state) {
     PerModel(state, static_cast<std::int64_t>(sensors.size()));
 }
 
-// The floor: the same rows by the SQLite C API, two statements prepared once and re-bound.
+// The floor: the same rows by the SQLite C API, two statements prepared once and re-bound, one
+// read transaction per sensor.
 void BareSqlite(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const std::vector<Sensor> sensors = ReadSensors(which);
@@ -162,6 +167,7 @@ void BareSqlite(benchmark::State& state) {
         keys.push_back(s.key.toUtf8());
     for (auto _ : state) {
         for (const QByteArray& key : keys) {
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
             for (sqlite3_stmt* st : statements) {
                 sqlite3_bind_text(st, 1, key.constData(), static_cast<int>(key.size()),
                                   SQLITE_STATIC);
@@ -174,6 +180,7 @@ void BareSqlite(benchmark::State& state) {
                 }
                 sqlite3_reset(st);
             }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
     }
     for (sqlite3_stmt* st : statements)
@@ -256,7 +263,8 @@ void CheckCandidates(benchmark::State& state) {
     PerModel(state, static_cast<std::int64_t>(wells.size() + transducers.size()));
 }
 
-// The floor: the same candidates' rows by the SQLite C API, prepared once and re-bound.
+// The floor: the same candidates' rows by the SQLite C API, prepared once and re-bound, in one
+// read transaction.
 void BareCandidateRows(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const std::vector<QString> wells = ThermowellNames(which);
@@ -297,8 +305,10 @@ void BareCandidateRows(benchmark::State& state) {
         }
     };
     for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         read(wells, wellStatements);
         read(transducers, transducerStatements);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     for (sqlite3_stmt* st : wellStatements)
         sqlite3_finalize(st);
@@ -320,8 +330,15 @@ BENCHMARK(BareCandidateRows) BOTH;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::vector<bench::Ratio> ratios;
+    for (const std::string which : {"0", "1"}) {
+        const std::string on = which == "0" ? " (sample)" : " (x10)";
+        ratios.push_back({"rule rows load / floor" + on, {"LoadRules/" + which},
+                          {"BareSqlite/" + which}, 2});
+        ratios.push_back({"compose / floor of its rows" + on, {"Compose/" + which},
+                          {"BareSqlite/" + which}, 0});
+        ratios.push_back({"candidate checks / floor of their rows" + on,
+                          {"CheckCandidates/" + which}, {"BareCandidateRows/" + which}, 0});
+    }
+    return bench::RunWithRatios(argc, argv, std::move(ratios));
 }
