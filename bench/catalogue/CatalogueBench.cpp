@@ -197,12 +197,8 @@ int main(int argc, char** argv) {
         {"TreeRecords<CPressureBase, PTreeRecord>", "Pressure"},
         {"TreeRecords<CLevelBase, LTreeRecord>", "Level"},
         {"TreeRecords<CFlowBase, FTreeRecord>", "Flow"}};
-    for (const std::string which : {"0", "1"})
-        for (const auto& [tree, kind] : trees)
-            ratios.push_back({std::string(kind) + " tree records / floor" +
-                                  (which == "0" ? " (sample)" : " (x10)"),
-                              {tree + ("/" + which)},
-                              {std::string("BareSelect/") + kind + "/" + which},
-                              0});
+    for (const auto& [tree, kind] : trees)
+        bench::AddOnBoth(ratios, std::string(kind) + " tree records / floor", tree,
+                         std::string("BareSelect/") + kind);
     return bench::RunWithRatios(argc, argv, std::move(ratios));
 }

@@ -288,12 +288,8 @@ BENCHMARK(RawSensorModels) BOTH;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::vector<bench::Ratio> ratios;
-    for (const std::string which : {"0", "1"}) {
-        const std::string on = which == "0" ? " (sample)" : " (x10)";
-        ratios.push_back({"buffering run / floor" + on, {"BufferingRun/" + which},
-                          {"RawSelectPerTable/" + which}, 0});
-        ratios.push_back({"sensor model loads / floor" + on, {"LoadSensorModels/" + which},
-                          {"RawSensorModels/" + which}, 2});
-    }
+    bench::AddOnBoth(ratios, "buffering run / floor", "BufferingRun", "RawSelectPerTable");
+    bench::AddOnBoth(ratios, "sensor model loads / floor", "LoadSensorModels", "RawSensorModels",
+                     2);
     return bench::RunWithRatios(argc, argv, std::move(ratios));
 }

@@ -595,20 +595,16 @@ BENCHMARK(SearchBareRead) BOTH;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::vector<bench::Ratio> ratios;
-    for (const std::string which : {"0", "1"}) {
-        const std::string on = which == "0" ? " (sample)" : " (x10)";
-        auto ratio = [&](const char* label, const std::string& top, const std::string& bottom,
-                         double limit) {
-            ratios.push_back({label + on, {top + "/" + which}, {bottom + "/" + which}, limit});
-        };
-        ratio("meter load / floor", "Load/Meters", "RawSqlite/Meters", 2);
-        ratio("meter bare read / floor", "BareRead/Meters", "RawSqlite/Meters", 0);
-        ratio("transducer load / floor", "Load/Transducers", "RawSqlite/Transducers", 2);
-        ratio("transducer bare read / floor", "BareRead/Transducers", "RawSqlite/Transducers", 0);
-        ratio("unbuffered search / floor of its reads", "Search/Unbuffered", "SearchBareRead", 2.5);
-        ratio("buffered search / floor of the unbuffered reads", "Search/Buffered",
-              "SearchBareRead", 0);
-        ratio("compose / floor of the rule rows", "Compose", "RuleRowsRaw", 0);
-    }
+    bench::AddOnBoth(ratios, "meter load / floor", "Load/Meters", "RawSqlite/Meters", 2);
+    bench::AddOnBoth(ratios, "meter bare read / floor", "BareRead/Meters", "RawSqlite/Meters");
+    bench::AddOnBoth(ratios, "transducer load / floor", "Load/Transducers",
+                     "RawSqlite/Transducers", 2);
+    bench::AddOnBoth(ratios, "transducer bare read / floor", "BareRead/Transducers",
+                     "RawSqlite/Transducers");
+    bench::AddOnBoth(ratios, "unbuffered search / floor of its reads", "Search/Unbuffered",
+                     "SearchBareRead", 2.5);
+    bench::AddOnBoth(ratios, "buffered search / floor of the unbuffered reads", "Search/Buffered",
+                     "SearchBareRead");
+    bench::AddOnBoth(ratios, "compose / floor of the rule rows", "Compose", "RuleRowsRaw");
     return bench::RunWithRatios(argc, argv, std::move(ratios));
 }

@@ -141,12 +141,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::vector<bench::Ratio> ratios;
-    for (const std::string which : {"0", "1"}) {
-        const std::string on = which == "0" ? " (sample)" : " (x10)";
-        ratios.push_back({"tree fill / floor" + on, {"TreeFill/" + which},
-                          {"SqliteFloor/" + which}, 0});
-        ratios.push_back({"catalogue reads / floor" + on, {"CatalogueReads/" + which},
-                          {"SqliteFloor/" + which}, 0});
-    }
+    bench::AddOnBoth(ratios, "tree fill / floor", "TreeFill", "SqliteFloor");
+    bench::AddOnBoth(ratios, "catalogue reads / floor", "CatalogueReads", "SqliteFloor");
     return bench::RunWithRatios(argc, argv, std::move(ratios));
 }

@@ -331,14 +331,9 @@ BENCHMARK(BareCandidateRows) BOTH;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::vector<bench::Ratio> ratios;
-    for (const std::string which : {"0", "1"}) {
-        const std::string on = which == "0" ? " (sample)" : " (x10)";
-        ratios.push_back({"rule rows load / floor" + on, {"LoadRules/" + which},
-                          {"BareSqlite/" + which}, 2});
-        ratios.push_back({"compose / floor of its rows" + on, {"Compose/" + which},
-                          {"BareSqlite/" + which}, 0});
-        ratios.push_back({"candidate checks / floor of their rows" + on,
-                          {"CheckCandidates/" + which}, {"BareCandidateRows/" + which}, 0});
-    }
+    bench::AddOnBoth(ratios, "rule rows load / floor", "LoadRules", "BareSqlite", 2);
+    bench::AddOnBoth(ratios, "compose / floor of its rows", "Compose", "BareSqlite");
+    bench::AddOnBoth(ratios, "candidate checks / floor of their rows", "CheckCandidates",
+                     "BareCandidateRows");
     return bench::RunWithRatios(argc, argv, std::move(ratios));
 }
