@@ -10,6 +10,7 @@
 #include "catalogue/TemperatureBase.h"
 #include "catalogue/TemperatureTables.h"
 #include "Ratios.h"
+#include "RawTransaction.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -237,9 +238,10 @@ void RawSensorModels(benchmark::State& state) {
     std::vector<QByteArray> keys;
     for (const QString& n : names)
         keys.push_back(n.toUtf8());
+    bench::RawTransaction transaction(db);
     for (auto _ : state) {
         for (const QByteArray& key : keys) {
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            transaction.Begin();
             sqlite3_bind_text(master, 1, key.constData(), static_cast<int>(key.size()),
                               SQLITE_STATIC);
             bool open[64] = {};
@@ -264,13 +266,13 @@ void RawSensorModels(benchmark::State& state) {
                     ReadRow(c.stmt);
                 sqlite3_reset(c.stmt);
             }
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            transaction.Commit();
         }
     }
     sqlite3_finalize(master);
     for (const Child& c : children)
         sqlite3_finalize(c.stmt);
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     PerModel(state, names.size());
 }
 

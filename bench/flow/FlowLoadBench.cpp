@@ -15,6 +15,7 @@
 #include "flow/FlowTransducer.h"
 #include "BenchCatalogue.h"
 #include "Ratios.h"
+#include "RawTransaction.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -274,15 +275,16 @@ void RawSqlite(benchmark::State& state, const Kind* kind) {
     sqlite3* db = OpenRaw(which);
     const std::vector<sqlite3_stmt*> prepared = Prepare(db, statements);
     const std::vector<QByteArray> keys = Utf8(names);
+    bench::RawTransaction transaction(db);
     for (auto _ : state) {
         for (const QByteArray& key : keys) {
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            transaction.Begin();
             ReadRaw(statements, prepared, key);
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            transaction.Commit();
         }
     }
     Finalize(prepared);
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     PerModel(state, names.size());
 }
 

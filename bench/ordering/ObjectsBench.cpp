@@ -5,6 +5,7 @@
 // one read transaction per model. The ratios are printed after the runs.
 #include "BenchCatalogue.h"
 #include "Ratios.h"
+#include "RawTransaction.h"
 #include "catalogue/LevelBase.h"
 #include "catalogue/PermeatorBase.h"
 #include "catalogue/PressureBase.h"
@@ -210,9 +211,10 @@ void BareSqlite(benchmark::State& state) {
         keys.emplace_back(m.key.toUtf8(), 2);
     for (const auto& m : models.levels)
         keys.emplace_back(m.key.toUtf8(), 4);
+    bench::RawTransaction transaction(db);
     for (auto _ : state) {
         for (const auto& [key, first] : keys) {
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            transaction.Begin();
             for (int i = first; i < first + 2; ++i) {
                 sqlite3_stmt* st = statements[i];
                 sqlite3_bind_text(st, 1, key.constData(), static_cast<int>(key.size()),
@@ -226,12 +228,12 @@ void BareSqlite(benchmark::State& state) {
                 }
                 sqlite3_reset(st);
             }
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            transaction.Commit();
         }
     }
     for (sqlite3_stmt* st : statements)
         sqlite3_finalize(st);
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     PerModel(state, models.Count());
 }
 

@@ -2,12 +2,14 @@
 // the option and parameter lists and their grid item models, per model of a category, each
 // model in one read transaction as the window holds for the action, beside the floor: the bare
 // SELECTs of the same rows through the SQLite C API (statements prepared once, re-bound) in one
-// read transaction per model; and the criteria query of every option of those models, likewise
-// one transaction per query. The ratios to the floors are printed after the runs.
+// read transaction per model; and the criteria query of every option of those models, each in
+// the criteria window's transaction, beside the bare query, which is its own read transaction.
+// The ratios to the floors are printed after the runs.
 #include "ordering/OrderGrids.h"
 #include "ordering/OrderInfo.h"
 #include "shell/ConnectionFiles.h"
 #include "Ratios.h"
+#include "RawTransaction.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -32,11 +34,11 @@ const ordering::OrderCategory& Category(int row) {
 // The raw floor: one read-only handle, statements prepared once and re-bound for each use.
 class Raw {
 public:
-    Raw() { sqlite3_open_v2(kFile.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr); }
+    Raw() = default;
     ~Raw() {
         for (sqlite3_stmt* s : statements_)
             sqlite3_finalize(s);
-        sqlite3_close(db_);
+        sqlite3_close_v2(db_);
     }
     sqlite3_stmt* Prepare(const QString& sql) {
         sqlite3_stmt* s = nullptr;
@@ -48,8 +50,8 @@ public:
         sqlite3_bind_text(s, index, text.constData(), static_cast<int>(text.size()),
                           SQLITE_TRANSIENT);
     }
-    void Begin() { sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); }
-    void Commit() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+    void Begin() { transaction_.Begin(); }
+    void Commit() { transaction_.Commit(); }
     // Steps through every row and touches every column; the row count.
     static int Drain(sqlite3_stmt* s) {
         int rows = 0;
@@ -64,8 +66,15 @@ public:
     }
 
 private:
-    sqlite3* db_ = nullptr;
+    static sqlite3* Open() {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(kFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        return db;
+    }
+
+    sqlite3* db_ = Open();
     std::vector<sqlite3_stmt*> statements_;
+    bench::RawTransaction transaction_{db_};
 };
 
 void PerModel(benchmark::State& state, std::size_t models) {
@@ -172,12 +181,11 @@ void BareCriteria(benchmark::State& state) {
         bound.emplace_back(r.KeyValue.toUtf8(), r.Value.toUtf8(), r.Position);
     for (auto _ : state)
         for (const auto& [key, value, position] : bound) {
-            raw.Begin();
+            // One statement is its own read transaction: the floor needs no BEGIN of its own.
             Raw::Bind(s, 1, key);
             Raw::Bind(s, 2, value);
             sqlite3_bind_int(s, 3, position);
             benchmark::DoNotOptimize(Raw::Drain(s));
-            raw.Commit();
         }
     state.counters["queries"] = static_cast<double>(requests.size());
 }

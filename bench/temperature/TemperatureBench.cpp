@@ -6,6 +6,7 @@
 // in one read transaction. The ratios are printed after the runs.
 #include "BenchCatalogue.h"
 #include "Ratios.h"
+#include "RawTransaction.h"
 #include "catalogue/TemperatureBase.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
@@ -165,9 +166,10 @@ void BareSqlite(benchmark::State& state) {
     std::vector<QByteArray> keys;
     for (const Sensor& s : sensors)
         keys.push_back(s.key.toUtf8());
+    bench::RawTransaction transaction(db);
     for (auto _ : state) {
         for (const QByteArray& key : keys) {
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            transaction.Begin();
             for (sqlite3_stmt* st : statements) {
                 sqlite3_bind_text(st, 1, key.constData(), static_cast<int>(key.size()),
                                   SQLITE_STATIC);
@@ -180,12 +182,12 @@ void BareSqlite(benchmark::State& state) {
                 }
                 sqlite3_reset(st);
             }
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            transaction.Commit();
         }
     }
     for (sqlite3_stmt* st : statements)
         sqlite3_finalize(st);
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     PerModel(state, static_cast<std::int64_t>(sensors.size()));
 }
 

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QLocale>
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace ordering {
@@ -65,12 +66,30 @@ QStandardItem* Copy(const Prototype& prototype, const QString& text) {
     return item;
 }
 
+// The texts of a Position and of its heading: few Positions recur on every refill, so each text
+// is made once.
+struct PositionTexts {
+    QString Number;
+    QString Heading;
+};
+
+const PositionTexts& TextsOf(std::int32_t position) {
+    thread_local std::map<std::int32_t, PositionTexts> made;
+    auto found = made.find(position);
+    if (found == made.end()) {
+        const QString number = QString::number(position);
+        found = made.emplace(position, PositionTexts{number, QStringLiteral("Позиция: ") + number})
+                    .first;
+    }
+    return found->second;
+}
+
 QStandardItem* PositionItem(std::int32_t position) {
     static const Prototype prototype = MakePrototype([](QStandardItem& item) {
         item.setData(0, PositionRole);
         item.setTextAlignment(Qt::AlignCenter);
     });
-    QStandardItem* item = Copy(prototype, QString::number(position));
+    QStandardItem* item = Copy(prototype, TextsOf(position).Number);
     item->setData(position, PositionRole);
     return item;
 }
@@ -83,7 +102,7 @@ QStandardItem* HeadingItem(std::int32_t position) {
         item.setData(0, PositionRole);
         item.setFont(bold);
     });
-    QStandardItem* item = Copy(prototype, QStringLiteral("Позиция: ") + QString::number(position));
+    QStandardItem* item = Copy(prototype, TextsOf(position).Heading);
     item->setData(position, PositionRole);
     return item;
 }
@@ -98,21 +117,25 @@ QStandardItem* TextItem(const QString& text, bool centred) {
 // Rows come ordered by Position; within a Position they are shown in the order of the sort text,
 // as the grid's sorted column orders them.
 template <class Row, class SortText, class Cells>
-void FillGrouped(QStandardItemModel& model, std::vector<Row> rows, SortText sortText,
+void FillGrouped(QStandardItemModel& model, const std::vector<Row>& rows, SortText sortText,
                  Cells cells) {
     // The catalogue's texts are Russian: they sort as a Russian user's grid sorts them, whatever
     // the locale of the run.
     static const QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        if (a.Position != b.Position)
-            return a.Position < b.Position;
-        return collator.compare(sortText(a), sortText(b)) < 0;
+    std::vector<const Row*> sorted;
+    sorted.reserve(rows.size());
+    for (const Row& row : rows)
+        sorted.push_back(&row);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Row* a, const Row* b) {
+        if (a->Position != b->Position)
+            return a->Position < b->Position;
+        return collator.compare(sortText(*a), sortText(*b)) < 0;
     });
     // The groups are filled before they join the model, which then tells its views once.
     QList<QStandardItem*> headings;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
-        if (i == 0 || row.Position != rows[i - 1].Position)
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const Row& row = *sorted[i];
+        if (i == 0 || row.Position != sorted[i - 1]->Position)
             headings.append(HeadingItem(row.Position));
         QList<QStandardItem*> items{PositionItem(row.Position)};
         cells(row, items);
