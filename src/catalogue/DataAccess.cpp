@@ -146,7 +146,7 @@ ReadTransaction::~ReadTransaction() {
 
 TableRead::TableRead(Connection& connection, const QString& table, const QString& statement,
                      const QVariantList& values)
-    : table_(table) {
+    : table_(table), connection_(&connection) {
     stmt_ = connection.Acquire(table, statement, idle_);
     try {
         int index = 1;
@@ -157,7 +157,7 @@ TableRead::TableRead(Connection& connection, const QString& table, const QString
         if (first_ != SQLITE_ROW && first_ != SQLITE_DONE)
             Fail(ErrorText(sqlite3_db_handle(stmt_)));
     } catch (...) {
-        Connection::Release(*idle_, stmt_);
+        connection.Release(*idle_, stmt_);
         throw;
     }
 }
@@ -198,12 +198,12 @@ void TableRead::Bind(int index, const QVariant& v) {
 }
 
 TableRead::TableRead(TableRead&& other) noexcept
-    : table_(std::move(other.table_)), idle_(other.idle_),
+    : table_(std::move(other.table_)), connection_(other.connection_), idle_(other.idle_),
       stmt_(std::exchange(other.stmt_, nullptr)), first_(other.first_) {}
 
 TableRead::~TableRead() {
     if (stmt_)
-        Connection::Release(*idle_, stmt_);
+        connection_->Release(*idle_, stmt_);
 }
 
 void TableRead::Fail(const QString& text) const {

@@ -40,7 +40,7 @@ private:
     // A prepared statement of the text, and the list it goes back to: the text is looked up once
     // per read.
     sqlite3_stmt* Acquire(const QString& table, const QString& statement, Idle*& idle);
-    static void Release(Idle& idle, sqlite3_stmt* stmt) noexcept;
+    void Release(Idle& idle, sqlite3_stmt* stmt) noexcept;
     // Ends the open read transaction: committed, or rolled back after a failure or when the
     // commit fails, so that no lock outlives it.
     void EndTransaction(bool failed) noexcept;
@@ -137,6 +137,7 @@ private:
     [[noreturn]] void FailColumn(int column, const char* what) const;
 
     QString table_;
+    Connection* connection_ = nullptr;
     Connection::Idle* idle_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     int first_ = -1; // the result of the step taken when the statement ran, until Next takes it
