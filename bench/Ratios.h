@@ -17,6 +17,14 @@ struct Ratio {
     double Limit = 0; // printed beside the figure; 0 for none
 };
 
+// One ratio on the sample catalogue (argument 0) and one on the ten-fold one (1), between runs
+// named without their argument.
+inline void AddOnBoth(std::vector<Ratio>& ratios, const std::string& label, const std::string& top,
+                      const std::string& bottom, double limit = 0) {
+    ratios.push_back({label + " (sample)", {top + "/0"}, {bottom + "/0"}, limit});
+    ratios.push_back({label + " (x10)", {top + "/1"}, {bottom + "/1"}, limit});
+}
+
 // The console report, then the ratios. Each run's time is its least over the repetitions: on a
 // shared machine the least disturbed measurement is the one that speaks of the code.
 class RatioReporter : public benchmark::ConsoleReporter {

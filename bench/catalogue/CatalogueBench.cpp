@@ -1,7 +1,9 @@
 // Catalogue reads on the sample catalogue (argument 0) and on the ten-fold synthetic one (1):
-// tree records of every kind beside the bare SELECT of the same columns, producer lists, and
-// every rule table of every model, reported per model.
+// tree records of every kind beside the floor, the bare SELECT of the same columns through the
+// SQLite C API (prepared once, in one read transaction), producer lists, and every rule table of
+// every model, reported per model. The ratios to the floors are printed after the runs.
 #include "BenchCatalogue.h"
+#include "Ratios.h"
 #include "catalogue/FlowBase.h"
 #include "catalogue/LevelBase.h"
 #include "catalogue/PermeatorBase.h"
@@ -14,6 +16,7 @@
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -55,33 +58,29 @@ template <class Base, class Record> void TreeRecords(benchmark::State& state) {
 void BareSelect(benchmark::State& state, const char* table, const char* model,
                 const char* series) {
     const int which = static_cast<int>(state.range(0));
-    const QString name = QStringLiteral("bench-bare");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QString::fromUtf8(kFiles[which]));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        db.open();
-        const QString sql = QStringLiteral("SELECT \"%1\", \"%2\", \"Producer\" FROM \"%3\"")
-                                .arg(QLatin1String(model), QLatin1String(series),
-                                     QLatin1String(table));
-        std::int64_t rows = 0;
-        for (auto _ : state) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.exec(sql);
-            rows = 0;
-            while (q.next()) {
-                QString a = q.value(0).toString(), b = q.value(1).toString(),
-                        c = q.value(2).toString();
-                benchmark::DoNotOptimize(a.data());
-                benchmark::DoNotOptimize(b.data());
-                benchmark::DoNotOptimize(c.data());
-                ++rows;
-            }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(kFiles[which], &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray sql = QStringLiteral("SELECT \"%1\", \"%2\", \"Producer\" FROM \"%3\"")
+                               .arg(QLatin1String(model), QLatin1String(series),
+                                    QLatin1String(table))
+                               .toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < 3; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            ++rows;
         }
-        PerModel(state, rows);
+        sqlite3_reset(stmt);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    QSqlDatabase::removeDatabase(name);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    PerModel(state, rows);
 }
 
 template <class Base> void Producers(benchmark::State& state) {
@@ -192,8 +191,14 @@ int main(int argc, char** argv) {
             RuleTables<CFlowBase, FlowOrderingCodesList, FlowSpecTemplatesList>(
                 s, "SELECT \"FlowTransducerOC\" FROM \"FlowTransducers\"", std::uint8_t(2));
         }) BOTH;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::vector<bench::Ratio> ratios;
+    const std::pair<const char*, const char*> trees[] = {
+        {"TreeRecords<CTemperatureBase, TTreeRecord>", "Temperature"},
+        {"TreeRecords<CPressureBase, PTreeRecord>", "Pressure"},
+        {"TreeRecords<CLevelBase, LTreeRecord>", "Level"},
+        {"TreeRecords<CFlowBase, FTreeRecord>", "Flow"}};
+    for (const auto& [tree, kind] : trees)
+        bench::AddOnBoth(ratios, std::string(kind) + " tree records / floor", tree,
+                         std::string("BareSelect/") + kind);
+    return bench::RunWithRatios(argc, argv, std::move(ratios));
 }

@@ -1,12 +1,16 @@
 // The temperature catalogue on the sample (argument 0) and the ten-fold catalogue (1):
-// - a buffering run (data buffer and buffered models) beside one bare SELECT per table through
-//   the SQLite C API, reading the same rows (rows per second);
+// - a buffering run (data buffer and buffered models) beside the floor: one bare SELECT per
+//   table through the SQLite C API, prepared once, reading the same rows in one read transaction
+//   as the run holds (rows per second);
 // - a lookup of every model, buffered beside loaded from the database;
 // - the database load of every sensor model beside the C API reading the same rows with
-//   statements prepared once and re-bound per model.
+//   statements prepared once and re-bound per model, one read transaction per model.
+// The ratios are printed after the runs.
 #include "catalogue/DravBuffer.h"
 #include "catalogue/TemperatureBase.h"
 #include "catalogue/TemperatureTables.h"
+#include "Ratios.h"
+#include "RawTransaction.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -114,23 +118,32 @@ void BufferingRun(benchmark::State& state) {
     RowsPerSecond(state, rows);
 }
 
-// The floor: one bare SELECT of every column per table, no records made.
+// The floor: one bare SELECT of every column per table, prepared once, all in one read
+// transaction; no records made.
 void RawSelectPerTable(benchmark::State& state) {
     sqlite3* db = OpenRaw(state);
+    std::vector<sqlite3_stmt*> statements;
+    for (const QString& table : BufferedTables()) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = ("SELECT * FROM \"" + table + "\"").toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        statements.push_back(stmt);
+    }
     std::int64_t rows = 0;
     for (auto _ : state) {
         rows = 0;
-        for (const QString& table : BufferedTables()) {
-            sqlite3_stmt* stmt = nullptr;
-            const QByteArray sql = ("SELECT * FROM \"" + table + "\"").toUtf8();
-            sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt* stmt : statements) {
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 ReadRow(stmt);
                 ++rows;
             }
-            sqlite3_finalize(stmt);
+            sqlite3_reset(stmt);
         }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
+    for (sqlite3_stmt* stmt : statements)
+        sqlite3_finalize(stmt);
     sqlite3_close(db);
     RowsPerSecond(state, rows);
 }
@@ -225,9 +238,10 @@ void RawSensorModels(benchmark::State& state) {
     std::vector<QByteArray> keys;
     for (const QString& n : names)
         keys.push_back(n.toUtf8());
+    bench::RawTransaction transaction(db);
     for (auto _ : state) {
         for (const QByteArray& key : keys) {
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            transaction.Begin();
             sqlite3_bind_text(master, 1, key.constData(), static_cast<int>(key.size()),
                               SQLITE_STATIC);
             bool open[64] = {};
@@ -252,13 +266,13 @@ void RawSensorModels(benchmark::State& state) {
                     ReadRow(c.stmt);
                 sqlite3_reset(c.stmt);
             }
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            transaction.Commit();
         }
     }
     sqlite3_finalize(master);
     for (const Child& c : children)
         sqlite3_finalize(c.stmt);
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     PerModel(state, names.size());
 }
 
@@ -275,8 +289,9 @@ BENCHMARK(RawSensorModels) BOTH;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::vector<bench::Ratio> ratios;
+    bench::AddOnBoth(ratios, "buffering run / floor", "BufferingRun", "RawSelectPerTable");
+    bench::AddOnBoth(ratios, "sensor model loads / floor", "LoadSensorModels", "RawSensorModels",
+                     2);
+    return bench::RunWithRatios(argc, argv, std::move(ratios));
 }

@@ -1,17 +1,21 @@
 // Flow-meter and flow-transducer loads on the sample catalogue (argument 0) and on the ten-fold
 // synthetic one (1), per model, side by side with the bare reads of the same rows (the same
-// filtered statements through the data-access layer, and the raw SQLite floor with every
-// statement prepared once and re-bound) and with the buffered lookup of the same models from
-// placed objects. Then the engine on loaded meters: the requirement chain for one requirement,
-// and composing code and description from loaded rule rows beside the raw read of those rows.
-// Last, the search of one measuring point over the whole catalogue, unbuffered and buffered,
-// beside the raw read of every row the unbuffered search reads.
+// filtered statements through the data-access layer, and the floor: the raw SQLite C API with
+// every statement prepared once and re-bound, in one read transaction per model as the load
+// holds) and with the buffered lookup of the same models from placed objects. Then the engine on
+// loaded meters: the requirement chain for one requirement, and composing code and description
+// from loaded rule rows beside the raw read of those rows. Last, the search of one measuring
+// point over the whole catalogue, unbuffered and buffered, beside the floor of the unbuffered
+// run: the raw read of every row it reads, in one read transaction as the run holds. The ratios
+// to the floors are printed after the runs.
 #include "catalogue/DataAccess.h"
 #include "catalogue/FlowBase.h"
 #include "flow/FlowMeter.h"
 #include "flow/FlowSearch.h"
 #include "flow/FlowTransducer.h"
 #include "BenchCatalogue.h"
+#include "Ratios.h"
+#include "RawTransaction.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -187,6 +191,7 @@ void BareRead(benchmark::State& state, const Kind* kind) {
     const QStringList names = Names(which, kind->table, kind->key);
     for (auto _ : state) {
         for (const QString& name : names) {
+            catalogue::ReadTransaction transaction(connection);
             std::vector<bool> mainRow;
             for (const Statement& s : statements) {
                 if (!Opens(s, statements.front(), mainRow))
@@ -261,26 +266,25 @@ std::vector<QByteArray> Utf8(const QStringList& names) {
     return keys;
 }
 
-// The floor: raw SQLite, each statement prepared once and re-bound per model; with
-// `transaction`, one read transaction per model instead of one per statement.
-void RawSqlite(benchmark::State& state, const Kind* kind, bool transaction) {
+// The floor: raw SQLite, each statement prepared once and re-bound per model, one read
+// transaction per model.
+void RawSqlite(benchmark::State& state, const Kind* kind) {
     const int which = static_cast<int>(state.range(0));
     const std::vector<Statement> statements = Statements(which, *kind->tables, kind->key);
     const QStringList names = Names(which, kind->table, kind->key);
     sqlite3* db = OpenRaw(which);
     const std::vector<sqlite3_stmt*> prepared = Prepare(db, statements);
     const std::vector<QByteArray> keys = Utf8(names);
+    bench::RawTransaction transaction(db);
     for (auto _ : state) {
         for (const QByteArray& key : keys) {
-            if (transaction)
-                sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            transaction.Begin();
             ReadRaw(statements, prepared, key);
-            if (transaction)
-                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            transaction.Commit();
         }
     }
     Finalize(prepared);
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     PerModel(state, names.size());
 }
 
@@ -396,7 +400,7 @@ void Compose(benchmark::State& state) {
 }
 
 // The floor for the composition: the bare read of each meter's rule rows, raw SQLite with both
-// statements prepared once and re-bound.
+// statements prepared once and re-bound, in one read transaction.
 void RuleRowsRaw(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const QStringList keys = Names(which, "FlowModels", "FlowOCKey");
@@ -414,6 +418,7 @@ void RuleRowsRaw(benchmark::State& state) {
     for (const QString& key : keys)
         bound.push_back(key.toUtf8());
     for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const QByteArray& key : bound) {
             for (sqlite3_stmt* st : prepared) {
                 sqlite3_bind_text(st, 1, key.constData(), key.size(), SQLITE_STATIC);
@@ -423,6 +428,7 @@ void RuleRowsRaw(benchmark::State& state) {
                 sqlite3_reset(st);
             }
         }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     for (sqlite3_stmt* st : prepared)
         sqlite3_finalize(st);
@@ -528,7 +534,7 @@ Statement CodeStatement(const char* table, const char* key) {
 }
 
 // The floor for the unbuffered search: the same statements over the same keys with raw
-// SQLite, each prepared once.
+// SQLite, each prepared once, in one read transaction as the search holds.
 void SearchBareRead(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const SearchReads reads = ReadsOfSearch(which);
@@ -555,9 +561,11 @@ void SearchBareRead(benchmark::State& state) {
     for (const auto& [statements, keys] : plan)
         prepared.push_back(Prepare(db, *statements));
     for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (std::size_t p = 0; p < plan.size(); ++p)
             for (const QByteArray& key : plan[p].second)
                 ReadRaw(*plan[p].first, prepared[p], key);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     for (const auto& p : prepared)
         Finalize(p);
@@ -573,13 +581,11 @@ void SearchBareRead(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(Load, Meters, &kMeters) BOTH;
 BENCHMARK_CAPTURE(BareRead, Meters, &kMeters) BOTH;
-BENCHMARK_CAPTURE(RawSqlite, Meters, &kMeters, false) BOTH;
-BENCHMARK_CAPTURE(RawSqlite, MetersOneTransaction, &kMeters, true) BOTH;
+BENCHMARK_CAPTURE(RawSqlite, Meters, &kMeters) BOTH;
 BENCHMARK_CAPTURE(BufferedLookup, Meters, &kMeters) BOTH;
 BENCHMARK_CAPTURE(Load, Transducers, &kTransducers) BOTH;
 BENCHMARK_CAPTURE(BareRead, Transducers, &kTransducers) BOTH;
-BENCHMARK_CAPTURE(RawSqlite, Transducers, &kTransducers, false) BOTH;
-BENCHMARK_CAPTURE(RawSqlite, TransducersOneTransaction, &kTransducers, true) BOTH;
+BENCHMARK_CAPTURE(RawSqlite, Transducers, &kTransducers) BOTH;
 BENCHMARK_CAPTURE(BufferedLookup, Transducers, &kTransducers) BOTH;
 BENCHMARK(Chain) BOTH;
 BENCHMARK(Compose) BOTH;
@@ -590,8 +596,17 @@ BENCHMARK(SearchBareRead) BOTH;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::vector<bench::Ratio> ratios;
+    bench::AddOnBoth(ratios, "meter load / floor", "Load/Meters", "RawSqlite/Meters", 2);
+    bench::AddOnBoth(ratios, "meter bare read / floor", "BareRead/Meters", "RawSqlite/Meters");
+    bench::AddOnBoth(ratios, "transducer load / floor", "Load/Transducers",
+                     "RawSqlite/Transducers", 2);
+    bench::AddOnBoth(ratios, "transducer bare read / floor", "BareRead/Transducers",
+                     "RawSqlite/Transducers");
+    bench::AddOnBoth(ratios, "unbuffered search / floor of its reads", "Search/Unbuffered",
+                     "SearchBareRead", 2.5);
+    bench::AddOnBoth(ratios, "buffered search / floor of the unbuffered reads", "Search/Buffered",
+                     "SearchBareRead");
+    bench::AddOnBoth(ratios, "compose / floor of the rule rows", "Compose", "RuleRowsRaw");
+    return bench::RunWithRatios(argc, argv, std::move(ratios));
 }

@@ -1,7 +1,11 @@
 // The own code, comment and description of every pressure, seal and level model of the sample
 // (0) and the ten-fold catalogue (1), composed with their rule rows already loaded, beside
-// loading those rows through the catalogue objects and beside the bare SQLite read of them.
+// loading those rows through the catalogue objects (each model's rows in one read transaction,
+// as an object's action holds) and beside the floor: the bare SQLite read of them, likewise in
+// one read transaction per model. The ratios are printed after the runs.
 #include "BenchCatalogue.h"
+#include "Ratios.h"
+#include "RawTransaction.h"
 #include "catalogue/LevelBase.h"
 #include "catalogue/PermeatorBase.h"
 #include "catalogue/PressureBase.h"
@@ -88,19 +92,18 @@ struct Bases {
     }
 };
 
+template <class Base, class M> void LoadModels(Base& base, std::vector<M>& models) {
+    for (auto& m : models) {
+        catalogue::ReadTransaction reads(base.DatabaseConnection());
+        base.LoadOrderingCodes(m.key, m.codes);
+        base.LoadSpecTemplates(m.key, m.templates);
+    }
+}
+
 void LoadAll(Bases& bases, Models& models) {
-    for (auto& m : models.pressure) {
-        bases.pressure.LoadOrderingCodes(m.key, m.codes);
-        bases.pressure.LoadSpecTemplates(m.key, m.templates);
-    }
-    for (auto& m : models.seals) {
-        bases.seal.LoadOrderingCodes(m.key, m.codes);
-        bases.seal.LoadSpecTemplates(m.key, m.templates);
-    }
-    for (auto& m : models.levels) {
-        bases.level.LoadOrderingCodes(m.key, m.codes);
-        bases.level.LoadSpecTemplates(m.key, m.templates);
-    }
+    LoadModels(bases.pressure, models.pressure);
+    LoadModels(bases.seal, models.seals);
+    LoadModels(bases.level, models.levels);
 }
 
 void LoadRules(benchmark::State& state) {
@@ -175,7 +178,8 @@ void Compose(benchmark::State& state) {
     PerModel(state, models.Count());
 }
 
-// The floor: the same rows by the SQLite C API, six statements prepared once and re-bound.
+// The floor: the same rows by the SQLite C API, six statements prepared once and re-bound, one
+// read transaction per model.
 void BareSqlite(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const Models models = ReadModels(which);
@@ -207,8 +211,10 @@ void BareSqlite(benchmark::State& state) {
         keys.emplace_back(m.key.toUtf8(), 2);
     for (const auto& m : models.levels)
         keys.emplace_back(m.key.toUtf8(), 4);
+    bench::RawTransaction transaction(db);
     for (auto _ : state) {
         for (const auto& [key, first] : keys) {
+            transaction.Begin();
             for (int i = first; i < first + 2; ++i) {
                 sqlite3_stmt* st = statements[i];
                 sqlite3_bind_text(st, 1, key.constData(), static_cast<int>(key.size()),
@@ -222,11 +228,12 @@ void BareSqlite(benchmark::State& state) {
                 }
                 sqlite3_reset(st);
             }
+            transaction.Commit();
         }
     }
     for (sqlite3_stmt* st : statements)
         sqlite3_finalize(st);
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     PerModel(state, models.Count());
 }
 
@@ -240,8 +247,9 @@ BENCHMARK(BareSqlite) BOTH;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"rule rows load / floor (sample)", {"LoadRules/0"}, {"BareSqlite/0"}, 2},
+         {"rule rows load / floor (x10)", {"LoadRules/1"}, {"BareSqlite/1"}, 2},
+         {"compose / floor of its rows (x10)", {"Compose/1"}, {"BareSqlite/1"}, 0}});
 }

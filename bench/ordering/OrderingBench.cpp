@@ -1,10 +1,15 @@
 // Choosing models in the ordering-information window on the ten-fold catalogue: the key lookup,
-// the option and parameter lists and their grid item models, per model of a category, beside the
-// bare SELECTs of the same rows through the SQLite C API (statements prepared once, re-bound);
-// and the criteria query of every option of those models, likewise.
+// the option and parameter lists and their grid item models, per model of a category, each
+// model in one read transaction as the window holds for the action, beside the floor: the bare
+// SELECTs of the same rows through the SQLite C API (statements prepared once, re-bound) in one
+// read transaction per model; and the criteria query of every option of those models, each in
+// the criteria window's transaction, beside the bare query, which is its own read transaction.
+// The ratios to the floors are printed after the runs.
 #include "ordering/OrderGrids.h"
 #include "ordering/OrderInfo.h"
 #include "shell/ConnectionFiles.h"
+#include "Ratios.h"
+#include "RawTransaction.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,11 +34,11 @@ const ordering::OrderCategory& Category(int row) {
 // The raw floor: one read-only handle, statements prepared once and re-bound for each use.
 class Raw {
 public:
-    Raw() { sqlite3_open_v2(kFile.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr); }
+    Raw() = default;
     ~Raw() {
         for (sqlite3_stmt* s : statements_)
             sqlite3_finalize(s);
-        sqlite3_close(db_);
+        sqlite3_close_v2(db_);
     }
     sqlite3_stmt* Prepare(const QString& sql) {
         sqlite3_stmt* s = nullptr;
@@ -45,6 +50,8 @@ public:
         sqlite3_bind_text(s, index, text.constData(), static_cast<int>(text.size()),
                           SQLITE_TRANSIENT);
     }
+    void Begin() { transaction_.Begin(); }
+    void Commit() { transaction_.Commit(); }
     // Steps through every row and touches every column; the row count.
     static int Drain(sqlite3_stmt* s) {
         int rows = 0;
@@ -59,8 +66,15 @@ public:
     }
 
 private:
-    sqlite3* db_ = nullptr;
+    static sqlite3* Open() {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(kFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        return db;
+    }
+
+    sqlite3* db_ = Open();
     std::vector<sqlite3_stmt*> statements_;
+    bench::RawTransaction transaction_{db_};
 };
 
 void PerModel(benchmark::State& state, std::size_t models) {
@@ -77,6 +91,7 @@ void ChooseModels(benchmark::State& state) {
     QStandardItemModel options, parameters;
     for (auto _ : state) {
         for (const QString& model : models) {
+            catalogue::ReadTransaction reads(db.DatabaseConnection());
             QString key;
             if (!ordering::ReadModelKey(db, category, model, key))
                 continue;
@@ -105,9 +120,11 @@ void BareChooseModels(benchmark::State& state) {
             .arg(c.SpecTableName, c.SpecKeyColumn, c.SpecValueColumn));
     for (auto _ : state) {
         for (const QString& model : models) {
+            raw.Begin();
             Raw::Bind(key, 1, model.toUtf8());
             if (sqlite3_step(key) != SQLITE_ROW) {
                 sqlite3_reset(key);
+                raw.Commit();
                 continue;
             }
             const QByteArray modelKey(
@@ -116,6 +133,7 @@ void BareChooseModels(benchmark::State& state) {
             Raw::Bind(options, 1, modelKey);
             Raw::Bind(parameters, 1, modelKey);
             benchmark::DoNotOptimize(Raw::Drain(options) + Raw::Drain(parameters));
+            raw.Commit();
         }
     }
     PerModel(state, static_cast<std::size_t>(models.size()));
@@ -142,6 +160,7 @@ void Criteria(benchmark::State& state) {
     QStandardItemModel model;
     for (auto _ : state)
         for (const ordering::CriteriaRequest& request : requests) {
+            catalogue::ReadTransaction reads(db.DatabaseConnection());
             ordering::FillCriteriaModel(model, ordering::ReadCriteria(db, request));
             benchmark::DoNotOptimize(model.rowCount());
         }
@@ -162,6 +181,7 @@ void BareCriteria(benchmark::State& state) {
         bound.emplace_back(r.KeyValue.toUtf8(), r.Value.toUtf8(), r.Position);
     for (auto _ : state)
         for (const auto& [key, value, position] : bound) {
+            // One statement is its own read transaction: the floor needs no BEGIN of its own.
             Raw::Bind(s, 1, key);
             Raw::Bind(s, 2, value);
             sqlite3_bind_int(s, 3, position);
@@ -182,8 +202,13 @@ BENCHMARK(BareCriteria) CATEGORIES;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::vector<bench::Ratio> ratios;
+    for (const auto& [arg, kind] : {std::pair{"1", " (pressure)"}, std::pair{"4", " (level)"}}) {
+        const std::string which = arg;
+        ratios.push_back({std::string("choosing every model / floor") + kind,
+                          {"ChooseModels/" + which}, {"BareChooseModels/" + which}, 2});
+        ratios.push_back({std::string("criteria of every option / floor") + kind,
+                          {"Criteria/" + which}, {"BareCriteria/" + which}, 2});
+    }
+    return bench::RunWithRatios(argc, argv, std::move(ratios));
 }

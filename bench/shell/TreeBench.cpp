@@ -1,6 +1,7 @@
 // The catalogue tree's fill (offscreen) on the sample catalogue (argument 0) and the ten-fold one
 // (1), beside the catalogue objects' reads of the four kinds' producers and tree records that the
-// fill makes, and the same rows read with the SQLite C API (statements prepared once).
+// fill makes, and the floor: the same rows read with the SQLite C API (statements prepared once,
+// in one read transaction). The ratios are printed after the runs.
 #include "catalogue/FlowBase.h"
 #include "catalogue/LevelBase.h"
 #include "catalogue/PressureBase.h"
@@ -8,8 +9,10 @@
 #include "platform/Registry.h"
 #include "platform/StringList.h"
 #include "platform/System.h"
+#include "shell/ConnectionFiles.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
+#include "Ratios.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -30,6 +33,8 @@ struct Catalogue {
         if (!RSettings)
             RSettings = new CRSettings;
         RSettings->SetBasePath(QString::fromUtf8(kFiles[which]));
+        // The catalogue objects read the path the settings hold, as the program's do.
+        InstallCatalogueSettingsSource();
         TemperatureBase = new CTemperatureBase;
         PressureBase = new CPressureBase;
         LevelBase = new CLevelBase;
@@ -80,7 +85,8 @@ void CatalogueReads(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 
-// The floor: every producer and tree-record row, texts copied out, no records made, no sort.
+// The floor: every producer and tree-record row, texts copied out, no records made, no sort;
+// the statements prepared once, all in one read transaction.
 void SqliteFloor(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(kFiles[state.range(0)], &db, SQLITE_OPEN_READONLY, nullptr);
@@ -102,6 +108,7 @@ void SqliteFloor(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (sqlite3_stmt* s : prepared) {
             sqlite3_reset(s);
             while (sqlite3_step(s) == SQLITE_ROW) {
@@ -113,7 +120,9 @@ void SqliteFloor(benchmark::State& state) {
                 }
                 ++rows;
             }
+            sqlite3_reset(s);
         }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     state.counters["rows"] = double(rows);
     for (sqlite3_stmt* s : prepared)
@@ -131,8 +140,8 @@ BENCHMARK(SqliteFloor) BOTH;
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::vector<bench::Ratio> ratios;
+    bench::AddOnBoth(ratios, "tree fill / floor", "TreeFill", "SqliteFloor");
+    bench::AddOnBoth(ratios, "catalogue reads / floor", "CatalogueReads", "SqliteFloor");
+    return bench::RunWithRatios(argc, argv, std::move(ratios));
 }

@@ -1,8 +1,12 @@
 // The sensor's own ordering code and description composed for every sensor of the sample (0)
 // and the ten-fold catalogue (1), with the rule rows already loaded, beside loading those rows
-// through the catalogue object and beside the bare SQLite read of the same rows. Then every
-// thermowell and transducer checked against one requirement beside the bare read of their rows.
+// through the catalogue object (each sensor's rows in one read transaction) and beside the floor:
+// the bare SQLite read of the same rows, likewise in one read transaction per sensor. Then every
+// thermowell and transducer checked against one requirement beside the bare read of their rows
+// in one read transaction. The ratios are printed after the runs.
 #include "BenchCatalogue.h"
+#include "Ratios.h"
+#include "RawTransaction.h"
 #include "catalogue/TemperatureBase.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
@@ -68,6 +72,7 @@ void LoadRules(benchmark::State& state) {
     CTemperatureBase base;
     for (auto _ : state) {
         for (const Sensor& s : sensors) {
+            catalogue::ReadTransaction reads(base.DatabaseConnection());
             TemperatureOrderingCodesList codes;
             TemperatureSpecTemplatesList templates;
             base.LoadOrderingCodes(s.key, CTemperatureBase::SensorOrderingCodes, codes);
@@ -141,7 +146,8 @@ void Compose(benchmark::State& state) {
     PerModel(state, static_cast<std::int64_t>(sensors.size()));
 }
 
-// The floor: the same rows by the SQLite C API, two statements prepared once and re-bound.
+// The floor: the same rows by the SQLite C API, two statements prepared once and re-bound, one
+// read transaction per sensor.
 void BareSqlite(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const std::vector<Sensor> sensors = ReadSensors(which);
@@ -160,8 +166,10 @@ void BareSqlite(benchmark::State& state) {
     std::vector<QByteArray> keys;
     for (const Sensor& s : sensors)
         keys.push_back(s.key.toUtf8());
+    bench::RawTransaction transaction(db);
     for (auto _ : state) {
         for (const QByteArray& key : keys) {
+            transaction.Begin();
             for (sqlite3_stmt* st : statements) {
                 sqlite3_bind_text(st, 1, key.constData(), static_cast<int>(key.size()),
                                   SQLITE_STATIC);
@@ -174,11 +182,12 @@ void BareSqlite(benchmark::State& state) {
                 }
                 sqlite3_reset(st);
             }
+            transaction.Commit();
         }
     }
     for (sqlite3_stmt* st : statements)
         sqlite3_finalize(st);
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     PerModel(state, static_cast<std::int64_t>(sensors.size()));
 }
 
@@ -256,7 +265,8 @@ void CheckCandidates(benchmark::State& state) {
     PerModel(state, static_cast<std::int64_t>(wells.size() + transducers.size()));
 }
 
-// The floor: the same candidates' rows by the SQLite C API, prepared once and re-bound.
+// The floor: the same candidates' rows by the SQLite C API, prepared once and re-bound, in one
+// read transaction.
 void BareCandidateRows(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const std::vector<QString> wells = ThermowellNames(which);
@@ -297,8 +307,10 @@ void BareCandidateRows(benchmark::State& state) {
         }
     };
     for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         read(wells, wellStatements);
         read(transducers, transducerStatements);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     for (sqlite3_stmt* st : wellStatements)
         sqlite3_finalize(st);
@@ -320,8 +332,10 @@ BENCHMARK(BareCandidateRows) BOTH;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::vector<bench::Ratio> ratios;
+    bench::AddOnBoth(ratios, "rule rows load / floor", "LoadRules", "BareSqlite", 2);
+    bench::AddOnBoth(ratios, "compose / floor of its rows", "Compose", "BareSqlite");
+    bench::AddOnBoth(ratios, "candidate checks / floor of their rows", "CheckCandidates",
+                     "BareCandidateRows");
+    return bench::RunWithRatios(argc, argv, std::move(ratios));
 }

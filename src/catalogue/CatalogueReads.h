@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace catalogue {
@@ -31,13 +32,32 @@ inline const QStringList& CriteriaColumns() {
     return columns;
 }
 
+// The statement of a model's rows of a rule table, built once per table, key column and text
+// column (and thread): the same few tables are read again and again.
+template <class Columns>
+const QString& RuleRowsStatement(const QString& table, const QString& keyColumn,
+                                 const QString& textColumn, Columns columns) {
+    struct Built {
+        QString table, keyColumn, textColumn, text;
+    };
+    thread_local std::deque<Built> built; // a deque keeps its entries in place
+    for (const Built& b : built)
+        if (b.table == table && b.keyColumn == keyColumn && b.textColumn == textColumn)
+            return b.text;
+    built.push_back(
+        {table, keyColumn, textColumn, TableRead::FilteredText(table, columns(), keyColumn)});
+    return built.back().text;
+}
+
 // Appends a model's ordering-code rows in table order.
 template <class R>
 void ReadOrderingCodes(Connection& connection, const QString& table, const QString& keyColumn,
                        const QString& key, std::vector<R>& list) {
-    const QStringList columns = QStringList{QStringLiteral("Position"), QStringLiteral("Value")} +
-                                CriteriaColumns() + QStringList{QStringLiteral("Comment")};
-    TableRead read = TableRead::Filtered(connection, table, columns, keyColumn, key);
+    const QString& statement = RuleRowsStatement(table, keyColumn, QString(), [] {
+        return QStringList{QStringLiteral("Position"), QStringLiteral("Value")} +
+               CriteriaColumns() + QStringList{QStringLiteral("Comment")};
+    });
+    TableRead read = TableRead::Statement(connection, table, statement, {key});
     while (read.Next()) {
         R r;
         r.Position = read.Integer(0);
@@ -53,9 +73,10 @@ template <class R>
 void ReadSpecTemplates(Connection& connection, const QString& table, const QString& keyColumn,
                        const QString& key, const QString& textColumn, QString R::*textField,
                        std::vector<R>& list) {
-    const QStringList columns =
-        QStringList{QStringLiteral("Position"), textColumn} + CriteriaColumns();
-    TableRead read = TableRead::Filtered(connection, table, columns, keyColumn, key);
+    const QString& statement = RuleRowsStatement(table, keyColumn, textColumn, [&] {
+        return QStringList{QStringLiteral("Position"), textColumn} + CriteriaColumns();
+    });
+    TableRead read = TableRead::Statement(connection, table, statement, {key});
     while (read.Next()) {
         R r;
         r.Position = read.Integer(0);

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QUrl>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <sqlite3.h>
 #include <utility>
@@ -25,6 +26,8 @@ QString ColumnList(const QStringList& columns) {
         quoted.append(QuoteName(c));
     return quoted.join(QStringLiteral(", "));
 }
+
+enum : int { kBegin, kCommit, kRollback };
 
 QString ErrorText(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
@@ -67,7 +70,11 @@ Connection::Connection(const ConnectionSettings& settings)
 Connection::~Connection() { Close(); }
 
 void Connection::Close() noexcept {
-    for (auto& statements : idle_)
+    // A statement of the old file must not begin the next transaction on a new one.
+    for (sqlite3_stmt*& stmt : control_)
+        sqlite3_finalize(std::exchange(stmt, nullptr));
+    inTransaction_ = false;
+    for (auto& [text, statements] : idle_)
         for (sqlite3_stmt* stmt : statements)
             sqlite3_finalize(stmt);
     idle_.clear();
@@ -116,22 +123,35 @@ sqlite3* Connection::Open(const QString& table) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         db_ = db;
     }
-    if (transactionDepth_ > 0 && !inTransaction_) {
-        inTransaction_ = true;
-        Execute("BEGIN");
+    // SQLite ends a transaction of its own after some errors: the next read begins a new one.
+    if (transactionDepth_ > 0 && (!inTransaction_ || sqlite3_get_autocommit(db_))) {
+        inTransaction_ = Control(kBegin);
     }
     return db_;
 }
 
-void Connection::Execute(const char* statement) noexcept {
-    if (db_)
-        sqlite3_exec(db_, statement, nullptr, nullptr, nullptr);
+void Connection::EndTransaction(bool failed) noexcept {
+    if (!std::exchange(inTransaction_, false) || !db_ || sqlite3_get_autocommit(db_))
+        return;
+    if (failed || !Control(kCommit))
+        Control(kRollback);
 }
 
-sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement) {
+bool Connection::Control(int which) noexcept {
+    static const char* const kStatements[] = {"BEGIN", "COMMIT", "ROLLBACK"};
+    sqlite3_stmt*& stmt = control_[which];
+    if (!stmt && sqlite3_prepare_v3(db_, kStatements[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                    nullptr) != SQLITE_OK)
+        return false;
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+}
+
+sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement, Idle*& idle) {
     sqlite3* db = Open(table);
-    auto idle = idle_.find(statement);
-    if (idle != idle_.end() && !idle->empty()) {
+    idle = &idle_[statement];
+    if (!idle->empty()) {
         sqlite3_stmt* stmt = idle->back();
         idle->pop_back();
         ++busy_;
@@ -148,32 +168,31 @@ sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement
     return stmt;
 }
 
-void Connection::Release(const QString& statement, sqlite3_stmt* stmt) noexcept {
+void Connection::Release(Idle& idle, sqlite3_stmt* stmt) noexcept {
     --busy_;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     try {
-        idle_[statement].push_back(stmt);
+        idle.push_back(stmt);
     } catch (...) {
         sqlite3_finalize(stmt);
     }
 }
 
-ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
+ReadTransaction::ReadTransaction(Connection& connection)
+    : connection_(connection), exceptions_(std::uncaught_exceptions()) {
     ++connection_.transactionDepth_;
 }
 
 ReadTransaction::~ReadTransaction() {
-    if (--connection_.transactionDepth_ == 0 && connection_.inTransaction_) {
-        connection_.inTransaction_ = false;
-        connection_.Execute("COMMIT");
-    }
+    if (--connection_.transactionDepth_ == 0)
+        connection_.EndTransaction(std::uncaught_exceptions() > exceptions_);
 }
 
 TableRead::TableRead(Connection& connection, const QString& table, const QString& statement,
                      const QVariantList& values)
-    : table_(table), statement_(statement), connection_(&connection) {
-    stmt_ = connection.Acquire(table, statement);
+    : table_(table), connection_(&connection) {
+    stmt_ = connection.Acquire(table, statement, idle_);
     try {
         int index = 1;
         for (const QVariant& v : values)
@@ -183,7 +202,7 @@ TableRead::TableRead(Connection& connection, const QString& table, const QString
         if (first_ != SQLITE_ROW && first_ != SQLITE_DONE)
             Fail(ErrorText(sqlite3_db_handle(stmt_)));
     } catch (...) {
-        connection.Release(statement_, stmt_);
+        connection.Release(*idle_, stmt_);
         throw;
     }
 }
@@ -204,6 +223,14 @@ void TableRead::Bind(int index, const QVariant& v) {
         case QMetaType::Float:
             rc = sqlite3_bind_double(stmt_, index, v.toDouble());
             break;
+        case QMetaType::QString: {
+            // SQLite converts the text to the file's encoding as it takes its copy.
+            const auto* text = static_cast<const QString*>(v.constData());
+            rc = sqlite3_bind_text16(stmt_, index, text->utf16(),
+                                     static_cast<int>(text->size() * sizeof(char16_t)),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
         default: {
             const QByteArray text = v.toString().toUtf8();
             rc = sqlite3_bind_text(stmt_, index, text.constData(), static_cast<int>(text.size()),
@@ -216,13 +243,12 @@ void TableRead::Bind(int index, const QVariant& v) {
 }
 
 TableRead::TableRead(TableRead&& other) noexcept
-    : table_(std::move(other.table_)), statement_(std::move(other.statement_)),
-      connection_(other.connection_), stmt_(std::exchange(other.stmt_, nullptr)),
-      first_(other.first_) {}
+    : table_(std::move(other.table_)), connection_(other.connection_), idle_(other.idle_),
+      stmt_(std::exchange(other.stmt_, nullptr)), first_(other.first_) {}
 
 TableRead::~TableRead() {
     if (stmt_)
-        connection_->Release(statement_, stmt_);
+        connection_->Release(*idle_, stmt_);
 }
 
 void TableRead::Fail(const QString& text) const {
@@ -241,13 +267,16 @@ TableRead TableRead::All(Connection& connection, const QString& table, const QSt
                      {});
 }
 
+QString TableRead::FilteredText(const QString& table, const QStringList& columns,
+                                const QString& keyColumn) {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+        .arg(ColumnList(columns), QuoteName(table), QuoteName(keyColumn));
+}
+
 TableRead TableRead::Filtered(Connection& connection, const QString& table,
                               const QStringList& columns, const QString& keyColumn,
                               const QString& key) {
-    return TableRead(connection, table,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
-                         .arg(ColumnList(columns), QuoteName(table), QuoteName(keyColumn)),
-                     {key});
+    return TableRead(connection, table, FilteredText(table, columns, keyColumn), {key});
 }
 
 TableRead TableRead::Located(Connection& connection, const QString& table,

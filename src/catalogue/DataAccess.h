@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -38,11 +39,18 @@ public:
 private:
     friend class TableRead;
     friend class ReadTransaction;
-    sqlite3_stmt* Acquire(const QString& table, const QString& statement);
-    void Release(const QString& statement, sqlite3_stmt* stmt) noexcept;
-    void Execute(const char* statement) noexcept;
     void Follow();
     void Close() noexcept;
+    using Idle = std::vector<sqlite3_stmt*>;
+    // A prepared statement of the text, and the list it goes back to: the text is looked up once
+    // per read.
+    sqlite3_stmt* Acquire(const QString& table, const QString& statement, Idle*& idle);
+    void Release(Idle& idle, sqlite3_stmt* stmt) noexcept;
+    // Ends the open read transaction: committed, or rolled back after a failure or when the
+    // commit fails, so that no lock outlives it.
+    void EndTransaction(bool failed) noexcept;
+    // Runs BEGIN, COMMIT or ROLLBACK, each prepared once: whether it succeeded.
+    bool Control(int which) noexcept;
 
     ConnectionSettings settings_;
     QString connectionString_;
@@ -50,14 +58,16 @@ private:
     std::uint64_t generation_ = 0; // of the settings last taken, when following
     int busy_ = 0;                 // statements handed out and not yet released
     sqlite3* db_ = nullptr;
-    QHash<QString, std::vector<sqlite3_stmt*>> idle_;
+    std::unordered_map<QString, Idle> idle_; // node-based: an entry stays where it is
+    sqlite3_stmt* control_[3] = {};
     int transactionDepth_ = 0;
     bool inTransaction_ = false;
 };
 
 // Holds one read transaction over every read of the connection while it lives (nested guards
-// share the outermost one), so that a model load or a buffering run sees one state of the file
-// and SQLite takes its lock once. Never raises.
+// share the outermost one), so that a model load, a search or one action of a window sees one
+// state of the file and SQLite takes its lock once. The transaction begins at the first read;
+// the outermost guard ends it, rolling it back when it is left by an exception. Never raises.
 class ReadTransaction {
 public:
     explicit ReadTransaction(Connection& connection);
@@ -67,6 +77,7 @@ public:
 
 private:
     Connection& connection_;
+    int exceptions_; // in flight when the guard was made
 };
 
 // An SQL identifier in double quotes, for table and column names of the program's own.
@@ -87,6 +98,9 @@ public:
     static TableRead Filtered(Connection& connection, const QString& table,
                               const QStringList& columns, const QString& keyColumn,
                               const QString& key);
+    // The text of a Filtered read, for a caller that keeps it.
+    static QString FilteredText(const QString& table, const QStringList& columns,
+                                const QString& keyColumn);
     // The first row whose key column equals the key.
     static TableRead Located(Connection& connection, const QString& table,
                              const QStringList& columns, const QString& keyColumn,
@@ -131,8 +145,8 @@ private:
     [[noreturn]] void FailColumn(int column, const char* what) const;
 
     QString table_;
-    QString statement_;
     Connection* connection_ = nullptr;
+    Connection::Idle* idle_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     int first_ = -1; // the result of the step taken when the statement ran, until Next takes it
 };

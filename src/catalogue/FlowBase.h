@@ -63,6 +63,8 @@ public:
     static void SortTreeRecords(std::vector<FTreeRecord>& list);
     bool IsBuffered() const { return Buffered; }
     void FreeBuffer();
+    // For a read transaction (catalogue::ReadTransaction) over a run of loads.
+    catalogue::Connection& DatabaseConnection() { return Connection; }
 
 private:
     catalogue::Connection Connection;

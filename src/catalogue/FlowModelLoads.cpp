@@ -447,6 +447,7 @@ const TransducerTables& Transducer() {
 bool CFlowBase::LoadMeterModel(QString name, FlowTechData& data, FlowMeterRows& rows) {
     const MeterTables& t = Meter();
     catalogue::Connection& c = Connection;
+    catalogue::ReadTransaction transaction(c);
     LoadLocated(c, t.Models, name, data);
     // Threads and ImplosionProtection are read out of list order, and three tables only for
     // the connections and signals the model offers: a failure leaves exactly these read.
@@ -489,6 +490,7 @@ bool CFlowBase::LoadTransducerModel(QString name, FlowTransducerTechData& data,
                                     FlowTransducerRows& rows) {
     const TransducerTables& t = Transducer();
     catalogue::Connection& c = Connection;
+    catalogue::ReadTransaction transaction(c);
     LoadLocated(c, t.Transducers, name, data);
     if (data.Discrete)
         LoadFiltered(c, t.DiscreteSettings, name, rows.DiscreteSettings);

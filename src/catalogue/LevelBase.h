@@ -28,6 +28,8 @@ public:
     static void SortTreeRecords(std::vector<LTreeRecord>& list);
     bool IsBuffered() const { return Buffered; }
     void FreeBuffer();
+    // For a read transaction (catalogue::ReadTransaction) over the reads of one action.
+    catalogue::Connection& DatabaseConnection() { return Connection; }
 
 private:
     catalogue::Connection Connection;

@@ -19,6 +19,8 @@ public:
     bool LoadOrderingCodes(QString key, PermeatorOrderingCodesList& list);
     bool LoadSpecTemplates(QString key, PermeatorSpecTemplatesList& list);
     QString GetProducerFullName(QString producer);
+    // For a read transaction (catalogue::ReadTransaction) over the reads of one action.
+    catalogue::Connection& DatabaseConnection() { return Connection; }
 
 private:
     catalogue::Connection Connection;

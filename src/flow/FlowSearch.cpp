@@ -26,6 +26,8 @@ FlowSearchFit KeepFit(std::unique_ptr<CFlowMeter> meter) {
 
 FlowSearchResult SearchFlowMeters(CFlowBase& catalogue, const FlowInputData& input) {
     RefuseUnusableInput(input);
+    // Every read of the run sees one state of the file, and SQLite locks it once.
+    ::catalogue::ReadTransaction reads(catalogue.DatabaseConnection());
     FlowSearchResult result;
     std::vector<FTreeRecord> models;
     catalogue.GetTreeRecords(models);
@@ -46,6 +48,7 @@ FlowSearchResult SearchFlowMeters(CFlowBase& catalogue, const FlowInputData& inp
 }
 
 void BufferFlowModels(CFlowBase& catalogue) {
+    ::catalogue::ReadTransaction reads(catalogue.DatabaseConnection());
     std::vector<FTreeRecord> models;
     catalogue.GetTreeRecords(models);
     std::set<QString> transducers;

@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -234,6 +235,11 @@ QString CLEVEL::ReplacePlaceholder(const QString& text) const {
 
 bool CLEVEL::GetSpecText(QString tag, FormattedSpecRecord& first, FormattedSpecRecord& second,
                          std::int32_t& count) {
+    // The code, the description and the producers' names read one state of the catalogue.
+    catalogue::ReadTransaction reads(LevelBase->DatabaseConnection());
+    std::optional<catalogue::ReadTransaction> sealReads;
+    if (!PermeatorModel.isEmpty())
+        sealReads.emplace(PermeatorBase->DatabaseConnection());
     const QString designation = GetPositionDesignation(tag);
     GetOrderingCode();
     GetSpecDescription();

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace ordering {
@@ -48,57 +50,97 @@ void Empty(QStandardItemModel& model, const QStringList& captions) {
         SetHeader(model, captions);
 }
 
-QStandardItem* PositionItem(std::int32_t position) {
-    auto* item = new QStandardItem(QString::number(position));
-    item->setData(position, PositionRole);
-    item->setTextAlignment(Qt::AlignCenter);
+// Items are copied from made ones: a copy takes all its roles at once, where setting them one
+// by one grows the item's role list each time.
+using Prototype = std::unique_ptr<const QStandardItem>;
+
+template <class Setup> Prototype MakePrototype(Setup setup) {
+    auto item = std::make_unique<QStandardItem>();
+    item->setText(QStringLiteral(" ")); // a place for the copy's text
     item->setEditable(false);
+    setup(*item);
+    return item;
+}
+
+QStandardItem* Copy(const Prototype& prototype, const QString& text) {
+    QStandardItem* item = prototype->clone();
+    item->setText(text);
+    return item;
+}
+
+// The texts of a Position and of its heading: few Positions recur on every refill, so each text
+// is made once.
+struct PositionTexts {
+    QString Number;
+    QString Heading;
+};
+
+const PositionTexts& TextsOf(std::int32_t position) {
+    thread_local std::map<std::int32_t, PositionTexts> made;
+    auto found = made.find(position);
+    if (found == made.end()) {
+        const QString number = QString::number(position);
+        found = made.emplace(position, PositionTexts{number, QStringLiteral("Позиция: ") + number})
+                    .first;
+    }
+    return found->second;
+}
+
+QStandardItem* PositionItem(std::int32_t position) {
+    static const Prototype prototype = MakePrototype([](QStandardItem& item) {
+        item.setData(0, PositionRole);
+        item.setTextAlignment(Qt::AlignCenter);
+    });
+    QStandardItem* item = Copy(prototype, TextsOf(position).Number);
+    item->setData(position, PositionRole);
     return item;
 }
 
 // A group's heading, as the grouped grid heads a group: the column and the group's value.
 QStandardItem* HeadingItem(std::int32_t position) {
-    static const QFont bold = [] {
-        QFont font;
-        font.setBold(true);
-        return font;
-    }();
-    auto* item = new QStandardItem(QStringLiteral("Позиция: %1").arg(position));
+    static const Prototype prototype = MakePrototype([](QStandardItem& item) {
+        QFont bold;
+        bold.setBold(true);
+        item.setData(0, PositionRole);
+        item.setFont(bold);
+    });
+    QStandardItem* item = Copy(prototype, TextsOf(position).Heading);
     item->setData(position, PositionRole);
-    item->setEditable(false);
-    item->setFont(bold);
     return item;
 }
 
 QStandardItem* TextItem(const QString& text, bool centred) {
-    auto* item = new QStandardItem(text);
-    item->setEditable(false);
-    if (centred)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
+    static const Prototype plain = MakePrototype([](QStandardItem&) {});
+    static const Prototype centre =
+        MakePrototype([](QStandardItem& item) { item.setTextAlignment(Qt::AlignCenter); });
+    return Copy(centred ? centre : plain, text);
 }
 
 // Rows come ordered by Position; within a Position they are shown in the order of the sort text,
 // as the grid's sorted column orders them.
 template <class Row, class SortText, class Cells>
-void FillGrouped(QStandardItemModel& model, std::vector<Row> rows, SortText sortText,
+void FillGrouped(QStandardItemModel& model, const std::vector<Row>& rows, SortText sortText,
                  Cells cells) {
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        if (a.Position != b.Position)
-            return a.Position < b.Position;
-        return CompareCells(sortText(a), sortText(b)) < 0;
+    std::vector<const Row*> sorted;
+    sorted.reserve(rows.size());
+    for (const Row& row : rows)
+        sorted.push_back(&row);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Row* a, const Row* b) {
+        if (a->Position != b->Position)
+            return a->Position < b->Position;
+        return CompareCells(sortText(*a), sortText(*b)) < 0;
     });
-    QStandardItem* root = model.invisibleRootItem();
-    QStandardItem* heading = nullptr;
-    for (const Row& row : rows) {
-        if (!heading || heading->data(PositionRole).toInt() != row.Position) {
-            heading = HeadingItem(row.Position);
-            root->appendRow(heading);
-        }
+    // The groups are filled before they join the model, which then tells its views once.
+    QList<QStandardItem*> headings;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const Row& row = *sorted[i];
+        if (i == 0 || row.Position != sorted[i - 1]->Position)
+            headings.append(HeadingItem(row.Position));
         QList<QStandardItem*> items{PositionItem(row.Position)};
         cells(row, items);
-        heading->appendRow(items);
+        headings.back()->appendRow(items);
     }
+    model.invisibleRootItem()->appendRows(headings);
 }
 
 // A cell that is a number as a whole, with either decimal separator.

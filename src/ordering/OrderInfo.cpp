@@ -35,12 +35,14 @@ QString QuoteName(const QString& name) {
 } // namespace
 
 QStringList ReadModelNames(OrderQueries& connection, const OrderCategory& category) {
-    const QString column = QuoteName(category.ModelColumn);
+    const QString& statement = connection.StatementOf(
+        OrderQueries::Kind::ModelNames, {category.ModelColumn, category.ModelsTableName}, [&] {
+            return QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 ASC")
+                .arg(QuoteName(category.ModelColumn), QuoteName(category.ModelsTableName));
+        });
     QStringList names;
-    connection.Read(category.ModelsTableName,
-                    QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 ASC")
-                        .arg(column, QuoteName(category.ModelsTableName)),
-                    {}, [&](const catalogue::TableRead& row) { names.append(OrderQueries::Text(row, 0)); });
+    connection.Read(category.ModelsTableName, statement, {},
+                    [&](const catalogue::TableRead& row) { names.append(OrderQueries::Text(row, 0)); });
     return names;
 }
 
@@ -50,11 +52,15 @@ namespace {
 bool ReadModelCell(OrderQueries& connection, const OrderCategory& category, const QString& model,
                    const QString& column, QString& cell) {
     bool found = false;
-    connection.Read(category.ModelsTableName,
-                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
-                        .arg(QuoteName(column), QuoteName(category.ModelsTableName),
-                             QuoteName(category.ModelColumn)),
-                    {model}, [&](const catalogue::TableRead& row) {
+    const QString& statement = connection.StatementOf(
+        OrderQueries::Kind::ModelCell, {column, category.ModelsTableName, category.ModelColumn},
+        [&] {
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+                .arg(QuoteName(column), QuoteName(category.ModelsTableName),
+                     QuoteName(category.ModelColumn));
+        });
+    connection.Read(category.ModelsTableName, statement, {model},
+                    [&](const catalogue::TableRead& row) {
                         cell = OrderQueries::Text(row, 0);
                         found = true;
                     });
@@ -73,12 +79,15 @@ std::vector<OptionRow> ReadOptions(OrderQueries& connection, const OrderCategory
                                    const QString& key) {
     // Rule rows differ in their criteria only; each option of a Position is listed once.
     std::vector<OptionRow> rows;
-    connection.Read(category.CodesTableName,
-                    QStringLiteral("SELECT `Position`, `Value`, `Comment` FROM %1 WHERE %2 = ? "
-                                   "GROUP BY %2, `Position`, `Value`, `Comment` "
-                                   "ORDER BY `Position`, `Value`")
-                        .arg(QuoteName(category.CodesTableName), QuoteName(category.CodesKeyColumn)),
-                    {key}, [&](const catalogue::TableRead& row) {
+    const QString& statement = connection.StatementOf(
+        OrderQueries::Kind::Options, {category.CodesTableName, category.CodesKeyColumn}, [&] {
+            return QStringLiteral("SELECT `Position`, `Value`, `Comment` FROM %1 WHERE %2 = ? "
+                                  "GROUP BY %2, `Position`, `Value`, `Comment` "
+                                  "ORDER BY `Position`, `Value`")
+                .arg(QuoteName(category.CodesTableName), QuoteName(category.CodesKeyColumn));
+        });
+    connection.Read(category.CodesTableName, statement, {key},
+                    [&](const catalogue::TableRead& row) {
                         rows.push_back({OrderQueries::Integer(row, 0), OrderQueries::Text(row, 1),
                                         OrderQueries::Text(row, 2)});
                     });
@@ -88,12 +97,16 @@ std::vector<OptionRow> ReadOptions(OrderQueries& connection, const OrderCategory
 std::vector<ParameterRow> ReadParameters(OrderQueries& connection, const OrderCategory& category,
                                          const QString& key) {
     std::vector<ParameterRow> rows;
-    connection.Read(category.SpecTableName,
-                    QStringLiteral("SELECT `Position`, %3 FROM %1 WHERE %2 = ? "
-                                   "GROUP BY %2, `Position`, %3 ORDER BY `Position`, %3")
-                        .arg(QuoteName(category.SpecTableName), QuoteName(category.SpecKeyColumn),
-                             QuoteName(category.SpecValueColumn)),
-                    {key}, [&](const catalogue::TableRead& row) {
+    const QString& statement = connection.StatementOf(
+        OrderQueries::Kind::Parameters,
+        {category.SpecTableName, category.SpecKeyColumn, category.SpecValueColumn}, [&] {
+            return QStringLiteral("SELECT `Position`, %3 FROM %1 WHERE %2 = ? "
+                                  "GROUP BY %2, `Position`, %3 ORDER BY `Position`, %3")
+                .arg(QuoteName(category.SpecTableName), QuoteName(category.SpecKeyColumn),
+                     QuoteName(category.SpecValueColumn));
+        });
+    connection.Read(category.SpecTableName, statement, {key},
+                    [&](const catalogue::TableRead& row) {
                         rows.push_back({OrderQueries::Integer(row, 0), OrderQueries::Text(row, 1)});
                     });
     return rows;
@@ -112,11 +125,14 @@ std::vector<CriteriaRow> ReadCriteria(OrderQueries& connection, const CriteriaRe
         return list.join(QStringLiteral(", "));
     }();
     std::vector<CriteriaRow> rows;
+    const QString& statement = connection.StatementOf(
+        OrderQueries::Kind::Criteria, {request.Table, request.KeyColumn, request.ValueColumn}, [&] {
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND `Position` = ?")
+                .arg(columns, QuoteName(request.Table), QuoteName(request.KeyColumn),
+                     QuoteName(request.ValueColumn));
+        });
     connection.Read(
-        request.Table,
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND `Position` = ?")
-            .arg(columns, QuoteName(request.Table),
-                 QuoteName(request.KeyColumn), QuoteName(request.ValueColumn)),
+        request.Table, statement,
         {request.KeyValue, request.Value, request.Position}, [&](const catalogue::TableRead& row) {
             CriteriaRow cells;
             for (int i = 0; i < CriteriaColumnCount; ++i)

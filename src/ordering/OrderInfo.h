@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,8 +43,31 @@ public:
         return row.Integer(column);
     }
 
+    // For a read transaction (catalogue::ReadTransaction) over the reads of one action.
+    catalogue::Connection& DatabaseConnection() { return connection_; }
+
+    // The reads, each with the text of its statement kept.
+    enum class Kind { ModelNames, ModelCell, Options, Parameters, Criteria, Count };
+    // The statement of a read over these table and column names; it is built again only when
+    // they change, as a window asks the same read over the same names again and again.
+    template <class Build>
+    const QString& StatementOf(Kind kind, std::initializer_list<QString> names, Build build) {
+        Built& built = built_[static_cast<std::size_t>(kind)];
+        if (!std::equal(names.begin(), names.end(), built.names.begin(), built.names.end())) {
+            built.text = build();
+            built.names.assign(names.begin(), names.end());
+        }
+        return built.text;
+    }
+
 private:
+    struct Built {
+        std::vector<QString> names;
+        QString text;
+    };
+
     catalogue::Connection connection_;
+    std::array<Built, static_cast<std::size_t>(Kind::Count)> built_;
 };
 
 // One ordering-code option of a model as the catalogue lists it (every rule row carrying it

@@ -5,6 +5,8 @@
 #include "platform/NumberRules.h"
 #include "platform/Numbers.h"
 
+#include <optional>
+
 namespace {
 
 using ordering::NumberKind;
@@ -207,6 +209,11 @@ QString CPressure::ScaleText() const {
 
 bool CPressure::GetSpecText(QString tag, FormattedSpecRecord& first, FormattedSpecRecord& second,
                             std::int32_t& count) {
+    // The code, the description and the producers' names read one state of the catalogue.
+    catalogue::ReadTransaction reads(PressureBase->DatabaseConnection());
+    std::optional<catalogue::ReadTransaction> sealReads;
+    if (!PermeatorModel.isEmpty())
+        sealReads.emplace(PermeatorBase->DatabaseConnection());
     const QString designation = GetPositionDesignation(tag);
     GetOrderingCode();
     GetSpecDescription();

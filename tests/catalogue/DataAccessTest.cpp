@@ -9,8 +9,11 @@
 #include "platform/Exceptions.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -175,6 +178,155 @@ TEST(CatalogueDataAccess, QuotedIdentifiersAndReadOnlyConnection) {
     EXPECT_THROW(catalogue::TableRead::Statement(connection, QStringLiteral("T"),
                                                  QStringLiteral("DELETE FROM \"T\"")),
                  platform::EDatabaseError);
+}
+
+// Another connection that writes to the catalogue: while it holds its exclusive lock no reader
+// gets in, and it gets the lock only while no reader holds the file.
+class Writer {
+public:
+    explicit Writer(const QString& file) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        db.open();
+    }
+    ~Writer() {
+        QSqlDatabase::database(kName).close();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    bool Lock() { return QSqlQuery(QSqlDatabase::database(kName)).exec("BEGIN EXCLUSIVE"); }
+    void Unlock() { QSqlQuery(QSqlDatabase::database(kName)).exec("ROLLBACK"); }
+
+private:
+    static inline const QString kName = QStringLiteral("writer");
+};
+
+struct Readers {
+    CFlowBase flow;
+    CPressureBase pressure;
+    CLevelBase level;
+};
+
+struct LockedRead {
+    const char* name;
+    const char* table;
+    std::function<void(Readers&)> read;
+};
+
+void PrintTo(const LockedRead& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The sample catalogue in the fixture's file, with its first flow meter and transducer.
+struct SampleCopy {
+    CatalogueFixture fixture;
+    SampleCopy() {
+        QFile::copy(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE), fixture.DatabaseFile());
+        QFile(fixture.DatabaseFile())
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+};
+
+using platform::EDatabaseError;
+
+const QString kMeter = QStringLiteral("VFX 40-W");
+
+class LockedCatalogue : public ::testing::TestWithParam<LockedRead> {};
+
+// A writer's lock gives the data-access error naming the table, once; the read leaves no
+// transaction behind, so the same objects read again once the lock is gone, and then leave the
+// file free for the writer.
+TEST_P(LockedCatalogue, FailsNamingTheTableAndReadsOnceTheLockIsGone) {
+    SampleCopy sample;
+    Readers readers;
+    Writer writer(sample.fixture.DatabaseFile());
+    GetParam().read(readers); // the connections are open
+    ASSERT_TRUE(writer.Lock());
+    int errors = 0;
+    try {
+        GetParam().read(readers);
+    } catch (const EDatabaseError& e) {
+        ++errors;
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8(GetParam().table))) << e.what();
+    }
+    EXPECT_EQ(errors, 1);
+    writer.Unlock();
+    EXPECT_NO_THROW(GetParam().read(readers));
+    EXPECT_TRUE(writer.Lock());
+    writer.Unlock();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, LockedCatalogue,
+    ::testing::Values(
+        LockedRead{"FlowMeter", "FlowModels",
+                   [](Readers& r) {
+                       FlowTechData data;
+                       FlowMeterRows rows;
+                       r.flow.LoadMeterModel(kMeter, data, rows);
+                       if (rows.DNList.empty())
+                           throw std::logic_error("the sample meter has no sizes");
+                   }},
+        LockedRead{"FlowTransducer", "FlowTransducers",
+                   [](Readers& r) {
+                       FlowTransducerTechData data;
+                       FlowTransducerRows rows;
+                       r.flow.LoadTransducerModel(QStringLiteral("MassTrans 7"), data, rows);
+                   }},
+        LockedRead{"PressureAction", "PressureProducers",
+                   [](Readers& r) {
+                       catalogue::ReadTransaction reads(r.pressure.DatabaseConnection());
+                       platform::StringList producers;
+                       r.pressure.GetProducers(producers);
+                       std::vector<PTreeRecord> tree;
+                       r.pressure.GetTreeRecords(tree);
+                   }},
+        LockedRead{"LevelTemplates", "LevelModels__SpecTemplates", [](Readers& r) {
+                       catalogue::ReadTransaction reads(r.level.DatabaseConnection());
+                       LevelSpecTemplatesList list;
+                       r.level.LoadSpecTemplates(QStringLiteral("K"), list);
+                       r.level.GetProducerFullName(QStringLiteral("P"));
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A transaction holds the file for all its reads, nested loads included; a failed read inside
+// it can be caught and the reads go on once the lock is gone; only the outermost guard lets the
+// file go.
+TEST(ReadTransactions, NestedLoadsShareTheOuterTransaction) {
+    SampleCopy sample;
+    CFlowBase base;
+    Writer writer(sample.fixture.DatabaseFile());
+    {
+        catalogue::ReadTransaction outer(base.DatabaseConnection());
+        FlowTechData data;
+        FlowMeterRows rows;
+        ASSERT_TRUE(writer.Lock());
+        EXPECT_THROW(base.LoadMeterModel(kMeter, data, rows), EDatabaseError);
+        writer.Unlock();
+        EXPECT_NO_THROW(base.LoadMeterModel(kMeter, data, rows));
+        EXPECT_FALSE(rows.DNList.empty());
+        EXPECT_FALSE(writer.Lock());
+    }
+    EXPECT_TRUE(writer.Lock());
+    writer.Unlock();
+}
+
+// A load that fails after reading some tables rolls its transaction back: the file is free.
+TEST(ReadTransactions, FailureHalfwayLeavesNoTransactionOpen) {
+    SampleCopy sample;
+    {
+        Writer writer(sample.fixture.DatabaseFile());
+        ASSERT_TRUE(QSqlQuery(QSqlDatabase::database(QStringLiteral("writer")))
+                        .exec(QStringLiteral("DROP TABLE \"FlowModels__Types\"")));
+    }
+    CFlowBase base;
+    FlowTechData data;
+    FlowMeterRows rows;
+    EXPECT_THROW(base.LoadMeterModel(kMeter, data, rows), EDatabaseError);
+    EXPECT_FALSE(rows.DNList.empty());
+    Writer writer(sample.fixture.DatabaseFile());
+    EXPECT_TRUE(writer.Lock());
+    writer.Unlock();
 }
 
 } // namespace

@@ -387,6 +387,21 @@ TEST(OrderGrids, GroupByPositionAndTellHeadingsByTheirPlace) {
     EXPECT_EQ(CellText(model.index(2, 0, second), 2), "Яблоко");
     EXPECT_EQ(PositionOf(model.index(2, 2, second)), 2);
     EXPECT_EQ(KindOf(QModelIndex()), RowKind::None);
+    // Every item is read-only; headings are bold, positions and options centred, each item
+    // with its own text and position.
+    const QStandardItem* heading = model.itemFromIndex(second);
+    EXPECT_EQ(heading->text(), "Позиция: 2");
+    EXPECT_TRUE(heading->font().bold());
+    EXPECT_FALSE(heading->isEditable());
+    const QStandardItem* child = heading->child(2, 0);
+    EXPECT_EQ(child->text(), "2");
+    EXPECT_EQ(child->data(PositionRole).toInt(), 2);
+    EXPECT_EQ(child->textAlignment(), Qt::AlignCenter);
+    EXPECT_FALSE(child->font().bold());
+    EXPECT_EQ(heading->child(2, 1)->textAlignment(), Qt::AlignCenter);
+    EXPECT_NE(heading->child(2, 2)->textAlignment(), Qt::AlignCenter);
+    for (int column = 0; column < 3; ++column)
+        EXPECT_FALSE(heading->child(0, column)->isEditable());
 
     FillParametersModel(model, {{3, "Б"}, {3, "А"}});
     EXPECT_EQ(model.columnCount(), 2);

@@ -47,6 +47,7 @@ void TOptionUse::ShowCriteria(const QString& table, const QString& keyColumn,
     ShownValue = value;
     // The rows of the previous call go first, so that a failed read shows none.
     ordering::FillCriteriaModel(*CriteriaSource, {});
+    catalogue::ReadTransaction reads(CriteriaQuery.DatabaseConnection());
     ordering::FillCriteriaModel(
         *CriteriaSource,
         ordering::ReadCriteria(CriteriaQuery,

@@ -334,6 +334,7 @@ void TOrder::ComboCategoryChange() {
         ordering::FillOptionsModel(*OptionsSource, {});
         if (!DbConnection)
             return;
+        catalogue::ReadTransaction reads(DbConnection->DatabaseConnection());
         ComboModel->addItems(ordering::ReadModelNames(*DbConnection, Names));
         ComboModel->setCurrentIndex(-1);
         ClearSelection();
@@ -349,6 +350,9 @@ void TOrder::ComboModelChange() {
         ordering::FillOptionsModel(*OptionsSource, {});
         if (!DbConnection)
             return;
+        // The key, options and parameters of the model read one state of the catalogue; a
+        // failure ends the transaction before the message shows.
+        catalogue::ReadTransaction reads(DbConnection->DatabaseConnection());
         // A model that is no longer listed gets no key, so no other model's rows are shown.
         if (ordering::ReadModelKey(*DbConnection, Names, CurrentModel, ModelKey)) {
             ordering::FillOptionsModel(*OptionsSource,
