@@ -3,8 +3,9 @@
 #include <QCollator>
 #include <QFont>
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <map>
 #include <memory>
 #include <optional>
@@ -143,13 +144,34 @@ void FillGrouped(QStandardItemModel& model, const std::vector<Row>& rows, SortTe
     model.invisibleRootItem()->appendRows(headings);
 }
 
-// A cell that is a number as a whole, with either decimal separator.
-std::optional<double> CellNumber(const QString& cell) {
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?\d+([.,]\d+)?\s*$)"));
-    if (!number.match(cell).hasMatch())
+// A cell that is a number as a whole, with either decimal separator. Sorting asks this of every
+// comparison, so it reads the characters itself instead of matching a pattern.
+std::optional<double> CellNumber(QStringView cell) {
+    cell = cell.trimmed();
+    std::array<char, 64> text{};
+    if (cell.isEmpty() || cell.size() >= qsizetype(text.size()))
         return std::nullopt;
-    return QLocale::c().toDouble(
-        QString(cell).replace(QLatin1Char(','), QLatin1Char('.')).trimmed());
+    qsizetype i = 0, digits = 0, fraction = -1;
+    if (cell[0] == u'+' || cell[0] == u'-')
+        text[i] = char(cell[0].unicode()), ++i;
+    for (; i < cell.size(); ++i) {
+        const char16_t c = cell[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            text[i] = char(c);
+            ++digits;
+        } else if ((c == u'.' || c == u',') && fraction < 0 && digits > 0) {
+            text[i] = '.';
+            fraction = digits;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || fraction == digits)
+        return std::nullopt;
+    double value = 0;
+    const char* first = text[0] == '+' ? text.data() + 1 : text.data();
+    std::from_chars(first, text.data() + cell.size(), value);
+    return value;
 }
 
 } // namespace
