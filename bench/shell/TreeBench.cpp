@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/StringList.h"
 #include "platform/System.h"
+#include "shell/ConnectionFiles.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
 
@@ -30,10 +31,10 @@ struct Catalogue {
         if (!RSettings)
             RSettings = new CRSettings;
         RSettings->SetBasePath(QString::fromUtf8(kFiles[which]));
-        TemperatureBase = new CTemperatureBase;
-        PressureBase = new CPressureBase;
-        LevelBase = new CLevelBase;
-        FlowBase = new CFlowBase;
+        TemperatureBase = new CTemperatureBase(CatalogueSettingsSource());
+        PressureBase = new CPressureBase(CatalogueSettingsSource());
+        LevelBase = new CLevelBase(CatalogueSettingsSource());
+        FlowBase = new CFlowBase(CatalogueSettingsSource());
     }
     ~Catalogue() {
         delete TemperatureBase;

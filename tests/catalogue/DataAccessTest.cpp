@@ -72,47 +72,47 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Fault::MissingFile, Fault::NotSqlite, Fault::MissingTable),
         ::testing::Values(FailingRead{"TreeRecords", "TemperatureSensors",
                                       [] {
-                                          CTemperatureBase b;
+                                          CTemperatureBase b{CatalogueSettingsSource()};
                                           std::vector<TTreeRecord> l;
                                           b.GetTreeRecords(l);
                                       }},
                           FailingRead{"CountModels", "TemperatureSensors",
                                       [] {
-                                          CTemperatureBase b;
+                                          CTemperatureBase b{CatalogueSettingsSource()};
                                           b.CountModels();
                                       }},
                           FailingRead{"DifferingFields", "TemperatureSensors",
                                       [] {
-                                          CTemperatureBase b;
+                                          CTemperatureBase b{CatalogueSettingsSource()};
                                           platform::StringList models, fields;
                                           b.GetDifferingFields(models, fields);
                                       }},
                           FailingRead{"ThermowellCodes", "TemperatureThermowells__OrderingCodes",
                                       [] {
-                                          CTemperatureBase b;
+                                          CTemperatureBase b{CatalogueSettingsSource()};
                                           TemperatureOrderingCodesList l;
                                           b.LoadOrderingCodes(QStringLiteral("K"), 2, l);
                                       }},
                           FailingRead{"PressureProducers", "PressureProducers",
                                       [] {
-                                          CPressureBase b;
+                                          CPressureBase b{CatalogueSettingsSource()};
                                           platform::StringList l;
                                           b.GetProducers(l);
                                       }},
                           FailingRead{"SealFullName", "PermeatorProducers",
                                       [] {
-                                          CPermeatorBase b;
+                                          CPermeatorBase b{CatalogueSettingsSource()};
                                           b.GetProducerFullName(QStringLiteral("X"));
                                       }},
                           FailingRead{"LevelTemplates", "LevelModels__SpecTemplates",
                                       [] {
-                                          CLevelBase b;
+                                          CLevelBase b{CatalogueSettingsSource()};
                                           LevelSpecTemplatesList l;
                                           b.LoadSpecTemplates(QStringLiteral("K"), l);
                                       }},
                           FailingRead{"FlowTree", "FlowModels",
                                       [] {
-                                          CFlowBase b;
+                                          CFlowBase b{CatalogueSettingsSource()};
                                           std::vector<FTreeRecord> l;
                                           b.GetTreeRecords(l);
                                       }})),
@@ -133,7 +133,7 @@ TEST(CatalogueDataAccess, ValueThatIsNoIntegerFailsAfterEarlierRows) {
         "('S', 'two');"
         "INSERT INTO \"Permeators__OrderingCodes\" (\"PermeatorModel\", \"Position\") VALUES "
         "('S', 3);"));
-    CPermeatorBase base;
+    CPermeatorBase base{CatalogueSettingsSource()};
     PermeatorOrderingCodesList list;
     EXPECT_THROW(base.LoadOrderingCodes(QStringLiteral("S"), list), platform::EDatabaseError);
     ASSERT_EQ(list.size(), 1u);
@@ -146,13 +146,13 @@ TEST(CatalogueDataAccess, MissingColumnIsAnErrorNotItsOwnName) {
     CatalogueFixture fixture;
     fixture.Build(QStringLiteral("CREATE TABLE \"PressureProducers\" (\"Producer\" TEXT);"
                                  "INSERT INTO \"PressureProducers\" VALUES ('A');"));
-    CPressureBase base;
+    CPressureBase base{CatalogueSettingsSource()};
     EXPECT_THROW(base.GetProducerFullName(QStringLiteral("A")), platform::EDatabaseError);
 }
 
 TEST(CatalogueDataAccess, ObjectReadsTheFileOnceItExists) {
     CatalogueFixture fixture;
-    CPressureBase base;
+    CPressureBase base{CatalogueSettingsSource()};
     platform::StringList list;
     EXPECT_THROW(base.GetProducers(list), platform::EDatabaseError);
     fixture.Build(QStringLiteral("CREATE TABLE \"PressureProducers\" (\"Producer\" TEXT, "
