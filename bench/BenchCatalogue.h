@@ -13,13 +13,25 @@ namespace bench {
 // 0: the sample catalogue, 1: the ten-fold synthetic one.
 inline const char* const kFiles[] = {DRAVONEL_SAMPLE_CATALOGUE, DRAVONEL_X10_CATALOGUE};
 
-// The catalogue objects made next read this catalogue.
-inline void UseCatalogue(int which) {
-    catalogue::SetConnectionSettingsSource([which] {
+inline int& ChosenCatalogue() {
+    static int which = 0;
+    return which;
+}
+
+// The settings the benchmarks' catalogue objects follow: the catalogue chosen last.
+inline catalogue::ConnectionSettingsSource& CatalogueSource() {
+    static catalogue::ConnectionSettingsSource source([] {
         catalogue::ConnectionSettings settings;
-        settings.BasePath = QString::fromUtf8(kFiles[which]);
+        settings.BasePath = QString::fromUtf8(kFiles[ChosenCatalogue()]);
         return settings;
     });
+    return source;
+}
+
+// The catalogue objects over CatalogueSource() read this catalogue from now.
+inline void UseCatalogue(int which) {
+    ChosenCatalogue() = which;
+    CatalogueSource().Changed();
 }
 
 inline void PerModel(benchmark::State& state, std::int64_t models) {

@@ -43,7 +43,7 @@ QStringList Column(int which, const QString& statement) {
 
 template <class Base, class Record> void TreeRecords(benchmark::State& state) {
     UseCatalogue(static_cast<int>(state.range(0)));
-    Base base;
+    Base base(bench::CatalogueSource());
     std::size_t count = 0;
     for (auto _ : state) {
         std::vector<Record> list;
@@ -85,7 +85,7 @@ void BareSelect(benchmark::State& state, const char* table, const char* model,
 
 template <class Base> void Producers(benchmark::State& state) {
     UseCatalogue(static_cast<int>(state.range(0)));
-    Base base;
+    Base base(bench::CatalogueSource());
     for (auto _ : state) {
         platform::StringList list;
         list.SetSorted(true);
@@ -100,7 +100,7 @@ void RuleTables(benchmark::State& state, const char* keys, Kind... kinds) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
     const QStringList modelKeys = Column(which, QString::fromUtf8(keys));
-    Base base;
+    Base base(bench::CatalogueSource());
     for (auto _ : state) {
         for (const QString& key : modelKeys) {
             CodeList codes;

@@ -162,7 +162,7 @@ bool Opens(const Statement& s, const Statement& main, const std::vector<bool>& m
 void Load(benchmark::State& state, const Kind* kind) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
-    auto base = std::make_unique<CFlowBase>();
+    auto base = std::make_unique<CFlowBase>(bench::CatalogueSource());
     const QStringList names = Names(which, kind->table, kind->key);
     for (auto _ : state) {
         for (const QString& name : names) {
@@ -186,7 +186,7 @@ void Load(benchmark::State& state, const Kind* kind) {
 void BareRead(benchmark::State& state, const Kind* kind) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
-    catalogue::Connection connection;
+    catalogue::Connection connection(bench::CatalogueSource());
     const std::vector<Statement> statements = Statements(which, *kind->tables, kind->key);
     const QStringList names = Names(which, kind->table, kind->key);
     for (auto _ : state) {
@@ -292,7 +292,7 @@ void RawSqlite(benchmark::State& state, const Kind* kind) {
 void BufferedLookup(benchmark::State& state, const Kind* kind) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
-    auto base = std::make_unique<CFlowBase>();
+    auto base = std::make_unique<CFlowBase>(bench::CatalogueSource());
     const QStringList names = Names(which, kind->table, kind->key);
     for (const QString& name : names) {
         if (kind == &kMeters) {
@@ -367,7 +367,7 @@ std::vector<std::unique_ptr<CFlowMeter>> LoadedMeters(int which, CFlowBase* base
 void Chain(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
-    auto base = std::make_unique<CFlowBase>();
+    auto base = std::make_unique<CFlowBase>(bench::CatalogueSource());
     auto meters = LoadedMeters(which, base.get());
     for (auto _ : state) {
         for (auto& meter : meters) {
@@ -383,7 +383,7 @@ void Chain(benchmark::State& state) {
 void Compose(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
-    auto base = std::make_unique<CFlowBase>();
+    auto base = std::make_unique<CFlowBase>(bench::CatalogueSource());
     auto meters = LoadedMeters(which, base.get());
     for (auto _ : state) {
         for (auto& meter : meters) {
@@ -464,7 +464,7 @@ FlowInputData SearchPoint() {
 void Search(benchmark::State& state, bool buffered) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
-    auto base = std::make_unique<CFlowBase>();
+    auto base = std::make_unique<CFlowBase>(bench::CatalogueSource());
     if (buffered)
         BufferFlowModels(*base);
     std::size_t models = 0;
@@ -488,7 +488,7 @@ struct SearchReads {
 
 SearchReads ReadsOfSearch(int which) {
     UseCatalogue(which);
-    CFlowBase base;
+    CFlowBase base(bench::CatalogueSource());
     SearchReads reads;
     const FlowSearchResult result = SearchFlowMeters(base, SearchPoint());
     std::vector<FTreeRecord> tree;

@@ -77,9 +77,9 @@ Models ReadModels(int which) {
 
 // The three catalogue objects, installed where the model objects look for them.
 struct Bases {
-    CPressureBase pressure;
-    CPermeatorBase seal;
-    CLevelBase level;
+    CPressureBase pressure{bench::CatalogueSource()};
+    CPermeatorBase seal{bench::CatalogueSource()};
+    CLevelBase level{bench::CatalogueSource()};
     Bases() {
         PressureBase = &pressure;
         PermeatorBase = &seal;

@@ -34,11 +34,10 @@ struct Catalogue {
             RSettings = new CRSettings;
         RSettings->SetBasePath(QString::fromUtf8(kFiles[which]));
         // The catalogue objects read the path the settings hold, as the program's do.
-        InstallCatalogueSettingsSource();
-        TemperatureBase = new CTemperatureBase;
-        PressureBase = new CPressureBase;
-        LevelBase = new CLevelBase;
-        FlowBase = new CFlowBase;
+        TemperatureBase = new CTemperatureBase(CatalogueSettingsSource());
+        PressureBase = new CPressureBase(CatalogueSettingsSource());
+        LevelBase = new CLevelBase(CatalogueSettingsSource());
+        FlowBase = new CFlowBase(CatalogueSettingsSource());
     }
     ~Catalogue() {
         delete TemperatureBase;

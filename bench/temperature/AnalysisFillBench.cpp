@@ -43,7 +43,7 @@ void FillModels(catalogue::Connection& connection, Fill& fill) {
 
 void BM_FillInformationModels(benchmark::State& state) {
     bench::UseCatalogue(int(state.range(0)));
-    catalogue::Connection connection(catalogue::CurrentConnectionSettings());
+    catalogue::Connection connection(bench::CatalogueSource().Current());
     std::int64_t rows = 0;
     for (auto _ : state) {
         Fill fill;

@@ -69,7 +69,7 @@ void LoadRules(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
     const std::vector<Sensor> sensors = ReadSensors(which);
-    CTemperatureBase base;
+    CTemperatureBase base(bench::CatalogueSource());
     for (auto _ : state) {
         for (const Sensor& s : sensors) {
             catalogue::ReadTransaction reads(base.DatabaseConnection());
@@ -90,7 +90,7 @@ void Compose(benchmark::State& state) {
     UseCatalogue(which);
     std::vector<Sensor> sensors = ReadSensors(which);
     {
-        CTemperatureBase base;
+        CTemperatureBase base(bench::CatalogueSource());
         for (Sensor& s : sensors) {
             base.LoadOrderingCodes(s.key, CTemperatureBase::SensorOrderingCodes, s.codes);
             base.LoadSpecTemplates(s.key, CTemperatureBase::SensorSpecTemplates, s.templates);
@@ -222,7 +222,7 @@ std::vector<QString> TransducerNames(int which) {
 void CheckCandidates(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
-    CTemperatureBase base;
+    CTemperatureBase base(bench::CatalogueSource());
     std::vector<std::unique_ptr<CTemperatureThermowell>> wells;
     for (const QString& name : ThermowellNames(which)) {
         wells.push_back(std::make_unique<CTemperatureThermowell>());

@@ -5,17 +5,17 @@
 #include "temperature/windows/AnalysisWindow.h"
 #include "temperature/windows/DialogSearch.h"
 
-void InstallApplicationWindows(TForm1& form) {
-    form.InstallCommand(TForm1::Command::TemperatureSearch, [&form] {
+void InstallApplicationWindows(TForm1& form, const TemperatureWindowServices& services) {
+    form.InstallCommand(TForm1::Command::TemperatureSearch, [&form, &services] {
         try {
-            RunTemperatureDialog(&form);
+            RunTemperatureDialog(services, &form);
         } catch (...) {
             platform::ShowCurrentException();
         }
     });
-    form.InstallChildWindow(AnalysisWindowKind, [&form]() -> QWidget* {
+    form.InstallChildWindow(AnalysisWindowKind, [&form, &services]() -> QWidget* {
         try {
-            auto* window = new TTAnalysisFrm(&form);
+            auto* window = new TTAnalysisFrm(services, &form);
             window->IsMdiChild = true;
             TAnalysisFrm = window;
             QObject::connect(&form, &TForm1::TemperatureBranchClicked, window,

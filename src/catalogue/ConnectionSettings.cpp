@@ -1,16 +1,6 @@
 #include "catalogue/ConnectionSettings.h"
 
-#include <utility>
-
 namespace catalogue {
-
-namespace {
-ConnectionSettingsSource& Source() {
-    static ConnectionSettingsSource source;
-    return source;
-}
-std::uint64_t generation = 0;
-} // namespace
 
 QString ComposeConnectionString(const ConnectionSettings& s) {
     return QStringLiteral("Provider=MSDASQL.1;Password=") + s.Password +
@@ -20,18 +10,5 @@ QString ComposeConnectionString(const ConnectionSettings& s) {
            QStringLiteral("Driver={Driver do Microsoft Access (*.mdb)};DriverId=25;FIL=MS Access;") +
            QStringLiteral("FILEDSN=") + s.BaseDSN + QStringLiteral(";");
 }
-
-ConnectionSettings CurrentConnectionSettings() {
-    return Source() ? Source()() : ConnectionSettings{};
-}
-
-ConnectionSettingsSource SetConnectionSettingsSource(ConnectionSettingsSource source) {
-    ConnectionSettingsChanged();
-    return std::exchange(Source(), std::move(source));
-}
-
-void ConnectionSettingsChanged() { ++generation; }
-
-std::uint64_t ConnectionSettingsGeneration() { return generation; }
 
 } // namespace catalogue

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace catalogue {
 
@@ -22,17 +23,26 @@ struct ConnectionSettings {
 // hold.
 QString ComposeConnectionString(const ConnectionSettings& settings);
 
-// The settings current now, as the application supplies them (empty until it installs a
-// source). The catalogue objects' default constructors follow them.
-ConnectionSettings CurrentConnectionSettings();
-// Installs the source of the current settings; returns the one it replaces.
-using ConnectionSettingsSource = std::function<ConnectionSettings()>;
-ConnectionSettingsSource SetConnectionSettingsSource(ConnectionSettingsSource source);
+// Where the connections that follow the settings take them: the application makes one over its
+// settings store and hands it to the catalogue objects it creates, and says when the settings
+// change. It must outlive those objects.
+class ConnectionSettingsSource {
+public:
+    using Reader = std::function<ConnectionSettings()>;
+    explicit ConnectionSettingsSource(Reader read) : read_(std::move(read)) {}
+    ConnectionSettingsSource(const ConnectionSettingsSource&) = delete;
+    ConnectionSettingsSource& operator=(const ConnectionSettingsSource&) = delete;
 
-// Says that the current settings may have changed: every connection that follows them takes
-// them again at its next read. Installing a source says so too.
-void ConnectionSettingsChanged();
-// Counts those changes, so that a connection sees whether one came since it last looked.
-std::uint64_t ConnectionSettingsGeneration();
+    ConnectionSettings Current() const { return read_ ? read_() : ConnectionSettings{}; }
+    // Says that the settings may have changed: every connection following this source takes
+    // them again at its next read.
+    void Changed() { ++generation_; }
+    // Counts those changes, so that a connection sees whether one came since it last looked.
+    std::uint64_t Generation() const { return generation_; }
+
+private:
+    Reader read_;
+    std::uint64_t generation_ = 0;
+};
 
 } // namespace catalogue

@@ -59,9 +59,9 @@ QString QuoteName(const QString& name) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-Connection::Connection() : Connection(CurrentConnectionSettings()) {
-    follows_ = true;
-    generation_ = ConnectionSettingsGeneration();
+Connection::Connection(const ConnectionSettingsSource& source) : Connection(source.Current()) {
+    source_ = &source;
+    generation_ = source.Generation();
 }
 
 Connection::Connection(const ConnectionSettings& settings)
@@ -83,8 +83,8 @@ void Connection::Close() noexcept {
 }
 
 void Connection::Follow() {
-    generation_ = ConnectionSettingsGeneration();
-    ConnectionSettings current = CurrentConnectionSettings();
+    generation_ = source_->Generation();
+    ConnectionSettings current = source_->Current();
     if (current == settings_)
         return;
     Close();
@@ -94,8 +94,7 @@ void Connection::Follow() {
 
 sqlite3* Connection::Open(const QString& table) {
     // A read in progress or a begun transaction finishes on the file it began with.
-    if (follows_ && generation_ != ConnectionSettingsGeneration() && busy_ == 0 &&
-        !inTransaction_)
+    if (source_ && generation_ != source_->Generation() && busy_ == 0 && !inTransaction_)
         Follow();
     if (!db_) {
         // An empty name would give SQLite a private temporary database instead of an error.

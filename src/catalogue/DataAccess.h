@@ -22,9 +22,9 @@ namespace catalogue {
 // file. Statements are prepared once per text and reused.
 class Connection {
 public:
-    // Follows the settings current now (CurrentConnectionSettings): after they changed, its next
-    // read outside a read in progress or a begun transaction opens the file they name.
-    Connection();
+    // Follows the settings of the source: after they changed, its next read outside a read in
+    // progress or a begun transaction opens the file they name.
+    explicit Connection(const ConnectionSettingsSource& source);
     // Keeps these settings for its life.
     explicit Connection(const ConnectionSettings& settings);
     ~Connection();
@@ -54,8 +54,8 @@ private:
 
     ConnectionSettings settings_;
     QString connectionString_;
-    bool follows_ = false;
-    std::uint64_t generation_ = 0; // of the settings last taken, when following
+    const ConnectionSettingsSource* source_ = nullptr; // the settings followed, if any
+    std::uint64_t generation_ = 0;                     // of the settings last taken from it
     int busy_ = 0;                 // statements handed out and not yet released
     sqlite3* db_ = nullptr;
     std::unordered_map<QString, Idle> idle_; // node-based: an entry stays where it is

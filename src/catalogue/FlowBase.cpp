@@ -25,7 +25,7 @@ constexpr RuleTable kRuleTables[] = {
 
 } // namespace
 
-CFlowBase::CFlowBase() = default;
+CFlowBase::CFlowBase(const catalogue::ConnectionSettingsSource& source) : Connection(source) {}
 CFlowBase::CFlowBase(const catalogue::ConnectionSettings& settings) : Connection(settings) {}
 CFlowBase::~CFlowBase() = default;
 

@@ -23,8 +23,8 @@ public:
         TransducerSpecTemplates = 3,
     };
 
-    // Over the settings current now, or over the given ones; nothing is opened until a read.
-    CFlowBase();
+    // Following the settings of the source, or over the given ones; nothing is opened until a read.
+    explicit CFlowBase(const catalogue::ConnectionSettingsSource& source);
     explicit CFlowBase(const catalogue::ConnectionSettings& settings);
     ~CFlowBase();
     CFlowBase(const CFlowBase&) = delete;

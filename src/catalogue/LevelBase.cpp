@@ -7,7 +7,7 @@ namespace {
 const QString kProducers = QStringLiteral("LevelProducers");
 } // namespace
 
-CLevelBase::CLevelBase() = default;
+CLevelBase::CLevelBase(const catalogue::ConnectionSettingsSource& source) : Connection(source) {}
 CLevelBase::CLevelBase(const catalogue::ConnectionSettings& settings) : Connection(settings) {}
 CLevelBase::~CLevelBase() = default;
 

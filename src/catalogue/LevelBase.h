@@ -13,8 +13,8 @@ class CLEVEL;
 // The level-meter catalogue.
 class CLevelBase {
 public:
-    // Over the settings current now, or over the given ones; nothing is opened until a read.
-    CLevelBase();
+    // Following the settings of the source, or over the given ones; nothing is opened until a read.
+    explicit CLevelBase(const catalogue::ConnectionSettingsSource& source);
     explicit CLevelBase(const catalogue::ConnectionSettings& settings);
     ~CLevelBase();
     CLevelBase(const CLevelBase&) = delete;

@@ -3,7 +3,8 @@
 
 CPermeatorBase* PermeatorBase = nullptr;
 
-CPermeatorBase::CPermeatorBase() = default;
+CPermeatorBase::CPermeatorBase(const catalogue::ConnectionSettingsSource& source)
+    : Connection(source) {}
 CPermeatorBase::CPermeatorBase(const catalogue::ConnectionSettings& settings) : Connection(settings) {}
 CPermeatorBase::~CPermeatorBase() = default;
 

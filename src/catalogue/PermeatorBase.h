@@ -8,8 +8,8 @@
 // The diaphragm-seal catalogue.
 class CPermeatorBase {
 public:
-    // Over the settings current now, or over the given ones; nothing is opened until a read.
-    CPermeatorBase();
+    // Following the settings of the source, or over the given ones; nothing is opened until a read.
+    explicit CPermeatorBase(const catalogue::ConnectionSettingsSource& source);
     explicit CPermeatorBase(const catalogue::ConnectionSettings& settings);
     ~CPermeatorBase();
     CPermeatorBase(const CPermeatorBase&) = delete;

@@ -7,7 +7,8 @@ namespace {
 const QString kProducers = QStringLiteral("PressureProducers");
 } // namespace
 
-CPressureBase::CPressureBase() = default;
+CPressureBase::CPressureBase(const catalogue::ConnectionSettingsSource& source)
+    : Connection(source) {}
 CPressureBase::CPressureBase(const catalogue::ConnectionSettings& settings) : Connection(settings) {}
 CPressureBase::~CPressureBase() = default;
 

@@ -13,8 +13,8 @@ class CPressure;
 // The pressure-transmitter catalogue.
 class CPressureBase {
 public:
-    // Over the settings current now, or over the given ones; nothing is opened until a read.
-    CPressureBase();
+    // Following the settings of the source, or over the given ones; nothing is opened until a read.
+    explicit CPressureBase(const catalogue::ConnectionSettingsSource& source);
     explicit CPressureBase(const catalogue::ConnectionSettings& settings);
     ~CPressureBase();
     CPressureBase(const CPressureBase&) = delete;

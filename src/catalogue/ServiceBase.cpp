@@ -29,7 +29,8 @@ const QString kFlowFlanges = QStringLiteral("FlowModels__Flanges");
 
 } // namespace
 
-CServiceBase::CServiceBase() = default;
+CServiceBase::CServiceBase(const catalogue::ConnectionSettingsSource& source)
+    : Connection(source) {}
 CServiceBase::CServiceBase(const catalogue::ConnectionSettings& settings) : Connection(settings) {}
 CServiceBase::~CServiceBase() = default;
 

@@ -14,8 +14,8 @@
 // message of its own.
 class CServiceBase {
 public:
-    // Over the settings current now, or over the given ones; nothing is opened until a read.
-    CServiceBase();
+    // Following the settings of the source, or over the given ones; nothing is opened until a read.
+    explicit CServiceBase(const catalogue::ConnectionSettingsSource& source);
     explicit CServiceBase(const catalogue::ConnectionSettings& settings);
     ~CServiceBase();
     CServiceBase(const CServiceBase&) = delete;

@@ -156,7 +156,8 @@ CTemperatureBase::RunCache::~RunCache() {
         catalogue_.Kept.reset();
 }
 
-CTemperatureBase::CTemperatureBase() = default;
+CTemperatureBase::CTemperatureBase(const catalogue::ConnectionSettingsSource& source)
+    : Connection(source) {}
 CTemperatureBase::CTemperatureBase(const catalogue::ConnectionSettings& settings)
     : Connection(settings) {}
 CTemperatureBase::~CTemperatureBase() = default;

@@ -31,8 +31,8 @@ public:
         TransducerSpecTemplates = 5,
     };
 
-    // Over the settings current now, or over the given ones; nothing is opened until a read.
-    CTemperatureBase();
+    // Following the settings of the source, or over the given ones; nothing is opened until a read.
+    explicit CTemperatureBase(const catalogue::ConnectionSettingsSource& source);
     explicit CTemperatureBase(const catalogue::ConnectionSettings& settings);
     ~CTemperatureBase();
     CTemperatureBase(const CTemperatureBase&) = delete;

@@ -6,7 +6,8 @@
 
 namespace ordering {
 
-OrderQueries::OrderQueries() = default;
+OrderQueries::OrderQueries(const catalogue::ConnectionSettingsSource& source)
+    : connection_(source) {}
 
 OrderQueries::OrderQueries(const catalogue::ConnectionSettings& settings)
     : connection_(settings) {}

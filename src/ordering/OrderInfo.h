@@ -24,8 +24,8 @@ namespace ordering {
 // and again as the user moves between models and rows, so each is prepared once and re-bound.
 class OrderQueries {
 public:
-    // Following the current settings, or over the given ones.
-    OrderQueries();
+    // Following the settings of the source, or over the given ones.
+    explicit OrderQueries(const catalogue::ConnectionSettingsSource& source);
     explicit OrderQueries(const catalogue::ConnectionSettings& settings);
     ~OrderQueries();
     OrderQueries(const OrderQueries&) = delete;

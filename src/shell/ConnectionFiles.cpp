@@ -82,8 +82,9 @@ catalogue::ConnectionSettings CatalogueConnectionSettings() {
             ResolvedPath(RSettings->GetBaseDSN()), GetDatabasePassword()};
 }
 
-void InstallCatalogueSettingsSource() {
-    catalogue::SetConnectionSettingsSource(&CatalogueConnectionSettings);
+catalogue::ConnectionSettingsSource& CatalogueSettingsSource() {
+    static catalogue::ConnectionSettingsSource source(&CatalogueConnectionSettings);
+    return source;
 }
 
 QString CurrentConnectionString() {
@@ -97,7 +98,7 @@ void ApplyCatalogueSettings() {
     if (connection == GetConnectionString())
         return;
     SetConnectionString(connection);
-    catalogue::ConnectionSettingsChanged();
+    CatalogueSettingsSource().Changed();
     // Models held from the file read before would answer searches for the new one.
     FreeBufferedModels();
     SetBufferedObjectCount(0);

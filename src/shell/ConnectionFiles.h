@@ -28,8 +28,9 @@ QString ComposeConnectionString(const QString& basePath, const QString& baseDir,
 // The database paths (resolved) and password of the current settings, as the catalogue objects
 // take them (empty while no settings store exists).
 catalogue::ConnectionSettings CatalogueConnectionSettings();
-// Lets the catalogue objects built without explicit settings follow the current settings.
-void InstallCatalogueSettingsSource();
+// The source the catalogue objects that follow the current settings read: the application hands
+// it to each catalogue object and window connection it creates.
+catalogue::ConnectionSettingsSource& CatalogueSettingsSource();
 // The connection string of the current settings.
 QString CurrentConnectionString();
 void BuildConnectionString();

@@ -24,7 +24,6 @@ void StartApplication() {
     RSettings->Load();
     WriteStartupDsnFile();
     BuildConnectionString();
-    InstallCatalogueSettingsSource();
     CreateCatalogueObjects();
     if (RSettings->GetAutoBuffering())
         BufferDataAtStartup();
@@ -35,12 +34,13 @@ void StartApplication() {
 void CreateCatalogueObjects() {
     // Every catalogue object follows the settings: a database path confirmed later is read at
     // once.
-    TemperatureBase = new CTemperatureBase;
-    PressureBase = new CPressureBase;
-    PermeatorBase = new CPermeatorBase;
-    LevelBase = new CLevelBase;
-    FlowBase = new CFlowBase;
-    ServiceBase = new CServiceBase;
+    const catalogue::ConnectionSettingsSource& source = CatalogueSettingsSource();
+    TemperatureBase = new CTemperatureBase(source);
+    PressureBase = new CPressureBase(source);
+    PermeatorBase = new CPermeatorBase(source);
+    LevelBase = new CLevelBase(source);
+    FlowBase = new CFlowBase(source);
+    ServiceBase = new CServiceBase(source);
 }
 
 void BufferDataAtStartup() {

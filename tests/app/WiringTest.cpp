@@ -1,8 +1,9 @@
+#include "app/Wiring.h"
 #include "BatchTestSupport.h"
 #include "DialogPoint.h"
 #include "ShellFixture.h"
 #include "SpecDocxSupport.h"
-#include "app/Wiring.h"
+#include "app/Services.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SaveToSpecForm.h"
 #include "batch/windows/SpecRecordForm.h"
@@ -80,13 +81,10 @@ void FillLocalDisplayPoint(TForm2& f) {
 class Wiring : public ::testing::Test {
 protected:
     void SetUp() override { fixture.UseSampleCatalogue(); }
-    void TearDown() override {
-        SetSpecFileChooser({});
-        SetSpecDocumentName(QString());
-    }
+    void TearDown() override { SetSpecDocumentName(QString()); }
     std::unique_ptr<TForm1> Open() {
         auto form = std::make_unique<TForm1>();
-        WireMainWindow(*form);
+        services = &WireMainWindow(*form);
         form->setWindowState(Qt::WindowNoState);
         form->resize(1000, 680);
         form->show();
@@ -95,6 +93,7 @@ protected:
     }
     ShellFixture fixture;
     platform::MessageRecorder messages;
+    ApplicationServices* services = nullptr; // the main window's
 };
 
 } // namespace
@@ -135,8 +134,8 @@ TEST_F(Wiring, OrderingInformationLivesInTheMainWindow) {
     EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
 }
 
-// The temperature dialog's "СО..." reaches the save-to-specification dialog through the runner
-// the application installs. The sample's thermocouple for a point that wants a local display is
+// The temperature dialog's "СО..." reaches the save-to-specification dialog through the services
+// the application gives it. The sample's thermocouple for a point that wants a local display is
 // completed by a head transducer with an indicator and needs no thermowell: two rows per OK,
 // written as often as OK is pressed, and the document remembered for the next opening.
 // A database path confirmed in the settings dialog is read at once, no restart: the open
@@ -191,16 +190,16 @@ TEST_F(Wiring, ConfirmedDatabasePathIsReadAtOnce) {
 }
 
 TEST_F(Wiring, TemperatureDialogSavesThroughTheSpecificationDialog) {
-    TForm2::SetDialogSpecRunner({});
     SetSpecDocumentName(QString());
     QTemporaryDir dir;
     const QString spec = dir.filePath("spec.docx");
     spec_test::CopyTemplate(spec);
-    SetSpecFileChooser([&spec](QWidget*, const QString&, const QString&, QString& name) {
+    auto form = Open();
+    services->Batch.ChooseSpecFile = [&spec](QWidget*, const QString&, const QString&,
+                                             QString& name) {
         name = spec;
         return true;
-    });
-    auto form = Open();
+    };
     ASSERT_TRUE(Item(*form, "MTDialog")->isEnabled());
 
     QStringList results;

@@ -48,7 +48,9 @@ protected:
     }
 
     BatchResultList results;
-    TTAppModelsReviseFrm form;
+    // "Сведения..." answers as the test sets it.
+    ModelInformationWindow information;
+    TTAppModelsReviseFrm form{[this](const QStringList& names) { return information(names); }};
 };
 
 TEST_F(ReviseForm, FirstShowingFillsListAndLinesAndDisablesOk) {
@@ -84,9 +86,8 @@ TEST_F(ReviseForm, AModelNameLongerThanTheEditFieldIsChosen) {
     EXPECT_EQ(ChosenModelIndex, 1);
 
     ChosenModelIndex = -1;
-    auto previous = SetModelInformationWindow([&](const QStringList&) { return stem + "2"; });
+    information = [&](const QStringList&) { return stem + "2"; };
     form.Button4->click();
-    SetModelInformationWindow(previous);
     form.Button2->click();
     EXPECT_EQ(ChosenModelIndex, 1);
 }
@@ -141,10 +142,10 @@ TEST_F(ReviseForm, InformationWindowChoiceTakesTheEntryOfThatModel) {
     Open({"A", "A1", "B"});
     QStringList offered;
     QString answer = "A";
-    auto previous = SetModelInformationWindow([&](const QStringList& names) {
+    information = [&](const QStringList& names) {
         offered = names;
         return answer;
-    });
+    };
     form.Button4->click();
     EXPECT_EQ(offered, QStringList({"A", "A1", "B"}));
     EXPECT_EQ(form.Edit1->text(), "A, полное"); // not "A1, полное", which also contains "A"
@@ -153,12 +154,11 @@ TEST_F(ReviseForm, InformationWindowChoiceTakesTheEntryOfThatModel) {
     answer.clear(); // closed without a choice: nothing changes
     form.Button4->click();
     EXPECT_EQ(form.Edit1->text(), "A, полное");
-    SetModelInformationWindow(previous);
 }
 
 TEST(ReviseChooser, ModalDialogDrivenToOkAndToCancel) {
     const BatchResultList results = Models({"A", "B"});
-    ReviseDialogChooser chooser;
+    ReviseDialogChooser chooser({}, nullptr);
     auto drive = [](bool ok) {
         QTimer::singleShot(0, [ok] {
             ASSERT_NE(TAppModelsReviseFrm, nullptr);

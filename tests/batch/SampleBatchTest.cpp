@@ -32,10 +32,10 @@ protected:
         RSettings->GetTSettings(settings.Block);
         settings.Block.tflexible_search = false;
         fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-        base = std::make_unique<CTemperatureBase>();
+        base = std::make_unique<CTemperatureBase>(CatalogueSettingsSource());
         saved = std::exchange(TemperatureBase, base.get());
         if (GetParam())
-            BufferTemperatureModels(*base, catalogue::CurrentConnectionSettings(), nullptr);
+            BufferTemperatureModels(*base, CatalogueConnectionSettings(), nullptr);
     }
     void TearDown() override { TemperatureBase = saved; }
 

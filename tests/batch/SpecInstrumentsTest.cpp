@@ -188,11 +188,11 @@ protected:
         fixture_.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
         RSettings->SetSpecTemplatePath(TemplatePath());
         SetSpecDocumentName(QString());
-        temperature_ = std::make_unique<CTemperatureBase>();
-        pressure_ = std::make_unique<CPressureBase>();
-        permeator_ = std::make_unique<CPermeatorBase>();
-        level_ = std::make_unique<CLevelBase>();
-        flow = std::make_unique<CFlowBase>();
+        temperature_ = std::make_unique<CTemperatureBase>(CatalogueSettingsSource());
+        pressure_ = std::make_unique<CPressureBase>(CatalogueSettingsSource());
+        permeator_ = std::make_unique<CPermeatorBase>(CatalogueSettingsSource());
+        level_ = std::make_unique<CLevelBase>(CatalogueSettingsSource());
+        flow = std::make_unique<CFlowBase>(CatalogueSettingsSource());
         TemperatureBase = temperature_.get();
         PressureBase = pressure_.get();
         PermeatorBase = permeator_.get();
@@ -367,7 +367,7 @@ TEST_F(SaveToSpecModels, TheTemperatureRunnerHidesTheSearchWindowWhileTheDialogI
         EXPECT_EQ(count, 2);
         EXPECT_EQ(rows[1].Mark, "НП-1 4-20 ");
     });
-    RunSaveToSpecForTemperature(*sensor, &search);
+    RunSaveToSpecForTemperature(*sensor, &search, ChooseSpecFileByDialog);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(search.isVisible());
 }

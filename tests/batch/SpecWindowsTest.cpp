@@ -66,7 +66,6 @@ protected:
     void TearDown() override {
         RSettings = nullptr;
         SetSpecDocumentName(QString());
-        SetSpecFileChooser({});
     }
     testing_support::IsolatedEnvironment environment;
     CRSettings settings;
@@ -292,11 +291,11 @@ TEST_F(SpecWindows, TheRememberedDocumentFollowsTheCheckBoxAcrossOpenings) {
         EXPECT_TRUE(form.Edit2->text().isEmpty());
         EXPECT_FALSE(form.CheckBox1->isChecked());
         QString asked;
-        SetSpecFileChooser([&](QWidget*, const QString& title, const QString&, QString& name) {
+        form.ChooseFile = [&](QWidget*, const QString& title, const QString&, QString& name) {
             asked = title;
             name = dir.path() + "/новая";
             return true;
-        });
+        };
         MessageRecorder messages(MsgResult::Ok);
         form.Button4->click();
         EXPECT_EQ(asked, "Открыть файл спецификации");
@@ -313,10 +312,10 @@ TEST_F(SpecWindows, TheRememberedDocumentFollowsTheCheckBoxAcrossOpenings) {
         EXPECT_TRUE(next.CheckBox_OpenDefault->isChecked());
         EXPECT_FALSE(next.Edit_Path->text().isEmpty());
         // A refused creation keeps the earlier path on show while SpecPath holds the new name.
-        SetSpecFileChooser([&](QWidget*, const QString&, const QString&, QString& name) {
+        next.ChooseFile = [&](QWidget*, const QString&, const QString&, QString& name) {
             name = dir.path() + "/отказ";
             return true;
-        });
+        };
         const QString shown = next.Edit_Path->text();
         MessageRecorder cancel(MsgResult::Cancel);
         next.Button_Path->click();

@@ -48,16 +48,15 @@ protected:
             opened << path;
             return true;
         });
-        previousSearch = SetBatchTemperatureSearch([this] { return search.Function(); });
+        services.TemperatureSearch = [this] { return search.Function(); };
     }
     void TearDown() override {
         delete form;
         platform::SetDesktopOpener(previousOpener);
-        SetBatchTemperatureSearch(previousSearch);
         SetDecimalSeparator(u'.');
     }
     TTblStartFrm* Open() {
-        form = new TTblStartFrm;
+        form = new TTblStartFrm(services);
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         form->show();
         return form;
@@ -80,7 +79,7 @@ protected:
     platform::ChooserRecorder chooser;
     TTblStartFrm* form = nullptr;
     platform::DesktopOpener previousOpener;
-    BatchSearchFactory previousSearch;
+    BatchWindowServices services;
 };
 
 TEST_F(TblStartFormTest, DesignAndInputState) {
@@ -193,14 +192,14 @@ TEST_F(TblStartFormTest, BrowsingChecksTheExtension) {
 TEST_F(TblStartFormTest, BrowsingTheSpecificationTakesOnlyADocumentThatIsThere) {
     QStringList answers;
     QString title, filter;
-    SetSpecFileChooser([&](QWidget*, const QString& t, const QString& f, QString& name) {
+    services.ChooseSpecFile = [&](QWidget*, const QString& t, const QString& f, QString& name) {
         title = t;
         filter = f;
         if (answers.isEmpty())
             return false;
         name = answers.takeFirst();
         return true;
-    });
+    };
     spec_test::CopyTemplate(spec);
     const QString upper = dir.filePath("other.DOCX");
     ASSERT_TRUE(QFile::copy(spec, upper));
@@ -233,7 +232,6 @@ TEST_F(TblStartFormTest, BrowsingTheSpecificationTakesOnlyADocumentThatIsThere) 
     EXPECT_EQ(messages.Texts(), QStringList({"Файл спецификации должен иметь расширение .docx"}));
     EXPECT_EQ(Captions(), QStringList({"Сорвелан"}));
     EXPECT_EQ(messages.Messages()[0].icon, MsgIcon::Stop);
-    SetSpecFileChooser({});
 }
 
 TEST_F(TblStartFormTest, HelpAndF1ShowTopic19) {
@@ -403,13 +401,13 @@ TEST_F(TblStartFormTest, AnErrorMidwaySavesTheRowsDoneAndReturnsToInput) {
     w1.Name = "W1", w1.Code = "W1-CODE";
     search.Fits["Wika"] = {w1};
     auto fits = search.Function();
-    SetBatchTemperatureSearch([fits] {
+    services.TemperatureSearch = [fits] {
         return [fits](const TemperatureInputData& input) {
             if (input.Producer == "Тесей")
                 throw platform::EDatabaseError(QStringLiteral("каталог недоступен"));
             return fits(input);
         };
-    });
+    };
     Open();
     form->Button1->click();
     ASSERT_EQ(messages.Messages().size(), 1u);

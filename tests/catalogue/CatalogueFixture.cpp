@@ -5,7 +5,6 @@
 CatalogueFixture::CatalogueFixture()
     : settings_(std::make_unique<CRSettings>()), previous_(RSettings) {
     RSettings = settings_.get();
-    InstallCatalogueSettingsSource();
     UsePath(env_.Folder() + QStringLiteral("/catalogue.mdb"));
 }
 

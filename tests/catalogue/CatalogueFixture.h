@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ConnectionFiles.h"
 #include "shell/Settings.h"
 #include "support/TestSupport.h"
 

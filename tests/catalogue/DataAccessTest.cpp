@@ -75,47 +75,47 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Fault::MissingFile, Fault::NotSqlite, Fault::MissingTable),
         ::testing::Values(FailingRead{"TreeRecords", "TemperatureSensors",
                                       [] {
-                                          CTemperatureBase b;
+                                          CTemperatureBase b{CatalogueSettingsSource()};
                                           std::vector<TTreeRecord> l;
                                           b.GetTreeRecords(l);
                                       }},
                           FailingRead{"CountModels", "TemperatureSensors",
                                       [] {
-                                          CTemperatureBase b;
+                                          CTemperatureBase b{CatalogueSettingsSource()};
                                           b.CountModels();
                                       }},
                           FailingRead{"DifferingFields", "TemperatureSensors",
                                       [] {
-                                          CTemperatureBase b;
+                                          CTemperatureBase b{CatalogueSettingsSource()};
                                           platform::StringList models, fields;
                                           b.GetDifferingFields(models, fields);
                                       }},
                           FailingRead{"ThermowellCodes", "TemperatureThermowells__OrderingCodes",
                                       [] {
-                                          CTemperatureBase b;
+                                          CTemperatureBase b{CatalogueSettingsSource()};
                                           TemperatureOrderingCodesList l;
                                           b.LoadOrderingCodes(QStringLiteral("K"), 2, l);
                                       }},
                           FailingRead{"PressureProducers", "PressureProducers",
                                       [] {
-                                          CPressureBase b;
+                                          CPressureBase b{CatalogueSettingsSource()};
                                           platform::StringList l;
                                           b.GetProducers(l);
                                       }},
                           FailingRead{"SealFullName", "PermeatorProducers",
                                       [] {
-                                          CPermeatorBase b;
+                                          CPermeatorBase b{CatalogueSettingsSource()};
                                           b.GetProducerFullName(QStringLiteral("X"));
                                       }},
                           FailingRead{"LevelTemplates", "LevelModels__SpecTemplates",
                                       [] {
-                                          CLevelBase b;
+                                          CLevelBase b{CatalogueSettingsSource()};
                                           LevelSpecTemplatesList l;
                                           b.LoadSpecTemplates(QStringLiteral("K"), l);
                                       }},
                           FailingRead{"FlowTree", "FlowModels",
                                       [] {
-                                          CFlowBase b;
+                                          CFlowBase b{CatalogueSettingsSource()};
                                           std::vector<FTreeRecord> l;
                                           b.GetTreeRecords(l);
                                       }})),
@@ -136,7 +136,7 @@ TEST(CatalogueDataAccess, ValueThatIsNoIntegerFailsAfterEarlierRows) {
         "('S', 'two');"
         "INSERT INTO \"Permeators__OrderingCodes\" (\"PermeatorModel\", \"Position\") VALUES "
         "('S', 3);"));
-    CPermeatorBase base;
+    CPermeatorBase base{CatalogueSettingsSource()};
     PermeatorOrderingCodesList list;
     EXPECT_THROW(base.LoadOrderingCodes(QStringLiteral("S"), list), platform::EDatabaseError);
     ASSERT_EQ(list.size(), 1u);
@@ -149,13 +149,13 @@ TEST(CatalogueDataAccess, MissingColumnIsAnErrorNotItsOwnName) {
     CatalogueFixture fixture;
     fixture.Build(QStringLiteral("CREATE TABLE \"PressureProducers\" (\"Producer\" TEXT);"
                                  "INSERT INTO \"PressureProducers\" VALUES ('A');"));
-    CPressureBase base;
+    CPressureBase base{CatalogueSettingsSource()};
     EXPECT_THROW(base.GetProducerFullName(QStringLiteral("A")), platform::EDatabaseError);
 }
 
 TEST(CatalogueDataAccess, ObjectReadsTheFileOnceItExists) {
     CatalogueFixture fixture;
-    CPressureBase base;
+    CPressureBase base{CatalogueSettingsSource()};
     platform::StringList list;
     EXPECT_THROW(base.GetProducers(list), platform::EDatabaseError);
     fixture.Build(QStringLiteral("CREATE TABLE \"PressureProducers\" (\"Producer\" TEXT, "
@@ -202,9 +202,9 @@ private:
 };
 
 struct Readers {
-    CFlowBase flow;
-    CPressureBase pressure;
-    CLevelBase level;
+    CFlowBase flow{CatalogueSettingsSource()};
+    CPressureBase pressure{CatalogueSettingsSource()};
+    CLevelBase level{CatalogueSettingsSource()};
 };
 
 struct LockedRead {
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
 // file go.
 TEST(ReadTransactions, NestedLoadsShareTheOuterTransaction) {
     SampleCopy sample;
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     Writer writer(sample.fixture.DatabaseFile());
     {
         catalogue::ReadTransaction outer(base.DatabaseConnection());
@@ -319,7 +319,7 @@ TEST(ReadTransactions, FailureHalfwayLeavesNoTransactionOpen) {
         ASSERT_TRUE(QSqlQuery(QSqlDatabase::database(QStringLiteral("writer")))
                         .exec(QStringLiteral("DROP TABLE \"FlowModels__Types\"")));
     }
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTechData data;
     FlowMeterRows rows;
     EXPECT_THROW(base.LoadMeterModel(kMeter, data, rows), EDatabaseError);

@@ -124,7 +124,7 @@ QString FullMeterRows() {
 TEST(FlowMeterLoad, FillsTheRecordAndAll29ListsFieldByField) {
     CatalogueFixture fixture;
     BuildFlow(fixture, FullMeterRows());
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTechData data;
     FlowMeterRows rows;
     EXPECT_TRUE(base.LoadMeterModel(kName, data, rows));
@@ -225,7 +225,7 @@ TEST(FlowMeterLoad, FillsTheRecordAndAll29ListsFieldByField) {
 TEST(FlowMeterLoad, SecondLoadAppendsEveryTableAgain) {
     CatalogueFixture fixture;
     BuildFlow(fixture, FullMeterRows());
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTechData data;
     FlowMeterRows once;
     base.LoadMeterModel(kName, data, once);
@@ -256,7 +256,7 @@ TEST_P(FlowMeterReadings, GiveTheFieldValue) {
                   QStringLiteral("INSERT INTO \"FlowModels\" (\"FlowModel\", \"Discrete\", "
                                  "\"Flange\", \"Thread\") VALUES ('R', 1, 1, 1);") +
                   QString::fromUtf8(GetParam().rows));
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTechData data;
     FlowMeterRows rows;
     ASSERT_NO_THROW(base.LoadMeterModel(QStringLiteral("R"), data, rows));
@@ -365,7 +365,7 @@ TEST_P(FlowMeterGuards, OpenOnlyTheTablesTheFlagsAskFor) {
                                      .arg(int(c.flange))
                                      .arg(int(c.flangeless))
                                      .arg(int(c.thread)));
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTechData data;
     FlowMeterRows rows;
     rows.DiscreteSettings.resize(1);
@@ -399,7 +399,7 @@ TEST(FlowMeterLoad, GuardedTablesAreNotOpenedWhenTheirFlagsAreOff) {
         INSERT INTO "FlowModels" ("FlowModel") VALUES ('G'), ('F');
         UPDATE "FlowModels" SET "Flangeless" = 1 WHERE "FlowModel" = 'F';
         INSERT INTO "FlowModels__Types" VALUES ('G','t');)"));
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTechData data;
     FlowMeterRows rows;
     EXPECT_TRUE(base.LoadMeterModel(QStringLiteral("G"), data, rows));
@@ -422,7 +422,7 @@ TEST(FlowMeterLoad, NameTheCatalogueLacksLeavesTheRecordAndReadsChildTables) {
         INSERT INTO "FlowModels__Aggressivities" VALUES ('ghost','25',1,0,0);
         INSERT INTO "FlowModels__DiscreteSettings" VALUES ('ghost',1,1,0,0,0);
         INSERT INTO "FlowModels__SrvReynolds" VALUES ('ghost',25,2000);)"));
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTechData data{.FlowModel = "kept", .Discrete = true, .MaxDensity = 7};
     const FlowTechData before = data;
     FlowMeterRows rows;
@@ -460,7 +460,7 @@ TEST_P(FlowMeterFailures, EndTheLoadKeepingWhatWasRead) {
         INSERT INTO "FlowModels__SrvCalcMinSpeed" VALUES ('F',0.5);
         INSERT INTO "FlowModels__SrvReynolds" VALUES ('F',25,2000);)") +
                   QString::fromUtf8(c.rows));
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTechData data;
     FlowMeterRows rows;
     try {
@@ -541,7 +541,7 @@ TEST_P(FlowMeterKMinSpeed, DatabaseErrorWhileReadingIsIgnored) {
     const int failingRow = GetParam();
     CatalogueFixture fixture;
     BuildFlow(fixture, FailingKTable(failingRow));
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTechData data;
     FlowMeterRows rows;
     EXPECT_TRUE(base.LoadMeterModel(QStringLiteral("K"), data, rows));
@@ -565,7 +565,7 @@ TEST(FlowMeterLoad, KMinSpeedComputeMissingColumnOrUnconvertibleValueEndsTheLoad
         BuildFlow(fixture, QString::fromUtf8(sql) +
                       QStringLiteral("INSERT INTO \"FlowModels__ImplosionProtection\" "
                                      "(\"FlowModel\") VALUES ('K');"));
-        CFlowBase base;
+        CFlowBase base{CatalogueSettingsSource()};
         FlowTechData data;
         FlowMeterRows rows;
         EXPECT_THROW(base.LoadMeterModel(QStringLiteral("K"), data, rows), EDatabaseError) << sql;
@@ -591,7 +591,7 @@ TEST(FlowMeterLoad, MissingTableColumnOrFileFailsNamingTheTable) {
                       QStringLiteral("INSERT INTO \"FlowModels__Aggressivities\" VALUES "
                                      "('B','25',1,0,0);") +
                       QString::fromUtf8(bad.sql));
-        CFlowBase base;
+        CFlowBase base{CatalogueSettingsSource()};
         FlowTechData data;
         FlowMeterRows rows;
         try {
@@ -610,7 +610,7 @@ TEST(FlowMeterLoad, MissingTableColumnOrFileFailsNamingTheTable) {
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTechData data;
     FlowMeterRows rows;
     FlowTransducerTechData transducer;
@@ -637,7 +637,7 @@ INSERT INTO "FlowTransducers__OutputSignals" VALUES ('other','RS-485');
 TEST(FlowTransducerLoad, FillsTheRecordAndSixListsAmbientColumnsInTheirOwnFields) {
     CatalogueFixture fixture;
     BuildFlow(fixture, WithName(kTransducerRows));
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTransducerTechData data;
     FlowTransducerRows rows;
     EXPECT_TRUE(base.LoadTransducerModel(kName, data, rows));
@@ -662,7 +662,7 @@ TEST(FlowTransducerLoad, DiscreteGuardAndNameTheCatalogueLacks) {
         INSERT INTO "FlowTransducers" ("FlowTransducer","Discrete") VALUES ('A', 0);
         INSERT INTO "FlowTransducers__PowerSources" VALUES ('A','24 В'), ('ghost','12 В');
         INSERT INTO "FlowTransducers__SignalCables" VALUES ('ghost',100);)"));
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTransducerTechData data;
     FlowTransducerRows rows;
     EXPECT_TRUE(base.LoadTransducerModel(QStringLiteral("A"), data, rows));
@@ -704,7 +704,7 @@ TEST(FlowSampleCatalogue, EveryMeterAndTransducerLoads) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     const QString file = fixture.DatabaseFile();
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     const QStringList meters = Column(file, QStringLiteral("SELECT \"FlowModel\" FROM \"FlowModels\""));
     ASSERT_FALSE(meters.isEmpty());
     FlowMeterRows all;

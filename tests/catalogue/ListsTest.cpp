@@ -31,7 +31,7 @@ void PrintTo(const TreeKind& c, std::ostream* os) {
 }
 
 template <class Base, class Record> std::vector<Triple> ReadTree() {
-    Base base;
+    Base base{CatalogueSettingsSource()};
     std::vector<Record> list;
     Record before;
     before.Model = QStringLiteral("m0");
@@ -107,14 +107,14 @@ void PrintTo(const ProducerKind& c, std::ostream* os) {
 
 template <class Base> std::function<void(StringList&)> ProducersOf() {
     return [](StringList& list) {
-        Base base;
+        Base base{CatalogueSettingsSource()};
         EXPECT_TRUE(base.GetProducers(list));
     };
 }
 
 template <class Base> std::function<QString(const QString&)> FullNameOf() {
     return [](const QString& producer) {
-        Base base;
+        Base base{CatalogueSettingsSource()};
         return base.GetProducerFullName(producer);
     };
 }
@@ -184,7 +184,7 @@ TEST(CataloguePermeatorProducers, FullNameByExactName) {
         "CREATE TABLE \"PermeatorProducers\" (\"Producer\" TEXT, \"ProducerFullName\" TEXT);"
         "INSERT INTO \"PermeatorProducers\" VALUES ('Seal', 'Seal Works');"
         "INSERT INTO \"PermeatorProducers\" VALUES ('Seal', 'Second row');"));
-    CPermeatorBase base;
+    CPermeatorBase base{CatalogueSettingsSource()};
     EXPECT_EQ(base.GetProducerFullName(QStringLiteral("Seal")), QStringLiteral("Seal Works"));
     EXPECT_EQ(base.GetProducerFullName(QStringLiteral("Other")), QString());
 }
@@ -195,7 +195,7 @@ TEST(CatalogueFlowProducers, FailureIsShownOnceAndListKept) {
     platform::MessageRecorder recorder;
     StringList list;
     list.Add(QStringLiteral("kept"));
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     EXPECT_TRUE(base.GetProducers(list));
     ASSERT_EQ(recorder.Messages().size(), 1u);
     EXPECT_EQ(recorder.Messages()[0].text,
@@ -225,7 +225,7 @@ const char* kSensorSql =
 TEST(CatalogueTemperatureLists, ModelNamesSeriesCountAndModelCount) {
     CatalogueFixture fixture;
     fixture.Build(QString::fromUtf8(kSensorSql));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     StringList names;
     names.Add(QStringLiteral("kept"));
     EXPECT_TRUE(base.GetSensorModelNames(names));
@@ -250,7 +250,7 @@ TEST(CatalogueTemperatureLists, EmptySensorTable) {
     fixture.Build(
         QStringLiteral("CREATE TABLE \"TemperatureSensors\" (\"TemperatureSensorModel\" TEXT, "
                        "\"TemperatureSensorSeries\" TEXT, \"Producer\" TEXT);"));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     std::vector<TTreeRecord> tree;
     base.GetTreeRecords(tree);
     StringList names;
@@ -279,7 +279,7 @@ class FieldDifference : public ::testing::TestWithParam<FieldCase> {};
 TEST_P(FieldDifference, ComparesByKind) {
     CatalogueFixture fixture;
     fixture.Build(QString::fromUtf8(kSensorSql));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     StringList models;
     for (const QString& m : GetParam().models)
         models.Add(m);
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CatalogueFieldDifference, DifferingAndIdenticalFieldsSplitTheColumns) {
     CatalogueFixture fixture;
     fixture.Build(QString::fromUtf8(kSensorSql));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     StringList models;
     models.Add(QStringLiteral("M1"));
     models.Add(QStringLiteral("M3"));
@@ -337,7 +337,7 @@ TEST(CatalogueFieldDifference, DifferingAndIdenticalFieldsSplitTheColumns) {
 TEST(CatalogueFieldDifference, UnknownColumnIsAnError) {
     CatalogueFixture fixture;
     fixture.Build(QString::fromUtf8(kSensorSql));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     StringList models;
     models.Add(QStringLiteral("M1"));
     EXPECT_THROW(

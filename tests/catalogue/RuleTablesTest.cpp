@@ -21,7 +21,7 @@ using Loader = std::function<Rows(const QString& key, int times)>;
 template <class Base, class List, class Call>
 Loader MakeLoader(Call call, QString List::value_type::*text) {
     return [call, text](const QString& key, int times) {
-        Base base;
+        Base base{CatalogueSettingsSource()};
         List list;
         for (int i = 0; i < times; ++i)
             EXPECT_TRUE(call(base, key, list));
@@ -165,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A kind number without a table touches no table: it answers false even without a catalogue.
 TEST(CatalogueRuleTableKinds, WrongKindNumbersAppendNothing) {
     CatalogueFixture fixture;
-    CTemperatureBase temperature;
-    CFlowBase flow;
+    CTemperatureBase temperature{CatalogueSettingsSource()};
+    CFlowBase flow{CatalogueSettingsSource()};
     TemperatureOrderingCodesList codes(1);
     TemperatureSpecTemplatesList templates(1);
     FlowOrderingCodesList flowCodes(1);
@@ -197,7 +197,7 @@ TEST(CatalogueRuleTableRows, EveryTextArrivesUnchangedAndEmptyCellsAreEmpty) {
         "INSERT INTO \"PressureModels__OrderingCodes\" VALUES ('K', 4, 'v', 'c1', 'v1', 'c2', "
         "'v2', 'c3', 'v3', 'c4', 'v4', 'c5', 'v5', 'c6', 'Давление', 'комментарий');"
         "INSERT INTO \"PressureModels__OrderingCodes\" (\"ModelName\") VALUES ('K');"));
-    CPressureBase base;
+    CPressureBase base{CatalogueSettingsSource()};
     PressureOrderingCodesList list;
     ASSERT_TRUE(base.LoadOrderingCodes(QStringLiteral("K"), list));
     ASSERT_EQ(list.size(), 2u);
@@ -237,7 +237,7 @@ TEST(CatalogueRunCache, KeepsRowsAndFullNamesUntilTheLastRunEnds) {
         "CREATE TABLE \"Producers\" (\"Producer\" TEXT, \"ProducerFullName\" TEXT);"
         "INSERT INTO \"Producers\" VALUES ('P', 'Full P');");
     fixture.Build(sql);
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     const auto codes = [&](std::uint8_t kind, TemperatureOrderingCodesList list = {}) {
         EXPECT_TRUE(base.LoadOrderingCodes(QStringLiteral("K"), kind, list));
         std::vector<int> positions;

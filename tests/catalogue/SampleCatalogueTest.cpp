@@ -45,12 +45,12 @@ TEST_P(SampleReads, EveryKind) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE), copy));
     fixture.UsePath(copy);
 
-    CTemperatureBase temperature;
-    CPressureBase pressure;
-    CPermeatorBase permeator;
-    CLevelBase level;
-    CFlowBase flow;
-    CServiceBase service;
+    CTemperatureBase temperature{CatalogueSettingsSource()};
+    CPressureBase pressure{CatalogueSettingsSource()};
+    CPermeatorBase permeator{CatalogueSettingsSource()};
+    CLevelBase level{CatalogueSettingsSource()};
+    CFlowBase flow{CatalogueSettingsSource()};
+    CServiceBase service{CatalogueSettingsSource()};
 
     std::vector<TTreeRecord> t;
     std::vector<PTreeRecord> p;
@@ -211,7 +211,7 @@ TEST_P(SampleLists, HoldTheSampleValuesInOrder) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE), copy));
     fixture.UsePath(copy);
     SeparatorGuard guard(GetParam());
-    CServiceBase service;
+    CServiceBase service{CatalogueSettingsSource()};
     auto list = [](auto&& fill) {
         StringList l;
         fill(l);

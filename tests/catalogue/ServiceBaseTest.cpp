@@ -41,7 +41,7 @@ const char* kServiceSql =
 
 QStringList Values(const std::function<void(CServiceBase&, StringList&)>& call,
                    StringList list = StringList()) {
-    CServiceBase base;
+    CServiceBase base{CatalogueSettingsSource()};
     call(base, list);
     return list.ToStringList();
 }
@@ -69,7 +69,7 @@ TEST(CatalogueServiceFailures, UnreadableListsRaiseNamingTheirTable) {
     StringList pn;
     pn.Add(QStringLiteral("keep"));
     try {
-        CServiceBase().GetPNList(pn); // no catalogue file at all
+        CServiceBase(CatalogueSettingsSource()).GetPNList(pn); // no catalogue file at all
         ADD_FAILURE() << "no error";
     } catch (const platform::EDatabaseError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("\"SERVICE__PN\""))) << e.what();
@@ -80,7 +80,7 @@ TEST(CatalogueServiceFailures, UnreadableListsRaiseNamingTheirTable) {
 
     fixture.Build(QStringLiteral("CREATE TABLE \"SERVICE__PowerSources\" (\"PowerSource\" TEXT);"
                                  "INSERT INTO \"SERVICE__PowerSources\" VALUES ('24 В');"));
-    CServiceBase base;
+    CServiceBase base{CatalogueSettingsSource()};
     StringList analog, power;
     try {
         base.GetAnalogSignals(analog);
@@ -116,7 +116,7 @@ TEST_F(CatalogueServiceLists, SurfaceNamesAndThreadsPerQuantity) {
 
 // A list left sorted by one call keeps sorting in the next, until the numeric sort ends it.
 TEST_F(CatalogueServiceLists, SortedModeStaysOnTheList) {
-    CServiceBase base;
+    CServiceBase base{CatalogueSettingsSource()};
     StringList list;
     base.GetThreads(list, 1);
     EXPECT_TRUE(list.Sorted());
@@ -188,7 +188,7 @@ TEST_P(PnLists, OrderedByValueUnderEitherSeparator) {
          {std::tuple{QChar('.'), c.underPoint, c.pointError},
           std::tuple{QChar(','), c.underComma, c.commaError}}) {
         SeparatorGuard guard(separator);
-        CServiceBase base;
+        CServiceBase base{CatalogueSettingsSource()};
         StringList list;
         try {
             base.GetPNList(list);

@@ -455,10 +455,9 @@ TEST(TemperatureBuffering, EmptyTableLackingAColumnLoads) {
     EXPECT_TRUE(base.IsBuffered());
 }
 
-// Built from values alone, with no settings source: a path or password holding the connection
+// Built from values alone, following no settings: a path or password holding the connection
 // string's own pieces still opens the file named.
 TEST(TemperatureCatalogueConnection, OpensTheNamedFileWhateverItsPiecesHold) {
-    const auto previous = catalogue::SetConnectionSettingsSource({});
     for (const QString& name : {QStringLiteral("a;DefaultDir=b.mdb"),
                                 QStringLiteral("x;Extended Properties=DBQ=y.mdb")}) {
         TemperatureCatalogue catalogue(Rows());
@@ -483,7 +482,6 @@ TEST(TemperatureCatalogueConnection, OpensTheNamedFileWhateverItsPiecesHold) {
         CFlowBase flow(settings);
         EXPECT_FALSE(QFile::exists(QStringLiteral("/nowhere/other.mdb")));
     }
-    catalogue::SetConnectionSettingsSource(previous);
 }
 
 // A catalogue in WAL mode in a folder the user cannot write: SQLite cannot make the files it

@@ -133,7 +133,7 @@ public:
                        QStringLiteral("INSERT INTO \"FlowProducers\" VALUES "
                                       "('Прибор', 'ООО «Прибор»'), ('Вычислитель', 'АО "
                                       "«Вычислитель»');COMMIT;"));
-        base = std::make_unique<CFlowBase>();
+        base = std::make_unique<CFlowBase>(CatalogueSettingsSource());
     }
 
     CatalogueFixture fixture_;
@@ -613,7 +613,7 @@ class FlowSampleCodes : public UnderEachSeparator {};
 TEST_P(FlowSampleCodes, EachMeterPassesItsChainAndItsCodeHoldsItsChosenDNFragment) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     std::vector<FTreeRecord> models;
     base.GetTreeRecords(models);
     ASSERT_GE(models.size(), SampleRequirements().size());

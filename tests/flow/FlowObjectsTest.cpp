@@ -87,7 +87,7 @@ public:
                                       "\"BaseAccuracyLiquid\", \"BaseAccuracyGas\", "
                                       "\"BaseAccuracyVapour\") VALUES ('B', 1.0, 1.5, 2.5);"
                                       "COMMIT;"));
-        base_ = std::make_unique<CFlowBase>();
+        base_ = std::make_unique<CFlowBase>(CatalogueSettingsSource());
         base_->PlaceBufferedMeter(Meter(QStringLiteral("B"), QString()));
         guard_ = std::make_unique<FlowBaseGuard>(base_.get());
     }
@@ -155,7 +155,7 @@ TEST(FlowEngineObjects, RequirementsSetAfterLoadingLeaveTheBaseAccuracy) {
 // they are; the copy is the caller's alone.
 TEST(FlowBufferedLookups, CopyTheFirstObjectOfTheNameOnly) {
     CatalogueFixture fixture;
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     EXPECT_FALSE(base.IsBuffered());
     auto first = Meter(QStringLiteral("A"), QStringLiteral("first"));
     const CFlowMeter* placed = first.get();
@@ -192,7 +192,7 @@ TEST(FlowBufferedLookups, CopyTheFirstObjectOfTheNameOnly) {
 
 TEST(FlowBufferedLookups, TransducersAreCopiedLikewise) {
     CatalogueFixture fixture;
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     auto first = Transducer(QStringLiteral("T"), 0.25F);
     const CFlowTransducer* placed = first.get();
     base.PlaceBufferedTransducer(Transducer(QStringLiteral("t"), 0.5F));
@@ -234,7 +234,7 @@ TEST(FlowBufferedLookups, FreeBufferAndDestructionDeleteThePlacedObjects) {
     metersDeleted = 0;
     transducersDeleted = 0;
     {
-        CFlowBase base;
+        CFlowBase base{CatalogueSettingsSource()};
         base.PlaceBufferedMeter(std::make_unique<CountedMeter>());
         base.PlaceBufferedMeter(std::make_unique<CountedMeter>());
         base.PlaceBufferedTransducer(std::make_unique<CountedTransducer>());
@@ -274,7 +274,7 @@ TEST(FlowDataBufferCopy, TakesEveryRecordOfTheName) {
     buffer.ModelRows.SrvReynolds = {{"X", 1, 1}, {"A", 25, 2000}};
     buffer.ModelOrderingCodes.resize(3);
 
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     FlowTechData data;
     FlowMeterRows rows;
     EXPECT_TRUE(base.CopyMeterModelFromBuffer(QStringLiteral("A"), data, rows, buffer));

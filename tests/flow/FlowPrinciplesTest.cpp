@@ -679,7 +679,7 @@ TEST(FlowPrincipleResults, AMassPointHoldsEveryFlowInKilograms) {
 TEST(FlowSamplePrinciples, ChooseTheirDNsFromTheCatalogueRows) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     const std::map<QString, std::array<int, 3>> expected = {
         {QStringLiteral("ВХ-221Ф"), {50, 25, 80}},    {QStringLiteral("VFX 40-W"), {50, 25, 80}},
         {QStringLiteral("VTR-3050"), {50, 25, 80}},   {QStringLiteral("УЗР-112"), {50, 0, 0}},

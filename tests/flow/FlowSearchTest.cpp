@@ -81,7 +81,7 @@ void BuildCatalogue(CatalogueFixture& fixture, const QString& sql) {
 }
 
 QString CatalogueError(const FlowInputData& point) {
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     try {
         SearchFlowMeters(base, point);
     } catch (const platform::EDatabaseError& e) {
@@ -108,7 +108,7 @@ TEST(FlowSearch, RequirementsTheChecksCannotComputeWithAreRefusedBeforeAnyModel)
         {"MaxFlow", [nan](FlowInputData& in) { in.MaxFlow = nan; }},
         {"Humidity", [](FlowInputData& in) { in.Humidity = 120; }},
     };
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     for (const auto& [field, fault] : faults) {
         const bool gas =
             field == std::string("Compressibility") || field == std::string("Humidity");
@@ -166,8 +166,8 @@ Outcome OutcomeOf(const FlowSearchResult& r) {
 TEST(FlowSearch, TheBufferGivesWhatTheDatabaseGives) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-    CFlowBase database;
-    CFlowBase buffered;
+    CFlowBase database{CatalogueSettingsSource()};
+    CFlowBase buffered{CatalogueSettingsSource()};
     BufferFlowModels(buffered);
     ASSERT_TRUE(buffered.IsBuffered());
     FlowInputData inviscid = WaterPoint();
@@ -216,7 +216,7 @@ struct DemonstrationPoint {
 TEST(FlowSearchDemonstration, SampleCatalogueForALiquidAGasAndSteam) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-    CFlowBase base;
+    CFlowBase base{CatalogueSettingsSource()};
     const std::vector<DemonstrationPoint> points = {
         {"жидкость",
          WaterPoint(),

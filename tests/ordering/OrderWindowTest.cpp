@@ -63,7 +63,7 @@ int SampleCount(const QString& statement) {
 }
 
 // A main window that records what the ordering window asks of it and merges the active child's
-// menu at its group, between "С&ервис" and "&Окно".
+// menu at its group, between "С&ервис" and "&Окно"; its catalogue is the file named.
 class RecordingHost : public OrderHost {
 public:
     RecordingHost() {
@@ -86,6 +86,12 @@ public:
         calls << QString("remove %1").arg(kind);
     }
     void UncheckOrderInfo() override { calls << "uncheck"; }
+    const catalogue::ConnectionSettingsSource& CatalogueSettings() override { return source; }
+    void RecordInSpecification(QWidget* owner, const QString& mark, const QString& parameterText,
+                               const QString& producer) override {
+        if (record)
+            record(owner, mark, parameterText, producer);
+    }
 
     QStringList MenuTitles() const {
         QStringList titles;
@@ -101,6 +107,11 @@ public:
     int count = 0;
     QString panels[3];
     QStringList calls;
+    QString file;
+    catalogue::ConnectionSettingsSource source{[this] {
+        return catalogue::ConnectionSettings{file, QFileInfo(file).path(), file + ".dsn", {}};
+    }};
+    std::function<void(QWidget*, const QString&, const QString&, const QString&)> record;
 
 private:
     void Merge(QMdiSubWindow* active) {
@@ -130,14 +141,12 @@ protected:
     void TearDown() override {
         if (Order)
             delete Order->parentWidget();
-        SetSpecRecordRunner(nullptr);
         RSettings = previousSettings;
     }
     void UseCatalogue(const QString& file) {
         SetConnectionString(ConnectionTo(file));
-        catalogue::SetConnectionSettingsSource([file] {
-            return catalogue::ConnectionSettings{file, QFileInfo(file).path(), file + ".dsn", {}};
-        });
+        host.file = file;
+        host.source.Changed();
     }
     static void Settle() {
         QApplication::processEvents();
@@ -223,7 +232,6 @@ TEST_F(OrderWindow, OpensOnceCountsItselfAndClosesCleanly) {
 }
 
 TEST_F(OrderWindow, ListsASampleModelByPositionAndDoubleClickAccepts) {
-    SetSpecRecordRunner([](QWidget*, const QString&, const QString&, const QString&) {});
     host.window.show();
     TOrder* order = OpenOnSample();
     EXPECT_EQ(order->ComboCategory->currentText(), kPressure);
@@ -673,12 +681,10 @@ TEST_F(OrderWindow, EditorKeepsItsLayoutOnResizeAndHandsBackOnOk) {
     EXPECT_TRUE(messages.Messages().empty());
 }
 
-TEST_F(OrderWindow, SavesThroughTheInstalledRunnerAfterDroppingTheCriteriaWindow) {
+TEST_F(OrderWindow, SavesThroughTheHostAfterDroppingTheCriteriaWindow) {
     TOrder* order = OpenOrderInformation(host);
     Settle();
     order->ComboCategory->setCurrentIndex(1);
-    order->ComboCategoryChange();
-    EXPECT_FALSE(order->MSaveInSpec->isEnabled());
 
     struct Call {
         QWidget* owner;
@@ -686,10 +692,10 @@ TEST_F(OrderWindow, SavesThroughTheInstalledRunnerAfterDroppingTheCriteriaWindow
         bool criteriaOpen;
     };
     std::vector<Call> calls;
-    SetSpecRecordRunner([&](QWidget* owner, const QString& mark, const QString& parameters,
-                            const QString& producer) {
+    host.record = [&](QWidget* owner, const QString& mark, const QString& parameters,
+                      const QString& producer) {
         calls.push_back({owner, mark, parameters, producer, !Order->CriteriaWindow.isNull()});
-    });
+    };
     order->ComboCategoryChange();
     EXPECT_TRUE(order->MSaveInSpec->isEnabled());
     // No model chosen: empty texts and no producer.

@@ -17,9 +17,9 @@ public:
             fixture_.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
         else
             fixture_.Build(sql);
-        pressure_ = std::make_unique<CPressureBase>();
-        permeator_ = std::make_unique<CPermeatorBase>();
-        level_ = std::make_unique<CLevelBase>();
+        pressure_ = std::make_unique<CPressureBase>(CatalogueSettingsSource());
+        permeator_ = std::make_unique<CPermeatorBase>(CatalogueSettingsSource());
+        level_ = std::make_unique<CLevelBase>(CatalogueSettingsSource());
         PressureBase = pressure_.get();
         PermeatorBase = permeator_.get();
         LevelBase = level_.get();

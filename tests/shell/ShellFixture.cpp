@@ -18,7 +18,6 @@
 
 ShellFixture::ShellFixture() : settings_(std::make_unique<CRSettings>()), previous_(RSettings) {
     RSettings = settings_.get();
-    InstallCatalogueSettingsSource();
     settings_->Load();
     settings_->SetBasePath(CatalogueFile());
 }

@@ -61,7 +61,7 @@ TEST_P(SampleWellBranch, IsTakenByTheSampleModel) {
     const WellBranch& c = Row();
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     CTemperatureSensor sensor;
     sensor.LoadTechData(base, U(c.sensor));
     ASSERT_EQ(sensor.GetModelName(), U(c.sensor));
@@ -229,7 +229,7 @@ TEST_P(SampleTransducerBranch, IsTakenByTheSampleModel) {
     const TransducerBranch& c = Row();
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     CTemperatureTransducer transducer;
     transducer.LoadTechData(base, U(c.model));
     ASSERT_EQ(transducer.GetModelName(), U(c.model));
@@ -413,7 +413,7 @@ class SampleTransducerClasses : public UnderEachSeparator {};
 TEST_P(SampleTransducerClasses, WalkFromCoarseToFine) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     auto load = [&](const char* model) {
         auto t = std::make_unique<CTemperatureTransducer>();
         t->LoadTechData(base, U(model));

@@ -137,7 +137,7 @@ struct SampleCatalogue {
         return s;
     }
     CatalogueFixture fixture;
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
 };
 
 struct Outcome {
@@ -343,7 +343,7 @@ TEST(ModelSearchService, EmptyCatalogueGivesNoModelsAndNoReports) {
     CatalogueFixture fixture;
     fixture.Build(QStringLiteral("CREATE TABLE \"TemperatureSensors\" "
                                  "(\"TemperatureSensorModel\" TEXT);"));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     SearchSettings strict;
     TemperatureModelSearch search(base, strict);
     QStringList reports;
@@ -359,14 +359,14 @@ TEST(ModelSearchService, DataAccessErrorsReachTheCaller) {
     fixture.Build(QStringLiteral("CREATE TABLE \"TemperatureSensors\" "
                                  "(\"TemperatureSensorModel\" TEXT);"
                                  "INSERT INTO \"TemperatureSensors\" VALUES ('X');"));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     SearchSettings strict;
     TemperatureModelSearch search(base, strict);
     EXPECT_THROW(search.Run(AnalogThreadedPoint()), platform::EDatabaseError);
 
     CatalogueFixture missing;
     missing.UsePath(missing.Folder() + QStringLiteral("/none.mdb"));
-    CTemperatureBase none;
+    CTemperatureBase none{CatalogueSettingsSource()};
     EXPECT_THROW({ TemperatureModelSearch unread(none, strict); }, platform::EDatabaseError);
 }
 

@@ -48,7 +48,7 @@ TEST_P(SampleSensor, ComposesItsCodeAndDescription) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     platform::MessageRecorder messages;
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     UsingTemperatureBase using_(base);
     CTemperatureSensor sensor;
     sensor.LoadTechData(base, QString::fromUtf8(c.model));
@@ -176,7 +176,7 @@ TEST(RuleRows, AnEmptyPositionIsPositionZero) {
         "\"Criterion6\" TEXT, \"Value6\" TEXT, \"Comment\" TEXT);"
         "INSERT INTO \"TemperatureSensors__OrderingCodes\" (\"TemperatureOrderingCodeKey\", "
         "\"Position\", \"Value\") VALUES ('K', NULL, 'none'), ('K', 1, 'one');"));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     TemperatureOrderingCodesList codes;
     std::vector<TemperatureAdoptedCodes> adopted;
     const composition::CodeTexts own = composition::BuildOrderingCode(
@@ -200,7 +200,7 @@ class SampleThermowell : public CasesUnderEachSeparator<const char*> {};
 TEST_P(SampleThermowell, ComposesACode) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     UsingTemperatureBase using_(base);
     CTemperatureThermowell well;
     well.LoadTechData(base, QString::fromUtf8(Row()));
@@ -233,7 +233,7 @@ TEST_P(SampleTransducer, ComposesACode) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     platform::MessageRecorder messages;
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     UsingTemperatureBase using_(base);
     CTemperatureTransducer transducer;
     transducer.LoadTechData(base, QString::fromUtf8(Row()));

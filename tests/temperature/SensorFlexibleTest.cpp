@@ -422,7 +422,7 @@ TEST_P(SampleFlexibleChain, AdoptsWhatTheModelOffers) {
     const ChainCase& c = GetParam();
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-    CTemperatureBase base;
+    CTemperatureBase base{CatalogueSettingsSource()};
     TemperatureInputData in = ThermocouplePoint();
     c.require(in);
     auto run = [&](bool flexible, TemperatureInputData& after) {

@@ -57,7 +57,7 @@ class SpecRows : public ::testing::Test {
 protected:
     void SetUp() override {
         fixture_.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-        base_ = std::make_unique<CTemperatureBase>();
+        base_ = std::make_unique<CTemperatureBase>(CatalogueSettingsSource());
         previous_ = TemperatureBase;
         TemperatureBase = base_.get();
         sensor.Data.TechData.Producer = QStringLiteral("JUMO");

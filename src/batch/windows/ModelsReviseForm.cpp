@@ -14,17 +14,6 @@
 TLAppModelsReviseFrm* LAppModelsReviseFrm = nullptr;
 TTAppModelsReviseFrm* TAppModelsReviseFrm = nullptr;
 
-namespace {
-ModelInformationWindow& InformationWindow() {
-    static ModelInformationWindow window;
-    return window;
-}
-} // namespace
-
-ModelInformationWindow SetModelInformationWindow(ModelInformationWindow window) {
-    return std::exchange(InformationWindow(), std::move(window));
-}
-
 TLAppModelsReviseFrm::TLAppModelsReviseFrm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("AppModelsReviseFrm"));
     setWindowTitle(QStringLiteral("Уточнение модели"));
@@ -107,7 +96,8 @@ void TLAppModelsReviseFrm::ListBox1DblClick() {
 
 void TLAppModelsReviseFrm::Button2Click() {}
 
-TTAppModelsReviseFrm::TTAppModelsReviseFrm(QWidget* owner) : TLAppModelsReviseFrm(owner) {}
+TTAppModelsReviseFrm::TTAppModelsReviseFrm(ModelInformationWindow information, QWidget* owner)
+    : TLAppModelsReviseFrm(owner), information_(std::move(information)) {}
 
 void TTAppModelsReviseFrm::FormShow() {
     if (FirstShow)
@@ -138,13 +128,14 @@ void TTAppModelsReviseFrm::Button2Click() {
 }
 
 void TTAppModelsReviseFrm::Button4Click() {
-    if (!InformationWindow() || !Results)
+    Q_ASSERT(information_);
+    if (!information_ || !Results)
         return;
     QStringList models;
     for (const auto& model : *Results)
         models << model->GetModelName();
     // Stays on screen below the modal information window: hiding a dialog ends its modal run.
-    const QString chosen = InformationWindow()(models);
+    const QString chosen = information_(models);
     // The entry of the model of that very name; a longer name containing it is another model.
     if (!chosen.isEmpty())
         for (int i = 0; i < ListBox1->count() && i < int(Results->size()); ++i)
@@ -157,7 +148,7 @@ void TTAppModelsReviseFrm::Button4Click() {
 bool ReviseDialogChooser::ChooseModel(const QStringList& candidateNames,
                                       const BatchResultList& results,
                                       const std::array<QString, 23>& requirementTexts) {
-    TTAppModelsReviseFrm form(owner_);
+    TTAppModelsReviseFrm form(information_, owner_);
     form.CandidateNames = candidateNames;
     form.Results = &results;
     form.RequirementTexts = requirementTexts;

@@ -47,11 +47,16 @@ protected:
     void FillOnFirstShow(const QStringList& names, const QStringList& lines);
 };
 
+// The temperature information window restricted to the given model names: the name of the model
+// the user picked there, or empty.
+using ModelInformationWindow = std::function<QString(const QStringList& modelNames)>;
+
 // The temperature variant: its own names, texts and handlers; the base's level members unused.
+// "Сведения..." opens the information window it is given.
 class TTAppModelsReviseFrm : public TLAppModelsReviseFrm {
     Q_OBJECT
 public:
-    explicit TTAppModelsReviseFrm(QWidget* owner = nullptr);
+    explicit TTAppModelsReviseFrm(ModelInformationWindow information, QWidget* owner = nullptr);
 
     // Entry i names model i of Results.
     QStringList CandidateNames;
@@ -64,25 +69,22 @@ public:
     void Button4Click() override;
 
 private:
+    ModelInformationWindow information_;
     // The full text of the entry chosen; Edit1 may hold only the start of a very long one.
     QString chosenName_;
     void Choose(int entry);
 };
 
-// The temperature information window restricted to the given model names: the name of the model
-// the user picked there, or empty. Installed by the application; none installed, "Сведения..."
-// shows nothing.
-using ModelInformationWindow = std::function<QString(const QStringList& modelNames)>;
-ModelInformationWindow SetModelInformationWindow(ModelInformationWindow window);
-
 // The batch's chooser: one refinement dialog per ambiguous row, shown modally.
 class ReviseDialogChooser : public BatchModelChooser {
 public:
-    explicit ReviseDialogChooser(QWidget* owner = nullptr) : owner_(owner) {}
+    ReviseDialogChooser(ModelInformationWindow information, QWidget* owner)
+        : information_(std::move(information)), owner_(owner) {}
     bool ChooseModel(const QStringList& candidateNames, const BatchResultList& results,
                      const std::array<QString, 23>& requirementTexts) override;
 
 private:
+    ModelInformationWindow information_;
     QWidget* owner_;
 };
 

@@ -63,7 +63,9 @@ TForm6::TForm6(QWidget* owner) : QDialog(owner) {
     TakeRememberedSpec(path, SpecPath);
 }
 
-void TForm6::Button4Click() { BrowseAndShowSpec(this, Edit2, SpecPath); }
+void TForm6::Button4Click() {
+    BrowseAndShowSpec(ChooseFile, this, Edit2, SpecPath);
+}
 
 bool TForm6::CheckLoopPosition(const QString& designation) {
     static const char letters[] = {'T', 'P', 'L', 'F'};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/SpecDocument.h"
+#include "batch/windows/SpecWindowSupport.h"
 
 #include <QDialog>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     explicit TForm6(QWidget* owner = nullptr);
 
     QString SpecPath;
+    // How browsing asks for the file; the creator may answer instead of the desktop's dialog.
+    SpecFileChooser ChooseFile = ChooseSpecFileByDialog;
     int QuantityKind = 0; // 1 temperature, 2 pressure, 3 level, 4 flow
     // Only the one of QuantityKind is set and used; the dialog does not own it.
     SpecInstrument* TemperatureInstrument = nullptr;

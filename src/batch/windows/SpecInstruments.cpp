@@ -45,9 +45,11 @@ void FlowSpecInstrument::GetSpecRows(const QString& positionTag,
     model_.GetSpecText(positionTag, rows[0], rows[1], rows[2], count);
 }
 
-void RunSaveToSpecForTemperature(CTemperatureSensor& sensor, QWidget* searchWindow) {
+void RunSaveToSpecForTemperature(CTemperatureSensor& sensor, QWidget* searchWindow,
+                                 const SpecFileChooser& chooser) {
     TemperatureSpecInstrument instrument(sensor);
     TForm6 form;
+    form.ChooseFile = chooser;
     form.QuantityKind = 1;
     form.TemperatureInstrument = &instrument;
     sensor.GetRequiredRangeText(form.RangeMin, form.RangeMax);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/windows/SpecInstrument.h"
+#include "batch/windows/SpecWindowSupport.h"
 
 class CFlowMeter;
 class CLEVEL;
@@ -39,6 +40,7 @@ template <>
 void FlowSpecInstrument::GetSpecRows(const QString&, std::array<FormattedSpecRecord, 3>&, int&);
 
 // The temperature search's "СО...": the save-to-specification dialog for the sensor, with the
-// required temperatures as the range. `searchWindow` (may be null) is hidden while the dialog
-// is shown and shown again afterwards.
-void RunSaveToSpecForTemperature(CTemperatureSensor& sensor, QWidget* searchWindow);
+// required temperatures as the range, browsing with `chooser`. `searchWindow` (may be null) is
+// hidden while the dialog is shown and shown again afterwards.
+void RunSaveToSpecForTemperature(CTemperatureSensor& sensor, QWidget* searchWindow,
+                                 const SpecFileChooser& chooser);

@@ -155,7 +155,9 @@ TSpecRecordForm::TSpecRecordForm(QWidget* owner, const QString& mark, const QStr
         parameters.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char('\n')));
 }
 
-void TSpecRecordForm::Button_PathClick() { BrowseAndShowSpec(this, Edit_Path, SpecPath); }
+void TSpecRecordForm::Button_PathClick() {
+    BrowseAndShowSpec(ChooseFile, this, Edit_Path, SpecPath);
+}
 
 void TSpecRecordForm::FilterNumberKey(QChar& key, bool fraction) {
     const char16_t c = key.unicode();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "batch/windows/SpecWindowSupport.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -30,6 +32,8 @@ public:
     };
 
     QString SpecPath;
+    // How browsing asks for the file; the creator may answer instead of the desktop's dialog.
+    SpecFileChooser ChooseFile = ChooseSpecFileByDialog;
     TRecord Record;
 
     QCheckBox* CheckBox_OpenDefault;

@@ -14,15 +14,8 @@
 #include <QFontMetrics>
 #include <QStringList>
 
-namespace {
-
-SpecFileChooser& Chooser() {
-    static SpecFileChooser chooser;
-    return chooser;
-}
-
-bool DialogChooser(QWidget* parent, const QString& title, const QString& filter,
-                   QString& fileName) {
+bool ChooseSpecFileByDialog(QWidget* parent, const QString& title, const QString& filter,
+                            QString& fileName) {
     QFileDialog dialog(parent, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -30,18 +23,6 @@ bool DialogChooser(QWidget* parent, const QString& title, const QString& filter,
         return false;
     fileName = dialog.selectedFiles().first();
     return true;
-}
-
-} // namespace
-
-bool ChooseSpecFile(QWidget* parent, const QString& title, const QString& filter,
-                    QString& fileName) {
-    return Chooser() ? Chooser()(parent, title, filter, fileName)
-                     : DialogChooser(parent, title, filter, fileName);
-}
-
-SpecFileChooser SetSpecFileChooser(SpecFileChooser chooser) {
-    return std::exchange(Chooser(), std::move(chooser));
 }
 
 QString MinimizeName(const QString& path, const QFontMetrics& metrics, int width) {
@@ -63,10 +44,11 @@ QString MinimizeName(const QString& path, const QFontMetrics& metrics, int width
     return metrics.elidedText(name, Qt::ElideRight, width);
 }
 
-bool BrowseSpecFile(QWidget* parent, QString& path) {
+bool BrowseSpecFile(const SpecFileChooser& chooser, QWidget* parent, QString& path) {
+    Q_ASSERT(chooser);
     QString chosen;
-    if (!ChooseSpecFile(parent, QStringLiteral("Открыть файл спецификации"),
-                        QStringLiteral("Документ Microsoft Word (*.docx)"), chosen))
+    if (!chooser || !chooser(parent, QStringLiteral("Открыть файл спецификации"),
+                             QStringLiteral("Документ Microsoft Word (*.docx)"), chosen))
         return false;
     path = chosen;
     return OpenOrCreateSpecFile(path, RSettings ? RSettings->GetSpecTemplatePath() : QString());
@@ -106,9 +88,10 @@ void TakeRememberedSpec(const SpecPathControls& controls, QString& path) {
     controls.Check->setChecked(true);
 }
 
-void BrowseAndShowSpec(QWidget* dialog, QLineEdit* edit, QString& path) {
+void BrowseAndShowSpec(const SpecFileChooser& chooser, QWidget* dialog, QLineEdit* edit,
+                       QString& path) {
     try {
-        if (BrowseSpecFile(dialog, path))
+        if (BrowseSpecFile(chooser, dialog, path))
             ShowSpecPath(edit, path);
     } catch (...) {
         platform::ShowCurrentException();

@@ -17,12 +17,12 @@ class QWidget;
 // the display of a writing run.
 
 // Asks for a file name to open, letting the user type one that does not exist; false on cancel.
-// Replaceable, so that tests answer instead of a dialog.
+// The dialogs take it from their creator, so that tests answer instead of a dialog.
 using SpecFileChooser = std::function<bool(QWidget* parent, const QString& title,
                                            const QString& filter, QString& fileName)>;
-bool ChooseSpecFile(QWidget* parent, const QString& title, const QString& filter,
-                    QString& fileName);
-SpecFileChooser SetSpecFileChooser(SpecFileChooser chooser);
+// The desktop's file dialog as such a chooser.
+bool ChooseSpecFileByDialog(QWidget* parent, const QString& title, const QString& filter,
+                            QString& fileName);
 
 // The path fitted to `width` pixels: leading folders give way to an ellipsis ("/.../b/c.docx"),
 // then the folders altogether, then the end of the name.
@@ -30,7 +30,7 @@ QString MinimizeName(const QString& path, const QFontMetrics& metrics, int width
 
 // Browsing for the specification: chooser, then OpenOrCreateSpecFile with the template path of
 // the settings. `path` takes the chosen name; true when the file is there (path possibly extended).
-bool BrowseSpecFile(QWidget* parent, QString& path);
+bool BrowseSpecFile(const SpecFileChooser& chooser, QWidget* parent, QString& path);
 
 // The top of both dialogs: the "open by default" box over a group with the read-only, shortened
 // path and the browse button, across `width` pixels. Object names in the order of the members.
@@ -47,7 +47,8 @@ void ShowSpecPath(QLineEdit* edit, const QString& path);
 // The document remembered for the run, when there is one, becomes `path`, shown, box ticked.
 void TakeRememberedSpec(const SpecPathControls& controls, QString& path);
 // Browse; the edit shows the result only when the file is there. Errors go to the standard display.
-void BrowseAndShowSpec(QWidget* dialog, QLineEdit* edit, QString& path);
+void BrowseAndShowSpec(const SpecFileChooser& chooser, QWidget* dialog, QLineEdit* edit,
+                       QString& path);
 
 // The checks of a document to write into, each failure reported by `report` with its message:
 // a file is at the path, it is not open in the word processor, it is a specification.

@@ -31,11 +31,6 @@ TTblStartFrm* TblStartFrm = nullptr;
 
 namespace {
 
-BatchSearchFactory& InstalledSearch() {
-    static BatchSearchFactory factory;
-    return factory;
-}
-
 const QString kMessage = QStringLiteral("Сообщение");
 const QString kVendor = QStringLiteral("Varnholt Instruments");
 
@@ -80,10 +75,6 @@ const ITemperatureSettings& TemperatureSettings() {
 
 } // namespace
 
-BatchSearchFactory SetBatchTemperatureSearch(BatchSearchFactory factory) {
-    return std::exchange(InstalledSearch(), std::move(factory));
-}
-
 // The dialog's progress group as the batch search and the specification writer move it.
 class TTblStartFrm::Progress : public BatchProgress {
 public:
@@ -102,8 +93,8 @@ private:
     TTblStartFrm& form_;
 };
 
-TTblStartFrm::TTblStartFrm(QWidget* owner)
-    : QDialog(owner), progress_(std::make_unique<Progress>(*this)) {
+TTblStartFrm::TTblStartFrm(const BatchWindowServices& services, QWidget* owner)
+    : QDialog(owner), services_(services), progress_(std::make_unique<Progress>(*this)) {
     setObjectName(QStringLiteral("TblStartFrm"));
     setWindowTitle(QStringLiteral("Выбор средств измерения на основе таблицы исходных данных"));
     setFont(QFont(QStringLiteral("Arial"), 8));
@@ -194,8 +185,8 @@ TTblStartFrm::~TTblStartFrm() {
         TblStartFrm = nullptr;
 }
 
-TTblStartFrm* TTblStartFrm::Execute(QWidget* owner) {
-    auto* form = new TTblStartFrm(owner);
+TTblStartFrm* TTblStartFrm::Execute(const BatchWindowServices& services, QWidget* owner) {
+    auto* form = new TTblStartFrm(services, owner);
     form->setWindowModality(Qt::ApplicationModal);
     form->show();
     return form;
@@ -243,7 +234,7 @@ void TTblStartFrm::Button3Click() {
 
 void TTblStartFrm::Button4Click() {
     QString path;
-    const bool there = BrowseSpecFile(this, path);
+    const bool there = BrowseSpecFile(services_.ChooseSpecFile, this, path);
     if (path.isEmpty())
         return; // the file dialog was cancelled
     BatchSpecDocumentName = path;
@@ -396,11 +387,12 @@ void TTblStartFrm::Button1Click() {
         PositionsDone = 0;
         ShowProgressState();
         if (ComboBox1->currentIndex() == 0) {
-            ReviseDialogChooser chooser(this);
-            const BatchSearchFactory& installed = InstalledSearch();
+            ReviseDialogChooser chooser(services_.ModelInformation, this);
+            Q_ASSERT(services_.TemperatureSearch);
             const BatchModelSearch search =
-                installed ? installed()
-                          : [](const TemperatureInputData&) { return BatchResultList(); };
+                services_.TemperatureSearch
+                    ? services_.TemperatureSearch()
+                    : [](const TemperatureInputData&) { return BatchResultList(); };
             RunTemperatureBatch(checked, specPath,
                                 {TemperatureSettings(), search, chooser, *progress_});
         }

@@ -2,6 +2,7 @@
 
 #include "batch/TemperatureBatch.h"
 #include "batch/windows/TblCheckForm.h"
+#include "batch/windows/WindowServices.h"
 
 #include <QDialog>
 #include <QString>
@@ -19,11 +20,6 @@ class QPushButton;
 extern QString SourceTableName;
 extern QString BatchSpecDocumentName;
 
-// Makes the search of one whole batch (the catalogue's model names are read when it is made);
-// installed by the application. Until one is installed no row fits.
-using BatchSearchFactory = std::function<BatchModelSearch()>;
-BatchSearchFactory SetBatchTemperatureSearch(BatchSearchFactory factory);
-
 // "Выбор средств измерения на основе таблицы исходных данных": the workbook and the optional
 // specification of a batch search, and the driver of the batch (check, count, search, final
 // question). Shown application-modal and freed when it closes; the check-result and settings
@@ -31,11 +27,11 @@ BatchSearchFactory SetBatchTemperatureSearch(BatchSearchFactory factory);
 class TTblStartFrm : public QDialog, public CheckRequests {
     Q_OBJECT
 public:
-    explicit TTblStartFrm(QWidget* owner = nullptr);
+    explicit TTblStartFrm(const BatchWindowServices& services, QWidget* owner = nullptr);
     ~TTblStartFrm() override;
 
     // Creates the dialog and shows it application-modal.
-    static TTblStartFrm* Execute(QWidget* owner);
+    static TTblStartFrm* Execute(const BatchWindowServices& services, QWidget* owner);
 
     int PositionTotal = 0;
     int PositionsDone = 0;
@@ -81,6 +77,7 @@ public:
     void ShowInputState();
 
 private:
+    const BatchWindowServices& services_;
     class Progress;
     std::unique_ptr<Progress> progress_;
     bool wordMissing_ = false;

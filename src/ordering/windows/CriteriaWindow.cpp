@@ -12,8 +12,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TOptionUse::TOptionUse(QWidget* owner, const QString& connectionString)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), ConnString(connectionString) {
+TOptionUse::TOptionUse(QWidget* owner, const QString& connectionString,
+                       const catalogue::ConnectionSettingsSource& catalogueSettings)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), ConnString(connectionString),
+      CriteriaQuery(catalogueSettings) {
     setObjectName(QStringLiteral("OptionUse"));
     setWindowTitle(QStringLiteral("Критерии выбора"));
     setAttribute(Qt::WA_DeleteOnClose);

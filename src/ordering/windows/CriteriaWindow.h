@@ -15,7 +15,8 @@ class QTableView;
 class TOptionUse : public QWidget {
     Q_OBJECT
 public:
-    TOptionUse(QWidget* owner, const QString& connectionString);
+    TOptionUse(QWidget* owner, const QString& connectionString,
+               const catalogue::ConnectionSettingsSource& catalogueSettings);
     ~TOptionUse() override;
 
     // Replaces the rows shown by the rule rows of the table whose key column holds the key value,

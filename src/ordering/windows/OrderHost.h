@@ -2,12 +2,16 @@
 
 #include <QString>
 
+namespace catalogue {
+class ConnectionSettingsSource;
+}
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
-// What the ordering-information window needs of the main window that holds it. The main window
-// implements it; the window calls it while it opens, shows, activates and closes.
+// What the ordering-information window needs of the main window that holds it and of the
+// application. The application implements it; the window calls it while it opens, shows,
+// activates and closes, and to save to the specification.
 class OrderHost {
 public:
     virtual ~OrderHost() = default;
@@ -29,6 +33,12 @@ public:
     virtual void RemoveWindowMenuItem(const int& kind) = 0;
     // Clears the check mark of the main window's command "Информация для заказа".
     virtual void UncheckOrderInfo() = 0;
+    // The settings the window's catalogue connection follows.
+    virtual const catalogue::ConnectionSettingsSource& CatalogueSettings() = 0;
+    // The specification-record dialog over the composed mark and parameter text, owned by
+    // `owner`; the producer fills its producer field.
+    virtual void RecordInSpecification(QWidget* owner, const QString& mark,
+                                       const QString& parameterText, const QString& producer) = 0;
 };
 
 // The Window-menu kind of the ordering-information window.

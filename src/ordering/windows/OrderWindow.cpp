@@ -29,11 +29,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Информация для заказа");
 
-SpecRecordRunner& Runner() {
-    static SpecRecordRunner runner;
-    return runner;
-}
-
 QAction* AddAction(QWidget* menu, QObject* owner, const char* name, const QString& caption) {
     auto* action = new QAction(caption, owner);
     action->setObjectName(QString::fromLatin1(name));
@@ -60,12 +55,6 @@ QMdiSubWindow* OrderHost::AddChildWindow(QWidget* window) {
     QMdiSubWindow* frame = OrderMdiArea()->addSubWindow(window);
     ++OpenChildCount();
     return frame;
-}
-
-SpecRecordRunner SetSpecRecordRunner(SpecRecordRunner runner) {
-    SpecRecordRunner previous = std::move(Runner());
-    Runner() = std::move(runner);
-    return previous;
 }
 
 TOrder::TOrder(OrderHost& host, QWidget* owner) : QWidget(owner), Host(host) {
@@ -246,7 +235,7 @@ void TOrder::BuildMenus() {
 void TOrder::CreateDataObjects() {
     ConnString = GetConnectionString();
     // The connection opens on its first read, on the file the settings name then.
-    DbConnection = std::make_unique<ordering::OrderQueries>();
+    DbConnection = std::make_unique<ordering::OrderQueries>(Host.CatalogueSettings());
     for (QAction* action : {MOptionAccept, MOptionDelete, MOptionEdit, MSaveInSpec})
         action->setEnabled(false);
 }
@@ -338,7 +327,7 @@ void TOrder::ComboCategoryChange() {
         ComboModel->addItems(ordering::ReadModelNames(*DbConnection, Names));
         ComboModel->setCurrentIndex(-1);
         ClearSelection();
-        MSaveInSpec->setEnabled(static_cast<bool>(Runner()));
+        MSaveInSpec->setEnabled(true);
     });
 }
 
@@ -577,7 +566,7 @@ void TOrder::OpenCriteria(bool options) {
     if (!node.isValid())
         return;
     if (!CriteriaWindow) {
-        CriteriaWindow = new TOptionUse(this, ConnString);
+        CriteriaWindow = new TOptionUse(this, ConnString, Host.CatalogueSettings());
         CriteriaWindow->show();
     }
     if (ordering::KindOf(node) == ordering::RowKind::Data)
@@ -599,8 +588,6 @@ void TOrder::MCriterionsClick() {
 }
 
 void TOrder::MSaveInSpecClick() {
-    if (!Runner())
-        return;
     Guarded([this] {
         const QString mark = Selection.SaveMark();
         const QString parameters = Selection.SaveParameterText();
@@ -608,7 +595,7 @@ void TOrder::MSaveInSpecClick() {
         GetModelProducer(producer);
         delete CriteriaWindow.data();
         CriteriaWindow = nullptr;
-        Runner()(this, mark, parameters, producer);
+        Host.RecordInSpecification(this, mark, parameters, producer);
     });
 }
 

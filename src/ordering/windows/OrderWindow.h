@@ -24,14 +24,6 @@ class QTabWidget;
 class QTreeView;
 class TOptionUse;
 
-// The specification-record dialog, as the application installs it: owner, mark, parameter text,
-// producer. While none is installed the window cannot save to the specification.
-using SpecRecordRunner = std::function<void(QWidget* owner, const QString& mark,
-                                            const QString& parameterText,
-                                            const QString& producer)>;
-// Installs a runner and returns the one it replaces.
-SpecRecordRunner SetSpecRecordRunner(SpecRecordRunner runner);
-
 // The ordering-information window: the user picks a category and a model, browses its
 // ordering-code options and technical parameters by Position, accepts at most one of each per
 // Position and hands the composed mark and parameter text on to the specification record. An MDI

@@ -263,11 +263,6 @@ private:
 
 namespace {
 
-TTAnalysisFrm::OrderInfoOpener& OrderOpener() {
-    static TTAnalysisFrm::OrderInfoOpener opener;
-    return opener;
-}
-
 QAction* RadioItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
                    QActionGroup* group) {
     QAction* item = menu->addAction(caption);
@@ -284,13 +279,9 @@ constexpr int kSeriesColumn = 1;
 
 } // namespace
 
-TTAnalysisFrm::OrderInfoOpener TTAnalysisFrm::SetOrderInfoOpener(OrderInfoOpener opener) {
-    std::swap(OrderOpener(), opener);
-    return opener;
-}
-
-TTAnalysisFrm::TTAnalysisFrm(TForm1* owner)
-    : AllModels(false), VisibleFields(false), Main(owner) {
+TTAnalysisFrm::TTAnalysisFrm(const TemperatureWindowServices& services, TForm1* owner)
+    : AllModels(false), VisibleFields(false), Services(services), Main(owner),
+      ADOConnection1(services.CatalogueSettings) {
     setObjectName(QStringLiteral("TAnalysisFrm"));
     setWindowTitle(QStringLiteral("Сведения о средствах измерения температуры"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -808,8 +799,9 @@ void TTAnalysisFrm::MOrderInfoClick() {
     QString model;
     if (!FocusedModel(model))
         return;
-    if (OrderOpener())
-        OrderOpener()(QStringLiteral("Датчики температуры"), model);
+    Q_ASSERT(Services.OpenOrderInformation);
+    if (Services.OpenOrderInformation)
+        Services.OpenOrderInformation(QStringLiteral("Датчики температуры"), model);
 }
 
 void TTAnalysisFrm::dxDBGrid11DblClick() {

@@ -3,6 +3,7 @@
 #include "catalogue/DataAccess.h"
 #include "platform/StringList.h"
 #include "temperature/windows/AnalysisTables.h"
+#include "temperature/windows/WindowServices.h"
 
 #include <QDialog>
 #include <QSet>
@@ -62,7 +63,7 @@ class RowGroups;
 class TTAnalysisFrm : public QDialog {
     Q_OBJECT
 public:
-    explicit TTAnalysisFrm(TForm1* owner = nullptr);
+    explicit TTAnalysisFrm(const TemperatureWindowServices& services, TForm1* owner = nullptr);
     ~TTAnalysisFrm() override;
 
     void FormShow();
@@ -130,11 +131,6 @@ public:
     // The detail grids dxDBGrid[2] … dxDBGrid[11]; [0] and [1] are unused.
     std::array<QTableView*, 12> dxDBGrid{};
 
-    // Opens the ordering information on a model; the application installs it (the window
-    // library does not reach the ordering windows itself).
-    using OrderInfoOpener = std::function<void(const QString& category, const QString& model)>;
-    static OrderInfoOpener SetOrderInfoOpener(OrderInfoOpener opener);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -149,6 +145,7 @@ private:
     void SpanGroupRows();
     QStringList SearchList() const;
 
+    const TemperatureWindowServices& Services;
     TForm1* Main;
     catalogue::Connection ADOConnection1;
     std::array<temperature::CatalogueTable, 11> Tables;

@@ -42,11 +42,6 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-TForm2::SpecRunner& Runner() {
-    static TForm2::SpecRunner runner;
-    return runner;
-}
-
 template <class W> W* Named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -99,13 +94,8 @@ QLineEdit* NumberEdit(QWidget* parent, const char* name, NumberField kind) {
 
 } // namespace
 
-TForm2::SpecRunner TForm2::SetDialogSpecRunner(SpecRunner runner) {
-    SpecRunner previous = std::move(Runner());
-    Runner() = std::move(runner);
-    return previous;
-}
-
-TForm2::TForm2(QWidget* owner) : QDialog(owner) {
+TForm2::TForm2(const TemperatureWindowServices& services, QWidget* owner)
+    : QDialog(owner), Services(services) {
     Form2 = this;
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Выбор средства измерения температуры"));
@@ -305,8 +295,8 @@ TForm2::~TForm2() {
 }
 
 void TForm2::FormCreate() {
-    // Without a document writer (or a specification dialog to run) no document can be written.
-    if (!platform::IsServerAvailable(platform::OfficeServer::Document) || !Runner())
+    // Without a document writer no document can be written.
+    if (!platform::IsServerAvailable(platform::OfficeServer::Document))
         Button9->hide();
 }
 
@@ -506,7 +496,7 @@ void TForm2::Button8Click() {
         std::unique_ptr<TTAnalysisFrm> window;
         {
             Hourglass wait;
-            window = std::make_unique<TTAnalysisFrm>();
+            window = std::make_unique<TTAnalysisFrm>(Services);
         }
         window->SearchModels = &names;
         ShowOver([&window] { window->exec(); });
@@ -523,9 +513,10 @@ void TForm2::Button8Click() {
 void TForm2::Button9Click() {
     Guarded([this] {
         CTemperatureSensor* sensor = ChosenSensor();
-        if (!sensor || !Runner())
+        Q_ASSERT(Services.SaveToSpecification);
+        if (!sensor || !Services.SaveToSpecification)
             return;
-        ShowOver([this, sensor] { Runner()(*sensor, this); });
+        ShowOver([this, sensor] { Services.SaveToSpecification(*sensor, this); });
     });
 }
 
@@ -631,10 +622,10 @@ void FreeSelectedSensors() {
     SelectedSensors.reset();
 }
 
-void RunTemperatureDialog(QWidget* owner) {
+void RunTemperatureDialog(const TemperatureWindowServices& services, QWidget* owner) {
     // Shown application-modal, not with exec: the dialog hides itself while its own windows are
     // shown, and hiding would end an exec.
-    QPointer<TForm2> dialog = new TForm2(owner);
+    QPointer<TForm2> dialog = new TForm2(services, owner);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

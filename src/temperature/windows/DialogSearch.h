@@ -2,6 +2,7 @@
 
 #include "temperature/DialogRequest.h"
 #include "temperature/TemperatureModelSearch.h"
+#include "temperature/windows/WindowServices.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -26,7 +27,7 @@ class QPushButton;
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* owner = nullptr);
+    explicit TForm2(const TemperatureWindowServices& services, QWidget* owner = nullptr);
     ~TForm2() override;
 
     void FormCreate();
@@ -69,12 +70,6 @@ public:
     // whatever the window returned, also after an error.
     void ShowOver(const std::function<void()>& run);
 
-    // Runs the save-to-specification dialog on a found sensor; the application installs it (the
-    // window library does not reach the specification windows). While none is installed, "СО..."
-    // stays hidden. Returns the runner it replaces.
-    using SpecRunner = std::function<void(CTemperatureSensor& sensor, QWidget* owner)>;
-    static SpecRunner SetDialogSpecRunner(SpecRunner runner);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -87,6 +82,7 @@ private:
     // A command body: an exception ends it in the standard exception display.
     void Guarded(const std::function<void()>& command);
 
+    const TemperatureWindowServices& Services;
     QButtonGroup *Contacts1, *Contacts2;
 };
 
@@ -115,4 +111,4 @@ void FreeSelectedSensors();
 
 // Makes the dialog and shows it application-modal until it is closed; the main window's
 // "Температура..." command.
-void RunTemperatureDialog(QWidget* owner);
+void RunTemperatureDialog(const TemperatureWindowServices& services, QWidget* owner);

@@ -90,20 +90,10 @@ private:
     platform::AvailabilityQuery previous_;
 };
 
-class SpecRunnerOverride {
-public:
-    explicit SpecRunnerOverride(TForm2::SpecRunner runner)
-        : previous_(TForm2::SetDialogSpecRunner(std::move(runner))) {}
-    ~SpecRunnerOverride() { TForm2::SetDialogSpecRunner(std::move(previous_)); }
-
-private:
-    TForm2::SpecRunner previous_;
-};
-
 class DialogSearch : public WindowCatalogueTest {
 protected:
     std::unique_ptr<TForm2> Open() {
-        auto form = std::make_unique<TForm2>();
+        auto form = std::make_unique<TForm2>(services);
         form->show();
         QApplication::processEvents();
         return form;
@@ -117,14 +107,14 @@ protected:
     }
 
     MessageRecorder messages;
-    SpecRunnerOverride noSpecDialog{{}};
+    TemperatureWindowServices services = CatalogueOnlyServices();
 };
 
 TEST(DialogSearchSample, ControlsAfterConstruction) {
     ShellFixture fixture;
     fixture.UseSampleCatalogue();
-    SpecRunnerOverride runner([](CTemperatureSensor&, QWidget*) {});
-    TForm2 f;
+    const TemperatureWindowServices services = CatalogueOnlyServices();
+    TForm2 f(services);
     f.show();
     EXPECT_EQ(f.windowTitle(), "Выбор средства измерения температуры");
     EXPECT_EQ(Items(f.ComboBox1), QStringList({"*", "JUMO", "Rosemount", "Wika", "Yokogawa",
@@ -183,9 +173,9 @@ TEST(DialogSearchSample, ControlsAfterConstruction) {
 TEST(DialogSearchSample, SpecButtonHiddenWithoutAWordProcessor) {
     ShellFixture fixture;
     fixture.UseSampleCatalogue();
-    SpecRunnerOverride runner([](CTemperatureSensor&, QWidget*) {});
     AvailabilityOverride noWord(false);
-    TForm2 f;
+    const TemperatureWindowServices services = CatalogueOnlyServices();
+    TForm2 f(services);
     f.show();
     EXPECT_FALSE(f.Button9->isVisible());
 }
@@ -381,10 +371,10 @@ TEST_F(DialogSearch, InformationWindowChoosesTheLineOfThatVeryModel) {
 TEST_F(DialogSearch, CodeDetailsAndSpecificationOverAHiddenDialog) {
     CTemperatureSensor* given = nullptr;
     bool hiddenForSpec = false;
-    SpecRunnerOverride runner([&](CTemperatureSensor& sensor, QWidget* owner) {
+    services.SaveToSpecification = [&](CTemperatureSensor& sensor, QWidget* owner) {
         given = &sensor;
         hiddenForSpec = !owner->isVisible();
-    });
+    };
     auto f = Open();
     Found({"ТСП-1", "ТХА-2"});
     f->ListBox1->setCurrentRow(1);
@@ -424,7 +414,7 @@ TEST_F(DialogSearch, SettingsAndHelp) {
 
 TEST_F(DialogSearch, MainWindowCommandShowsTheDialogModally) {
     TForm1 form;
-    InstallApplicationWindows(form);
+    InstallApplicationWindows(form, services);
     form.show();
     QAction* command = form.findChild<QAction*>("MTDialog");
     ASSERT_TRUE(command->isEnabled());
@@ -477,7 +467,8 @@ TEST(DialogSearchSample, SearchListsTheFittingModels) {
     t.tflexible_search = false;
     settings.SetSearchSettings(&t, &l, &p, &fl);
     MessageRecorder messages(MsgResult::Cancel);
-    TForm2 f;
+    const TemperatureWindowServices services = CatalogueOnlyServices();
+    TForm2 f(services);
     f.show();
     FillPoint(f);
     f.Edit2->setText("400");
@@ -529,7 +520,8 @@ TEST(DialogSearchFailure, CatalogueErrorEndsOnlyTheCommand) {
     fixture.UseCatalogueSql(
         "CREATE TABLE \"Producers\" (\"Producer\" TEXT, \"ProducerFullName\" TEXT);");
     MessageRecorder messages;
-    TForm2 f;
+    const TemperatureWindowServices services = CatalogueOnlyServices();
+    TForm2 f(services);
     f.show();
     FillPoint(f);
     f.Button4->click();

@@ -101,7 +101,7 @@ protected:
     // A choice-mode window over the search models, shown as its creator shows it.
     std::unique_ptr<TTAnalysisFrm> Choose(const QStringList& models) {
         search = models;
-        auto w = std::make_unique<TTAnalysisFrm>();
+        auto w = std::make_unique<TTAnalysisFrm>(services);
         w->SearchModels = &search;
         w->show();
         QApplication::processEvents();
@@ -110,6 +110,7 @@ protected:
 
     MessageRecorder messages;
     QStringList search;
+    const TemperatureWindowServices services = CatalogueOnlyServices();
 };
 
 } // namespace
@@ -473,7 +474,7 @@ TEST_F(InformationWindow, DetailGridsShowTheirBandsOverTheirColumns) {
 
 TEST_F(InformationWindow, CatalogueModeFromTheMainWindow) {
     TForm1 form;
-    InstallApplicationWindows(form);
+    InstallApplicationWindows(form, services);
     form.resize(1000, 700);
     form.show();
     QApplication::processEvents();
@@ -527,8 +528,9 @@ TEST_F(InformationWindow, CatalogueModeFromTheMainWindow) {
 TEST(InformationWindowSample, Screenshot) {
     ShellFixture fixture;
     fixture.UseSampleCatalogue();
+    const TemperatureWindowServices services = CatalogueOnlyServices();
     TForm1 form;
-    InstallApplicationWindows(form);
+    InstallApplicationWindows(form, services);
     form.setWindowState(Qt::WindowNoState);
     form.resize(1280, 800);
     form.show();

@@ -2,6 +2,7 @@
 
 #include "ShellFixture.h"
 #include "support/TestSupport.h"
+#include "temperature/windows/WindowServices.h"
 
 #include <QDir>
 #include <QString>
@@ -35,6 +36,12 @@ INSERT INTO "TemperatureSensors__TemperatureRanges" ("TemperatureModel", "NSC", 
 INSERT INTO "Temperature__Pictures" VALUES ('ТСП-1', 'tsp1.png', 'общий вид'),
   ('ТСП-10', 'scheme.pdf', 'чертёж'), ('ТХА-2', 'missing.png', 'нет файла');
 )";
+
+// What the windows take in these tests: the catalogue the settings name; a test sets the other
+// services it watches.
+inline TemperatureWindowServices CatalogueOnlyServices() {
+    return {CatalogueSettingsSource(), {}, {}};
+}
 
 // A suite over that catalogue, built once: the windows only read it.
 class WindowCatalogueTest : public ::testing::Test {
