@@ -116,32 +116,41 @@ bool IsOpenElsewhere(const QString& path) {
 }
 
 LockFile::LockFile(const QString& path) {
-    const QByteArray lock = QFile::encodeName(LibreOfficeLock(ResolvedPath(path)));
-    int fd = -1;
-    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
-        fd = ::open(lock.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && !(errno == EEXIST && attempt == 0 && IsStale(QFile::decodeName(lock)) &&
-                        ::unlink(lock.constData()) == 0))
-            return;
-    }
-    const QString entry =
-        QStringList{QLatin1String(kOwner), Escaped(UserName()), Escaped(HostName()),
-                    QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
-                    QLatin1String(kProcess) + QString::number(::getpid())}
-            .join(QLatin1Char(',')) +
-        QLatin1Char(';');
-    const QByteArray bytes = entry.toUtf8();
+    const QString target = ResolvedPath(path);
+    const QByteArray lock = QFile::encodeName(LibreOfficeLock(target));
+    const QByteArray bytes =
+        (QStringList{QLatin1String(kOwner), Escaped(UserName()), Escaped(HostName()),
+                     QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+                     QLatin1String(kProcess) + QString::number(::getpid())}
+             .join(QLatin1Char(',')) +
+         QLatin1Char(';'))
+            .toUtf8();
+    // The lock appears whole, linked from a written copy: one killed half-written would read as
+    // another program's for good. The copy is named as a save's temporary file, so the next save
+    // removes it when a kill leaves it behind.
+    const QFileInfo info(target);
+    QByteArray copy = QFile::encodeName(info.path()) + "/." + QFile::encodeName(info.fileName()) +
+                      ".XXXXXX";
+    const int fd = ::mkstemp(copy.data());
+    if (fd < 0)
+        return;
     struct stat st {};
-    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&
+    const bool written = ::fchmod(fd, 0644) == 0 &&
+                         ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&
                          ::fstat(fd, &st) == 0;
     ::close(fd);
-    if (!written) {
-        ::unlink(lock.constData());
-        return;
+    for (int attempt = 0; written && attempt < 2; ++attempt) {
+        if (::link(copy.constData(), lock.constData()) == 0) {
+            lockPath_ = lock;
+            device_ = st.st_dev;
+            inode_ = st.st_ino;
+            break;
+        }
+        if (!(errno == EEXIST && attempt == 0 && IsStale(QFile::decodeName(lock)) &&
+              ::unlink(lock.constData()) == 0))
+            break;
     }
-    lockPath_ = lock;
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
+    ::unlink(copy.constData());
 }
 
 LockFile::~LockFile() {
