@@ -6,8 +6,8 @@
 #include "catalogue/DravBuffer.h"
 #include "catalogue/StatementTrace.h"
 #include "catalogue/TemperatureBase.h"
+#include "composition/TemperatureSettings.h"
 #include "temperature/TemperatureModelSearch.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <QCoreApplication>
 #include <QHash>

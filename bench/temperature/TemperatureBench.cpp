@@ -4,10 +4,10 @@
 // thermowell and transducer checked against one requirement beside the bare read of their rows.
 #include "BenchCatalogue.h"
 #include "catalogue/TemperatureBase.h"
+#include "composition/CodeComposition.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "shell/Settings.h"
-#include "temperature/CodeComposition.h"
 #include "temperature/SensorCriteria.h"
 #include "temperature/TemperatureThermowell.h"
 #include "temperature/TemperatureTransducer.h"

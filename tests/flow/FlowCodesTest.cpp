@@ -1,9 +1,9 @@
 #include "CatalogueFixture.h"
+#include "composition/FormattedSpecRecord.h"
 #include "FlowEngineSupport.h"
 #include "catalogue/FlowBase.h"
 #include "platform/Exceptions.h"
 #include "platform/Numbers.h"
-#include "temperature/FormattedSpecRecord.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 #include "catalogue/DravBuffer.h"
 #include "catalogue/StatementTrace.h"
 #include "catalogue/TemperatureBase.h"
+#include "composition/TemperatureSettings.h"
 #include "platform/Exceptions.h"
 #include "temperature/TemperatureModelSearch.h"
 #include "temperature/TemperatureSensor.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "CatalogueFixture.h"
+#include "composition/TemperatureSettings.h"
 #include "TemperatureTestSupport.h"
 #include "platform/Exceptions.h"
 #include "temperature/TemperatureSensor.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <QString>
 #include <gtest/gtest.h>
