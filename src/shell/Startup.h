@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 #include <functional>
 
 class TForm1;
@@ -8,10 +9,6 @@ class TForm1;
 void StartApplication();
 void StopApplication();
 void BufferDataAtStartup();
-#include <QString>
-#include <functional>
-
-class TForm1;
 
 bool ReadDecimalSeparator(QChar& separator);
 // The same rule on a given regional separator text.
