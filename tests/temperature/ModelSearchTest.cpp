@@ -264,9 +264,9 @@ const std::vector<SearchSet>& Sets() {
 
 INSTANTIATE_TEST_SUITE_P(Sets, SampleSearch,
                          ::testing::Combine(::testing::ValuesIn(Sets()), EachSeparator()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    SeparatorSuffix(std::get<1>(info.param));
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    SeparatorSuffix(std::get<1>(p.param));
                          });
 
 // Statements the catalogue's connection runs, by their text.
@@ -457,6 +457,6 @@ TEST_P(SampleModel, ThermowellSetSearchesOnlyWhenAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, SampleModel, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "buffered" : "database"; });
+                         [](const auto& p) { return p.param ? "buffered" : "database"; });
 
 } // namespace
