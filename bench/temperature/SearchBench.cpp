@@ -4,9 +4,10 @@
 // same keys), each statement prepared once and re-bound, in one transaction as the run holds.
 #include "BenchCatalogue.h"
 #include "catalogue/DravBuffer.h"
+#include "catalogue/StatementTrace.h"
 #include "catalogue/TemperatureBase.h"
+#include "composition/TemperatureSettings.h"
 #include "temperature/TemperatureModelSearch.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -118,35 +119,29 @@ QByteArray BoundText(const QByteArray& expanded, bool& keyed) {
     return key;
 }
 
-int Record(unsigned, void* context, void* p, void*) {
-    auto& rec = *static_cast<Recording*>(context);
-    auto* stmt = static_cast<sqlite3_stmt*>(p);
-    const QString text = QString::fromUtf8(sqlite3_sql(stmt));
+void Record(Recording& rec, const QString& text, const QByteArray& expanded) {
     if (!text.startsWith(QStringLiteral("SELECT")))
-        return 0; // BEGIN and COMMIT: the replay holds its own transaction
+        return; // BEGIN and COMMIT: the replay holds its own transaction
     qsizetype index = rec.statements.indexOf(text);
     if (index < 0) {
         index = rec.statements.size();
         rec.statements << text;
     }
-    char* expanded = sqlite3_expanded_sql(stmt);
     Read read{static_cast<int>(index), {}, false};
-    read.key = BoundText(QByteArray(expanded), read.keyed);
-    sqlite3_free(expanded);
+    read.key = BoundText(expanded, read.keyed);
     rec.reads.push_back(std::move(read));
-    return 0;
 }
 
 // The reads of one unbuffered search, names included.
 template <bool Flexible> Recording RecordReads(const catalogue::ConnectionSettings& settings) {
     CTemperatureBase base(settings);
     Recording rec;
-    sqlite3* db = base.DatabaseConnection().Open(QStringLiteral("TemperatureSensors"));
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Record, &rec);
+    const catalogue::StatementTrace trace(
+        base.DatabaseConnection(),
+        [&rec](const QString& text, const QByteArray& expanded) { Record(rec, text, expanded); });
     const SearchSettings<Flexible> flag;
     TemperatureModelSearch search(base, flag);
     search.Run(Point());
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
     return rec;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "batch/OfficeInstances.h"
-#include "temperature/FormattedSpecRecord.h"
+#include "composition/FormattedSpecRecord.h"
 
 #include <QString>
 #include <array>

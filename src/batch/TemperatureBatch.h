@@ -1,9 +1,9 @@
 #pragma once
 
 #include "batch/SpecDocument.h"
-#include "temperature/FormattedSpecRecord.h"
+#include "composition/FormattedSpecRecord.h"
+#include "composition/TemperatureSettings.h"
 #include "temperature/TemperatureInputData.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <QString>
 #include <QStringList>

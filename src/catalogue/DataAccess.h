@@ -15,6 +15,8 @@ struct sqlite3_stmt;
 
 namespace catalogue {
 
+struct CatalogueTable;
+
 // The catalogue connection of one catalogue object. The connection string is composed from the
 // settings the object was given; the file opened is the settings' database path itself, read-only,
 // at the first read, so that a wrong path is an error and never a new, empty catalogue. It stays
@@ -33,12 +35,14 @@ public:
 
     const QString& ConnectionString() const { return connectionString_; }
     const ConnectionSettings& Settings() const { return settings_; }
-    // The open database; a failure raises EDatabaseError naming the table that was to be read.
-    sqlite3* Open(const QString& table);
 
 private:
     friend class TableRead;
     friend class ReadTransaction;
+    friend class StatementTrace;
+    friend CatalogueTable ReadWholeTable(Connection& connection, const QString& table);
+    // The open database; a failure raises EDatabaseError naming the table that was to be read.
+    sqlite3* Open(const QString& table);
     void Follow();
     void Close() noexcept;
     using Idle = std::vector<sqlite3_stmt*>;

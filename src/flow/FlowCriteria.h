@@ -1,7 +1,7 @@
 #pragma once
 
+#include "composition/CodeComposition.h"
 #include "flow/Flow.h"
-#include "temperature/CodeComposition.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "flow/FlowMeter.h"
 #include "catalogue/FlowBase.h"
+#include "composition/FormattedSpecRecord.h"
 #include "flow/FlowCriteria.h"
 #include "platform/NumberRules.h"
-#include "temperature/FormattedSpecRecord.h"
 
 CFlowMeter::CFlowMeter(CFlowBase* catalogue)
     : CFlowCodes(catalogue), Transducer(std::make_unique<CFlowTransducer>(catalogue)) {}

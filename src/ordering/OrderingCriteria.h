@@ -1,7 +1,7 @@
 #pragma once
 
-#include "temperature/CodeComposition.h"
-#include "temperature/FormattedSpecRecord.h"
+#include "composition/CodeComposition.h"
+#include "composition/FormattedSpecRecord.h"
 
 #include <QString>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/Records.h"
-#include "temperature/CodeComposition.h"
+#include "composition/CodeComposition.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "catalogue/Records.h"
+#include "composition/CodeComposition.h"
+#include "composition/FormattedSpecRecord.h"
 #include "ordering/Permeator.h"
-#include "temperature/CodeComposition.h"
-#include "temperature/FormattedSpecRecord.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,9 @@
 #include "shell/ConnectionFiles.h"
 #include "catalogue/FlowBase.h"
 #include "catalogue/LevelBase.h"
+#include "catalogue/PermeatorBase.h"
 #include "catalogue/PressureBase.h"
+#include "catalogue/ServiceBase.h"
 #include "catalogue/TemperatureBase.h"
 #include "platform/Messages.h"
 #include "platform/System.h"
@@ -126,4 +128,16 @@ QString DatabaseFileOf(const QString& connectionString) {
     from += kStart.size();
     const qsizetype to = connectionString.indexOf(kEnd, from);
     return to < 0 ? connectionString.mid(from) : connectionString.mid(from, to - from);
+}
+
+void CreateCatalogueObjects() {
+    // Every catalogue object follows the settings: a database path confirmed later is read at
+    // once.
+    const catalogue::ConnectionSettingsSource& source = CatalogueSettingsSource();
+    TemperatureBase = new CTemperatureBase(source);
+    PressureBase = new CPressureBase(source);
+    PermeatorBase = new CPermeatorBase(source);
+    LevelBase = new CLevelBase(source);
+    FlowBase = new CFlowBase(source);
+    ServiceBase = new CServiceBase(source);
 }

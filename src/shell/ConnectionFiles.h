@@ -31,6 +31,8 @@ catalogue::ConnectionSettings CatalogueConnectionSettings();
 // The source the catalogue objects that follow the current settings read: the application hands
 // it to each catalogue object and window connection it creates.
 catalogue::ConnectionSettingsSource& CatalogueSettingsSource();
+// The six process-wide catalogue objects, in start-up's order, each stored in its global.
+void CreateCatalogueObjects();
 // The connection string of the current settings.
 QString CurrentConnectionString();
 void BuildConnectionString();

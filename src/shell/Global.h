@@ -5,7 +5,8 @@
 #include <QString>
 #include <cstdint>
 
-// Values shared by the whole run, and small text and number helpers used across the program.
+// Values shared by the whole run, and the opening of files and help topics. The number and text
+// helpers are platform/Numbers.h.
 
 QString GetSpecDocumentName();
 void SetSpecDocumentName(const QString& name);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "temperature/TemperatureSettings.h"
+#include "composition/TemperatureSettings.h"
 
 #include <QString>
 #include <cstdint>

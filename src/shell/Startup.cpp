@@ -31,18 +31,6 @@ void StartApplication() {
     SetDecimalSeparator(ReadDecimalSeparator(separator) ? separator : QLatin1Char('.'));
 }
 
-void CreateCatalogueObjects() {
-    // Every catalogue object follows the settings: a database path confirmed later is read at
-    // once.
-    const catalogue::ConnectionSettingsSource& source = CatalogueSettingsSource();
-    TemperatureBase = new CTemperatureBase(source);
-    PressureBase = new CPressureBase(source);
-    PermeatorBase = new CPermeatorBase(source);
-    LevelBase = new CLevelBase(source);
-    FlowBase = new CFlowBase(source);
-    ServiceBase = new CServiceBase(source);
-}
-
 void BufferDataAtStartup() {
     // A failed run buffers nothing and stores nothing counted.
     BufferingResult result;

@@ -1,19 +1,14 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 #include <functional>
 
 class TForm1;
 
 void StartApplication();
 void StopApplication();
-// The six process-wide catalogue objects, in start-up's order, each stored in its global.
-void CreateCatalogueObjects();
 void BufferDataAtStartup();
-#include <QString>
-#include <functional>
-
-class TForm1;
 
 bool ReadDecimalSeparator(QChar& separator);
 // The same rule on a given regional separator text.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "composition/TemperatureSettings.h"
 #include "temperature/TemperatureInputData.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <QString>
 #include <QStringList>

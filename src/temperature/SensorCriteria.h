@@ -1,6 +1,6 @@
 #pragma once
 
-#include "temperature/CodeComposition.h"
+#include "composition/CodeComposition.h"
 #include "temperature/TemperatureInputData.h"
 
 #include <QString>

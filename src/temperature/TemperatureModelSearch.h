@@ -1,8 +1,8 @@
 #pragma once
 
+#include "composition/TemperatureSettings.h"
 #include "temperature/TemperatureInputData.h"
 #include "temperature/TemperatureSensor.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <QStringList>
 #include <cstdint>

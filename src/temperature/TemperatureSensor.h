@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogue/TemperatureRecords.h"
-#include "temperature/CodeComposition.h"
-#include "temperature/FormattedSpecRecord.h"
+#include "composition/CodeComposition.h"
+#include "composition/FormattedSpecRecord.h"
 #include "temperature/Temperature.h"
 #include "temperature/TemperatureThermowell.h"
 #include "temperature/TemperatureTransducer.h"

@@ -1,8 +1,8 @@
 #include "catalogue/TemperatureBase.h"
+#include "composition/TemperatureSettings.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberRules.h"
 #include "temperature/TemperatureSensor.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "temperature/TemperatureThermowell.h"
 #include "catalogue/TemperatureBase.h"
+#include "composition/TemperatureSettings.h"
 #include "platform/NumberRules.h"
 #include "platform/Numbers.h"
 #include "temperature/AccessoryTexts.h"
 #include "temperature/SensorCriteria.h"
 #include "temperature/TemperatureSensor.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "temperature/TemperatureTransducer.h"
 #include "catalogue/TemperatureBase.h"
+#include "composition/TemperatureSettings.h"
 #include "platform/NumberRules.h"
 #include "temperature/AccessoryTexts.h"
 #include "temperature/SensorCriteria.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <algorithm>
 

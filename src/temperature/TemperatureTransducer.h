@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/TemperatureRecords.h"
-#include "temperature/CodeComposition.h"
+#include "composition/CodeComposition.h"
 #include "temperature/Temperature.h"
 
 #include <QString>

@@ -35,9 +35,9 @@ const std::vector<SheetRows>& Rows() {
         std::vector<SheetRows> sheets;
         for (const auto sheet :
              QJsonDocument::fromJson(f.readAll())[QStringLiteral("sheets")].toArray()) {
-            SheetRows& rows = sheets.emplace_back();
+            SheetRows& sheetRows = sheets.emplace_back();
             for (const auto row : sheet[QStringLiteral("rows")].toArray())
-                rows.push_back(row.toVariant().toStringList());
+                sheetRows.push_back(row.toVariant().toStringList());
         }
         return sheets;
     }();

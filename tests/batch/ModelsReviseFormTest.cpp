@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LongRequirementText,
                          testing::Values(LongTextCase{"PositionOneMegabyte", 0, 1 << 20},
                                          LongTextCase{"LoopNameOneMegabyte", 1, 1 << 20},
                                          LongTextCase{"LoopNameTenMegabytes", 1, 10 << 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ReviseForm, CancelAfterAChoiceLeavesTheIndex) {
     Open({"A", "B"});

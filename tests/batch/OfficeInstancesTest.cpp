@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                      5},
         EmptyRowCase{"OtherColumnsFilledStillEmpty", {{"a", "b"}, {"1", "2"}, {"TE-1", ""}}, 3},
         EmptyRowCase{"HeadingRowsNeverExamined", {{"", ""}, {"", ""}, {"", "z"}, {"", ""}}, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct LockCase {
     const char* name;
@@ -194,6 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"LetterCaseDiffers", "input.xlsx", "~$Input.xlsx", false, false},
         LockCase{"OtherFileLocked", "input.xlsx", ".~lock.input2.xlsx#", false, false},
         LockCase{"LockInOtherFolder", "input.xlsx", ".~lock.input.xlsx#", true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -146,6 +146,6 @@ TEST_P(SampleBatch, SettingsOfTheRunShapeTheFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BufferedOrNot, SampleBatch, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Buffered" : "Database"; });
+                         [](const auto& p) { return p.param ? "Buffered" : "Database"; });
 
 } // namespace

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"FilledRowsBelowAnEmptyOneStay",
                       {"h", "h", "a", "-", "u1", "-", "u2"}, 3,
                       {"h", "h", "a", "R1", "R2", "R3", "u1", "-", "u2", "-"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SpecWriting, HeadingsTextsAndAlignmentReadBackExactly) {
     QTemporaryDir dir;
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CreateCase{"RightExtension", "spec.docx", "spec.docx"},
                       CreateCase{"FiveCharactersKeepTheirName", "a.doc", "a.doc"},
                       CreateCase{"SixCharactersGetTheExtension", "ab.doc", "ab.doc.docx"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SpecCreation, ExistingCancelMissingTemplateAndMissingServer) {
     QTemporaryDir dir;

@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "F-9", "Контур\nР-1 0...16м3/ч",
                  {Row{"FT9", "Вихревой расходомер \n", "V-1 ",
                       "Производственная группа «Метран»", "шт.", "1"}}}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KindCase>& p) { return std::string(p.param.name); });
 
 } // namespace
 

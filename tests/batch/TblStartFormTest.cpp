@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                  MsgIcon::None},
         PathCase{"Both", true, true, false, true, true, false, true, nullptr, nullptr,
                  MsgIcon::None}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TblStartFormTest, SearchWithoutWorkbookStaysInInputState) {
     Open();
@@ -486,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProtectedTargets,
                          testing::Values(TargetCase{"ReadOnlyWorkbook", true, false},
                                          TargetCase{"ReadOnlySpecification", false, false},
                                          TargetCase{"SpecificationInReadOnlyFolder", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Marks kept from a failed check, the workbook corrected: the passing run saves the check's
 // clearing with its codes.

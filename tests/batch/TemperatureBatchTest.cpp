@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"Tesey", {{23, "ТЕСЕЙ"}}, EXPECT_TEXT(Producer, "Тесей")},
         ConvertCase{"AnyProducer", {{23, "*"}}, EXPECT_TEXT(Producer, "*")},
         ConvertCase{"UnknownProducer", {{23, "Jumo"}}, EXPECT_TEXT(Producer, "*")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ConvertRow, BadNumberIsAConversionError) {
     EXPECT_THROW(Convert(Row({{9, "12a"}})), platform::EConvertError);
@@ -472,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     Breaks::RowAndWorkbook,
                                     {"каталог недоступен\nФайл \"%S\""},
                                     false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TemperatureBatchRun, EveryFittingModelIsOffered) {
     MakeSourceWorkbook(source, {CleanRow("TE-1", "Много", "WIKA")});

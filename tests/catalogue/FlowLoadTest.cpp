@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                                 {"", 0, 4},
                                                                                 {"", 32, 5}}));
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The three guarded tables, each holding a row of the model; each list starts with one record
 // of its own that a table not opened leaves alone.
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlowMeterGuards,
                                                      1, 2, 1},
                                            GuardCase{"Thread", false, false, false, true, 1, 1, 2},
                                            GuardCase{"All", true, true, true, true, 2, 2, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A table whose flag is off is never opened: its absence is no error.
 TEST(FlowMeterLoad, GuardedTablesAreNotOpenedWhenTheirFlagsAreOff) {
@@ -514,7 +514,7 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_TRUE(r.OutputSignals.empty());
                         EXPECT_TRUE(r.Types.empty());
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // FlowModels__KMinSpeedCompute as a table whose K fails to compute at a given row: the error
 // comes from the database while the rows are read, on the first row or a later one.

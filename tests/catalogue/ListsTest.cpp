@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                                ReadTree<CLevelBase, LTreeRecord>},
                       TreeKind{"Flow", "FlowModels", "FlowModel", "FlowSeries",
                                ReadTree<CFlowBase, FTreeRecord>}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct ProducerKind {
     const char* name;
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    FullNameOf<CLevelBase>()},
                       ProducerKind{"Flow", "FlowProducers", ProducersOf<CFlowBase>(),
                                    FullNameOf<CFlowBase>()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CataloguePermeatorProducers, FullNameByExactName) {
     CatalogueFixture fixture;
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"MissingFirstAgainstValue", {"X", "M1"}, "Wires", FieldKind::Integer, true},
         FieldCase{"MissingModelSkipped", {"M1", "X", "M2"}, "Wires", FieldKind::Integer, false},
         FieldCase{"FirstRowOfAModel", {"M1", "M2"}, "Producer", FieldKind::Text, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CatalogueFieldDifference, DifferingAndIdenticalFieldsSplitTheColumns) {
     CatalogueFixture fixture;

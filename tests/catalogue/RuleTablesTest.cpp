@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"FlowTransducerTemplates", "FlowTransducers__SpecTemplates", "FlowTransducerOCKey",
                  "Record",
                  KindedTemplates<CFlowBase, FlowSpecTemplatesList>(3, &FlowSpecTemplates::Record)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A kind number without a table touches no table: it answers false even without a catalogue.
 TEST(CatalogueRuleTableKinds, WrongKindNumbersAppendNothing) {

@@ -168,7 +168,7 @@ TEST_P(SampleReads, EveryKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, SampleReads, EachSeparator(),
-                         [](const auto& info) { return "Run" + SeparatorSuffix(info.param); });
+                         [](const auto& p) { return "Run" + SeparatorSuffix(p.param); });
 
 // The pictures drawn for the sample are named by its picture rows and found below the pictures
 // folder, as the information window looks for them; one row is left without its file.
@@ -260,8 +260,8 @@ TEST_P(SampleLists, HoldTheSampleValuesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, SampleLists, ::testing::Values(QChar('.'), QChar(',')),
-                         [](const auto& info) {
-                             return std::string(info.param == '.' ? "Point" : "Comma");
+                         [](const auto& p) {
+                             return std::string(p.param == '.' ? "Point" : "Comma");
                          });
 
 } // namespace

@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DnCase{"PressureMergedOnce", '.', 1, {"5", "25", "50", "80"}},
                       DnCase{"Level", ',', 2, {"5", "200"}}, DnCase{"Flow", '.', 3, {"5", "15"}},
                       DnCase{"OtherQuantityUntouched", '.', 4, {"5"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct PnCase {
     const char* name;
@@ -217,6 +217,6 @@ INSTANTIATE_TEST_SUITE_P(
                "1,6",
                "x"},
         PnCase{"SingleTextIsNeverConverted", "('abc')", {"abc"}, {"abc"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"WeldedWellKeepsThreads", Kind::Thermowell, "W-NONE", {0, 1, 1}},
         GateCase{"DiscreteTransducer", Kind::Transducer, "T-DISC", {1, 1, 1, 1}},
         GateCase{"AnalogTransducer", Kind::Transducer, "T-NONE", {0, 1, 1, 1}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& p) { return std::string(p.param.label); });
 
 TEST(TemperatureLoaders, ReadEveryFieldAsItsColumnWithKeysEmpty) {
     Buffered b;

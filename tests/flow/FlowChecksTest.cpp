@@ -262,7 +262,7 @@ TEST_P(FlowPredicates, HoldAsTheRequirementAndRowsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowPredicates, ::testing::ValuesIn(kPredicates),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct PressureCase {
     const char* name;
@@ -311,7 +311,7 @@ TEST_P(NominalPressure, IsTheSeriesValueAboveTheDeratedPressure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NominalPressure, ::testing::ValuesIn(kPressures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(NominalPressure, EverySeriesValueIsItsOwnPN) {
     CFlowMeter meter;

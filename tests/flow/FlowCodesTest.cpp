@@ -1,9 +1,9 @@
 #include "CatalogueFixture.h"
+#include "composition/FormattedSpecRecord.h"
 #include "FlowEngineSupport.h"
 #include "catalogue/FlowBase.h"
 #include "platform/Exceptions.h"
 #include "platform/Numbers.h"
-#include "temperature/FormattedSpecRecord.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -371,7 +371,7 @@ TEST_P(FlowCriteria, MeterAnswersFalseTransducerRaises) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowCriteria, ::testing::ValuesIn(kCriteria),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& p) { return std::string(p.param.label); });
 
 // ---- Transducer -------------------------------------------------------------------------------
 
@@ -508,7 +508,7 @@ TEST_P(FlowTransducerChecks, CheckInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowTransducerChecks, ::testing::ValuesIn(kTransducer),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FlowTransducerTexts, BuiltOnceAndHeld) {
     CFlowTransducer t;
@@ -653,6 +653,6 @@ TEST_P(FlowSampleCodes, EachMeterPassesItsChainAndItsCodeHoldsItsChosenDNFragmen
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, FlowSampleCodes, EachSeparator(),
-                         [](const auto& info) { return "Run" + SeparatorSuffix(info.param); });
+                         [](const auto& p) { return "Run" + SeparatorSuffix(p.param); });
 
 } // namespace

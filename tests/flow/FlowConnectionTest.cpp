@@ -179,7 +179,7 @@ const FlangeCase kFlanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowFlangeChoice, ::testing::ValuesIn(kFlanges),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FlowFlangeChoice, PNIsRaisedAndAFlangelessMeterNeedsItsFlag) {
     Meter t;
@@ -309,7 +309,7 @@ const MassFlowCase kMassFlows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowMassFlows, ::testing::ValuesIn(kMassFlows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Range limits -------------------------------------------------------------------------
 
@@ -378,7 +378,7 @@ const RangeCase kRanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowRangeLimits, ::testing::ValuesIn(kRanges),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Unusable requirements ----------------------------------------------------------------
 
@@ -457,6 +457,6 @@ const RefusalCase kRefusals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowRefusedInput, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

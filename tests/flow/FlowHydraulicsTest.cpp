@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         GasDensityCase{"BelowThePolynomials", 90, 20, 100, 1, 1.205f, 1.0703f, 0.0006f},
         GasDensityCase{"AboveThePolynomials", 25000, 20, 100, 0.9f, 0.68f, 186.42f, 0.1f},
         GasDensityCase{"BelowZeroCelsius", 101.325f, -10, 100, 1, 1.205f, 1.3424f, 0.0007f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FlowHydraulicsTest, DryGasDensityFollowsTheIdealGas) {
     const auto rows = ReferenceRows(QStringLiteral("dry_gas_density"));
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeLimitCase{"UnknownIsLinear", true, QStringLiteral("?"), QStringLiteral("?"), 50, 2,
                        kK * 50 * 2},
         RangeLimitCase{"ZeroInnerDiameter", true, kSquare, kDirect, 0, 10, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FlowHydraulicsTest, PressureLossRowsServeTheirMedia) {
     // S 10, B 2, ρ 800 (liquid) or 1.2 standard and 6 at process conditions (gas), D 50.
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         CapacityCase{"FloatOfTheLiquidsDensity", FlowMedium::Liquid, 800, 800, 0, 0, 0, 0, 0},
         CapacityCase{"LightFloatInWater", FlowMedium::Liquid, 900, 800, 0, 0, 0, 0, 0},
         CapacityCase{"GasAtZeroPressure", FlowMedium::Gas, 0, 1.205f, 20, 20, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FlowHydraulicsTest, FirstValueReachingTheBound) {
     using V = std::vector<float>;

@@ -134,9 +134,9 @@ TEST_P(MeterBaseAccuracy, IsTakenByTheRequiredMedium) {
 INSTANTIATE_TEST_SUITE_P(Cases, MeterBaseAccuracy,
                          ::testing::Combine(::testing::ValuesIn(kLoaders),
                                             ::testing::ValuesIn(kMedia)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).label;
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) + "_" +
+                                    std::get<1>(p.param).label;
                          });
 
 TEST(FlowEngineObjects, RequirementsSetAfterLoadingLeaveTheBaseAccuracy) {

@@ -104,7 +104,7 @@ const ReynoldsCase kReynolds[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, VortexReynolds, ::testing::ValuesIn(kReynolds),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct SpeedCase {
     const char* name;
@@ -179,7 +179,7 @@ const SpeedCase kSpeeds[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, VortexSpeeds, ::testing::ValuesIn(kSpeeds),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // 0.3 … 9 m/s for water and for air of 1.205 kg/m³: DN 50 carries 2.12 … 63.6 m³/h.
 void VortexRows(CFlowMeter& m, std::initializer_list<int> dns) {
@@ -494,7 +494,7 @@ const VASpeedCase kVASpeeds[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, VortexAcousticSpeeds, ::testing::ValuesIn(kVASpeeds),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(VortexAcousticChoice, SpeedWayFigures) {
     CFlowMeterVortexAcoustic va;
@@ -653,7 +653,7 @@ const MeterCase kMeterCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowPrincipleResults, ::testing::ValuesIn(kMeterCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The vortex-acoustic DN 50 ranges 0.5 … 20 as the principle compares them, in m³/h of water:
 // for the same point in kg/h the meter holds the scale 8000 and the range 500 … 20000 kg/h, and

@@ -29,6 +29,18 @@ std::optional<double> Converted(const QString& text) {
     }
 }
 
+// Runs each case under both decimal separators of the run.
+class WithSeparator : public ::testing::TestWithParam<QChar> {
+protected:
+    void SetUp() override { SetDecimalSeparator(GetParam()); }
+    void TearDown() override { SetDecimalSeparator('.'); }
+    // Writes a number text with the separator of the run.
+    QString N(const char* text) const {
+        return QString::fromLatin1(text).replace('.', GetParam());
+    }
+    QChar sep() const { return GetParam(); }
+};
+
 } // namespace
 
 // Only the run's separator may stand beside sign, digits and exponent; a numeric field keeps
@@ -64,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"inf", std::nullopt, std::nullopt},
         NumberCase{"nan", std::nullopt, std::nullopt}, NumberCase{"1e", std::nullopt, std::nullopt},
         NumberCase{"1e999", std::nullopt, std::nullopt},
-        NumberCase{"7 7", std::nullopt, std::nullopt}));
+        NumberCase{"7 7", std::nullopt, std::nullopt},
+        NumberCase{"12#", std::nullopt, std::nullopt},
+        NumberCase{"1.5.", std::nullopt, std::nullopt},
+        // The last character goes, not the one that spoiled the number.
+        NumberCase{"1#.5", std::nullopt, std::nullopt}));
 
 TEST(NumberTexts, FloatToStrWritesTheRunsSeparator) {
     SetDecimalSeparator(',');
@@ -73,3 +89,47 @@ TEST(NumberTexts, FloatToStrWritesTheRunsSeparator) {
     SetDecimalSeparator('.');
     EXPECT_EQ(FloatToStr(2.5), "2.5");
 }
+
+TEST(SmallFunctions, FloatEqualTreatsADifferenceOfEpsAsEqual) {
+    EXPECT_TRUE(FloatEqual(0.0001f, 0.0f, 0.0001f));
+    EXPECT_FALSE(FloatEqual(0.00011f, 0.0f, 0.0001f));
+    EXPECT_TRUE(FloatEqual(-5.0f, -5.0f, 0.0f));
+}
+
+TEST(SmallFunctions, TextTests) {
+    EXPECT_TRUE(TextContains("Ex ia IIC T6", "IIC"));
+    EXPECT_FALSE(TextContains("Ex ia IIC T6", "iic"));
+    EXPECT_FALSE(TextContains("abc", ""));
+    EXPECT_FALSE(TextContains("", "a"));
+    EXPECT_EQ(TextBefore("abc", "x"), "");
+    EXPECT_EQ(TextBefore("a;b;c", ";"), "a");
+    EXPECT_EQ(TextBefore(";b", ";"), "");
+    EXPECT_EQ(TextBefore("abc", ""), "");
+    EXPECT_EQ(TextBefore(QStringLiteral("ТСП-100 / Pt"), " /"), QStringLiteral("ТСП-100"));
+}
+
+TEST_P(WithSeparator, TrimTrailingZeros) {
+    for (auto [in, out] : {std::pair{"0.50", "0.5"}, {"1.00", "1"}, {"0.25", "0.25"},
+                           {"10.00", "10"}, {"0.00", "0"}, {"", ""}}) {
+        QString text = N(in);
+        TrimTrailingZeros(text);
+        EXPECT_EQ(text, N(out)) << in;
+    }
+}
+
+TEST_P(WithSeparator, NumericKeyFilter) {
+    auto filtered = [](QChar c) {
+        FilterNumericKey(c);
+        return c;
+    };
+    const QChar esc(27);
+    for (QChar c : {QChar('0'), QChar('9'), QChar('-'), QChar('#'), QChar('('), QChar(8)})
+        EXPECT_EQ(filtered(c), c) << int(c.unicode());
+    EXPECT_EQ(filtered(sep()), sep());
+    EXPECT_EQ(filtered('a'), esc);
+    EXPECT_EQ(filtered(QChar(0x0436)), esc);
+    EXPECT_EQ(filtered(')'), esc);
+    EXPECT_EQ(filtered('.'), sep() == '.' ? QChar('.') : esc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, WithSeparator, ::testing::Values(QChar('.'), QChar(',')));

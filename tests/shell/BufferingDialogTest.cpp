@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, BufferingDialogOpening,
                          ::testing::Values(OpeningCase{"NothingStored", false, false, false},
                                            OpeningCase{"Buffered", true, true, true},
                                            OpeningCase{"NoBytes", true, false, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& p) { return std::string(p.param.label); });
 
 void Grab(QWidget* w, const QString& name) {
     QApplication::processEvents();

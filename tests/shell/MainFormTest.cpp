@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
             "FlowSeries", 17, 2, 2, 0, {Quantity::Flow}, false, "Текущий каталог: Расход", 17, 17},
         // The first "Гамма" of the temperature range is the series: the producer is not handled.
         ClickCase{"ProducerNamedLikeAnEarlierSeries", 7, 2, 2, 0, {}, false, "", 7, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainWindow, WindowMenuListsRenumbersAndClicksChildWindows) {
     auto form = Open();
@@ -545,7 +545,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Не найдены приложения MS WORD и MS EXCEL!\nДля работы в пакетном режиме "
                    "инсталлируйте MS EXCEL!\nДля работы со спецификацией инсталлируйте MS "
                    "WORD!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 namespace {
 
@@ -577,7 +577,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"DocumentUpper", TemplateKind::Document, "/d/s.DOC", "/d/s.DOC.docx"},
         NameCase{"DocumentNew", TemplateKind::Document, "/d/s.docx", "/d/s.docx"},
         NameCase{"WorkbookNameForDocument", TemplateKind::Document, "/d/s.xlsx", "/d/s.xlsx.docx"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 namespace {
 
@@ -786,7 +786,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                              "DROP TABLE \"TemperatureSensors\";");
                                        },
                                        "TemperatureSensors", 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MainWindowScreenshot, SampleCatalogueTree) {
     ShellFixture fixture;

@@ -8,7 +8,6 @@
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "shell/ConnectionFiles.h"
-#include "shell/Startup.h"
 
 #include <QDir>
 #include <QFile>

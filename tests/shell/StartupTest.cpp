@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    {QStringLiteral("Не удалось прочитать файл настроек \"@store\"")},
                    {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
             // A paste is no typed key: only the release's check trims it, by one character.
             NumberKeysCase{"PastedLetters", NumberField::Decimal, "abc", "ab", false, true}),
         ::testing::Values(QChar('.'), QChar(','))),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == '.' ? "_Point" : "_Comma");
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param).name) +
+               (std::get<1>(p.param) == '.' ? "_Point" : "_Comma");
     });

@@ -176,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                        [](TemperatureInputData& in) { in.MinTemperature = -41; }, false, false, 1,
                        "M20x1,5 наружная", ""}),
         EachSeparator()),
-    [](const auto& info) {
-        return TestName(std::get<0>(info.param).branch) + SeparatorSuffix(std::get<1>(info.param));
+    [](const auto& p) {
+        return TestName(std::get<0>(p.param).branch) + SeparatorSuffix(std::get<1>(p.param));
     });
 
 // ---- Transducer ---------------------------------------------------------------------------
@@ -255,115 +255,116 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             TransducerBranch{"analog control", "TT 201", [](In&) {},
-                             [](T& t) { return t.CheckControlType(); }, false, true},
+                             [](T& tt) { return tt.CheckControlType(); }, false, true},
             TransducerBranch{"discrete control", "TT 208",
                              [](In& in) { Discrete(in, 1, "нр", ""); },
-                             [](T& t) { return t.CheckControlType(); }, false, true},
+                             [](T& tt) { return tt.CheckControlType(); }, false, true},
             TransducerBranch{"local control", "TT 210",
                              [](In& in) { in.ControlType = U("местный"); },
-                             [](T& t) { return t.CheckControlType(); }, false, false},
+                             [](T& tt) { return tt.CheckControlType(); }, false, false},
             TransducerBranch{"4-20 mA offered", "TT 201", [](In&) {},
-                             [](T& t) { return t.CheckOutputSignal(); }, false, true,
+                             [](T& tt) { return tt.CheckOutputSignal(); }, false, true,
                              &In::AnalogSignal, "4-20 мА"},
             TransducerBranch{"HART offered", "TT 202",
                              [](In& in) { in.AnalogSignal = U("4-20 мА + HART"); },
-                             [](T& t) { return t.CheckOutputSignal(); }, false, true},
+                             [](T& tt) { return tt.CheckOutputSignal(); }, false, true},
             TransducerBranch{"RS-485 offered", "TT 206",
                              [](In& in) { in.AnalogSignal = U("RS-485"); },
-                             [](T& t) { return t.CheckOutputSignal(); }, false, true,
+                             [](T& tt) { return tt.CheckOutputSignal(); }, false, true,
                              &In::AnalogSignal, "RS-485"},
             TransducerBranch{"RS-485 not offered", "TT 201",
                              [](In& in) { in.AnalogSignal = U("RS-485"); },
-                             [](T& t) { return t.CheckOutputSignal(); }, false, false,
+                             [](T& tt) { return tt.CheckOutputSignal(); }, false, false,
                              &In::AnalogSignal, "RS-485"},
             TransducerBranch{"RS-485 adopted as 4-20 mA", "TT 201",
                              [](In& in) { in.AnalogSignal = U("RS-485"); },
-                             [](T& t) { return t.CheckOutputSignal(); }, true, true,
+                             [](T& tt) { return tt.CheckOutputSignal(); }, true, true,
                              &In::AnalogSignal, "4-20 мА"},
             TransducerBranch{"inductive relay offered", "TT 209",
                              [](In& in) {
                                  Discrete(in, 1, "нр", "");
                                  in.DiscreteSignal = U("Релейный индуктивный");
                              },
-                             [](T& t) { return t.CheckOutputSignal(); }, false, true},
+                             [](T& tt) { return tt.CheckOutputSignal(); }, false, true},
             TransducerBranch{"dry contact adopted", "TT 208",
                              [](In& in) {
                                  Discrete(in, 1, "нр", "");
                                  in.DiscreteSignal = U("Релейный индуктивный");
                              },
-                             [](T& t) { return t.CheckOutputSignal(); }, true, true,
+                             [](T& tt) { return tt.CheckOutputSignal(); }, true, true,
                              &In::DiscreteSignal, "Релейный СК"},
             TransducerBranch{"one setpoint normally closed", "TT 208",
                              [](In& in) { Discrete(in, 1, "нз", ""); },
-                             [](T& t) { return t.CheckDiscreteSettings(); }, false, true},
+                             [](T& tt) { return tt.CheckDiscreteSettings(); }, false, true},
             TransducerBranch{"two setpoints, both contacts offered", "TT 210",
                              [](In& in) { Discrete(in, 2, "нр", "нз"); },
-                             [](T& t) { return t.CheckDiscreteSettings(); }, false, true},
+                             [](T& tt) { return tt.CheckDiscreteSettings(); }, false, true},
             TransducerBranch{"two setpoints, first contact not offered", "TT 209",
                              [](In& in) { Discrete(in, 2, "нз", "нр"); },
-                             [](T& t) { return t.CheckDiscreteSettings(); }, false, false},
+                             [](T& tt) { return tt.CheckDiscreteSettings(); }, false, false},
             TransducerBranch{"field mounting", "TT 203",
                              [](In& in) { in.SensorType = U("удаленный полевой"); },
-                             [](T& t) { return t.CheckMountType(); }, false, true},
+                             [](T& tt) { return tt.CheckMountType(); }, false, true},
             TransducerBranch{"panel mounting", "TT 206",
                              [](In& in) { in.SensorType = U("удаленный щитовой"); },
-                             [](T& t) { return t.CheckMountType(); }, false, true},
+                             [](T& tt) { return tt.CheckMountType(); }, false, true},
             TransducerBranch{"mounting not offered", "TT 201",
                              [](In& in) { in.SensorType = U("удаленный полевой"); },
-                             [](T& t) { return t.CheckMountType(); }, false, false},
+                             [](T& tt) { return tt.CheckMountType(); }, false, false},
             TransducerBranch{"NSC 3910 by the 3916 flag", "TT 201",
                              [](In& in) { in.Nsc = U("100П (3910)"); },
-                             [](T& t) { return t.CheckNsc(); }, false, true},
+                             [](T& tt) { return tt.CheckNsc(); }, false, true},
             TransducerBranch{"NSC not accepted", "TT 201", [](In& in) { in.Nsc = U("ХА"); },
-                             [](T& t) { return t.CheckNsc(); }, false, false},
+                             [](T& tt) { return tt.CheckNsc(); }, false, false},
             TransducerBranch{"24 V written without the blank", "TT 201", [](In&) {},
-                             [](T& t) { return t.CheckPowerSupply(); }, false, true},
+                             [](T& tt) { return tt.CheckPowerSupply(); }, false, true},
             TransducerBranch{"24 V written with the blank", "TT 201",
                              [](In& in) { in.PowerSupply = U("=24 В"); },
-                             [](T& t) { return t.CheckPowerSupply(); }, false, true},
+                             [](T& tt) { return tt.CheckPowerSupply(); }, false, true},
             TransducerBranch{"mains written without the blank", "TT 206",
                              [](In& in) { in.PowerSupply = U("~220В"); },
-                             [](T& t) { return t.CheckPowerSupply(); }, false, true},
+                             [](T& tt) { return tt.CheckPowerSupply(); }, false, true},
             TransducerBranch{"mains written with the blank", "TT 208",
                              [](In& in) { in.PowerSupply = U("~220 В"); },
-                             [](T& t) { return t.CheckPowerSupply(); }, false, true},
+                             [](T& tt) { return tt.CheckPowerSupply(); }, false, true},
             TransducerBranch{"supply not offered", "TT 208", [](In&) {},
-                             [](T& t) { return t.CheckPowerSupply(); }, false, false,
+                             [](T& tt) { return tt.CheckPowerSupply(); }, false, false,
                              &In::PowerSupply, "=24В"},
             TransducerBranch{"mains adopted", "TT 208", [](In&) {},
-                             [](T& t) { return t.CheckPowerSupply(); }, true, true,
+                             [](T& tt) { return tt.CheckPowerSupply(); }, true, true,
                              &In::PowerSupply, "~220В"},
             TransducerBranch{"mains adopted before 24 V", "TT 206",
                              [](In& in) { in.PowerSupply = U("без доп. ИП"); },
-                             [](T& t) { return t.CheckPowerSupply(); }, true, true,
+                             [](T& tt) { return tt.CheckPowerSupply(); }, true, true,
                              &In::PowerSupply, "~220В"},
             TransducerBranch{"no supply adopted first", "TT 211",
                              [](In& in) { in.PowerSupply = U("~220В"); },
-                             [](T& t) { return t.CheckPowerSupply(); }, true, true,
+                             [](T& tt) { return tt.CheckPowerSupply(); }, true, true,
                              &In::PowerSupply, "без доп. ИП"},
             TransducerBranch{"unprotected", "TT 201", [](In&) {},
-                             [](T& t) { return t.CheckExProtection(); }, false, true},
+                             [](T& tt) { return tt.CheckExProtection(); }, false, true},
             TransducerBranch{"protected only", "TT 205", [](In&) {},
-                             [](T& t) { return t.CheckExProtection(); }, false, false},
+                             [](T& tt) { return tt.CheckExProtection(); }, false, false},
             TransducerBranch{
                 "Exd integral without rows", "TT 211", [](In& in) { in.ExProtection = U("Exd"); },
-                [](T& t) { return t.CheckExProtection(); }, false, true, &In::ExProtection, "Exd"},
+                [](T& tt) { return tt.CheckExProtection(); }, false, true, &In::ExProtection,
+                "Exd"},
             TransducerBranch{"Exd field adopts its row", "TT 203",
                              [](In& in) {
                                  in.ExProtection = U("Exd");
                                  in.SensorType = U("удаленный полевой");
                              },
-                             [](T& t) { return t.CheckExProtection(); }, false, true,
+                             [](T& tt) { return tt.CheckExProtection(); }, false, true,
                              &In::TemperatureClass, "T6"},
             TransducerBranch{
                 "Exi adopts its row", "TT 201", [](In& in) { in.ExProtection = U("Exi"); },
-                [](T& t) { return t.CheckExProtection(); }, false, true, &In::GasGroup, "IIC"},
+                [](T& tt) { return tt.CheckExProtection(); }, false, true, &In::GasGroup, "IIC"},
             TransducerBranch{"Ex di adopted for Exi", "TT 205",
                              [](In& in) {
                                  in.ExProtection = U("Exi");
                                  in.SensorType = U("удаленный полевой");
                              },
-                             [](T& t) { return t.CheckExProtection(); }, false, true,
+                             [](T& tt) { return tt.CheckExProtection(); }, false, true,
                              &In::ExProtection, "Ex di"},
             TransducerBranch{
                 "Ex di row limits the ambient", "TT 205",
@@ -372,20 +373,22 @@ INSTANTIATE_TEST_SUITE_P(
                     in.SensorType = U("удаленный полевой");
                     in.MaxAmbientTemperature = 75;
                 },
-                [](T& t) { return t.CheckExProtection() && t.CheckAmbientTemperature(); }, false,
-                false},
+                [](T& tt) { return tt.CheckExProtection() && tt.CheckAmbientTemperature(); },
+                false, false},
             TransducerBranch{"Exi without rows", "TT 206",
                              [](In& in) { in.ExProtection = U("Exi"); },
-                             [](T& t) { return t.CheckExProtection(); }, false, false},
+                             [](T& tt) { return tt.CheckExProtection(); }, false, false},
             TransducerBranch{"display asked, none", "TT 201",
                              [](In& in) { in.LocalIndication = U("да"); },
-                             [](T& t) { return t.CheckIndication(); }, false, false},
+                             [](T& tt) { return tt.CheckIndication(); }, false, false},
             TransducerBranch{"display asked and offered", "TT 203",
                              [](In& in) { in.LocalIndication = U("да"); },
-                             [](T& t) { return t.CheckIndication(); }, false, true},
+                             [](T& tt) { return tt.CheckIndication(); }, false, true},
             TransducerBranch{"base accuracy 0 fits the coarsest class", "TT 210",
                              [](In& in) { in.Nsc = U("50П (385)"); },
-                             [](T& t) { return t.NextAccuracyRange(0) && t.Input->Accuracy == 0; },
+                             [](T& tt) {
+                                 return tt.NextAccuracyRange(0) && tt.Input->Accuracy == 0;
+                             },
                              false, true},
             TransducerBranch{"panel ambient not judged", "TT 206",
                              [](In& in) {
@@ -393,17 +396,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  in.MinAmbientTemperature = -60;
                                  in.MaxAmbientTemperature = 90;
                              },
-                             [](T& t) { return t.CheckAmbientTemperature(); }, false, true},
+                             [](T& tt) { return tt.CheckAmbientTemperature(); }, false, true},
             TransducerBranch{"integral display limits the ambient", "TT 211",
                              [](In& in) { in.LocalIndication = U("да"); },
-                             [](T& t) { return t.CheckAmbientTemperature(); }, false, false},
+                             [](T& tt) { return tt.CheckAmbientTemperature(); }, false, false},
             TransducerBranch{"integral without display", "TT 211", [](In&) {},
-                             [](T& t) { return t.CheckAmbientTemperature(); }, false, true},
-            TransducerBranch{"whole check", "TT 211", [](In&) {}, [](T& t) { return t.Check(); },
+                             [](T& tt) { return tt.CheckAmbientTemperature(); }, false, true},
+            TransducerBranch{"whole check", "TT 211", [](In&) {}, [](T& tt) { return tt.Check(); },
                              false, true}),
         EachSeparator()),
-    [](const auto& info) {
-        return TestName(std::get<0>(info.param).branch) + SeparatorSuffix(std::get<1>(info.param));
+    [](const auto& p) {
+        return TestName(std::get<0>(p.param).branch) + SeparatorSuffix(std::get<1>(p.param));
     });
 
 // The class walk over the sample rows: coarse to fine within the required NSC, the scale of
@@ -443,6 +446,6 @@ TEST_P(SampleTransducerClasses, WalkFromCoarseToFine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, SampleTransducerClasses, EachSeparator(),
-                         [](const auto& info) { return "Run" + SeparatorSuffix(info.param); });
+                         [](const auto& p) { return "Run" + SeparatorSuffix(p.param); });
 
 } // namespace

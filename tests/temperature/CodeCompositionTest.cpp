@@ -1,4 +1,4 @@
-#include "temperature/CodeComposition.h"
+#include "composition/CodeComposition.h"
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "temperature/Temperature.h"

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                        kPressure},
         ValidationCase{"AbovePressure", [](auto& in) { Set(in.MaxOverpressure, "1000000.1"); },
                        kPressure}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 stTSettings Defaults() {
     stTSettings d;

@@ -1,17 +1,17 @@
 #include "CatalogueFixture.h"
 #include "catalogue/DravBuffer.h"
+#include "catalogue/StatementTrace.h"
 #include "catalogue/TemperatureBase.h"
+#include "composition/TemperatureSettings.h"
 #include "platform/Exceptions.h"
 #include "temperature/TemperatureModelSearch.h"
 #include "temperature/TemperatureSensor.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -264,19 +264,17 @@ const std::vector<SearchSet>& Sets() {
 
 INSTANTIATE_TEST_SUITE_P(Sets, SampleSearch,
                          ::testing::Combine(::testing::ValuesIn(Sets()), EachSeparator()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    SeparatorSuffix(std::get<1>(info.param));
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    SeparatorSuffix(std::get<1>(p.param));
                          });
 
 // Statements the catalogue's connection runs, by their text.
 class StatementLog {
 public:
     explicit StatementLog(CTemperatureBase& base)
-        : db_(base.DatabaseConnection().Open(QStringLiteral("TemperatureSensors"))) {
-        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementLog::Trace, this);
-    }
-    ~StatementLog() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+        : trace_(base.DatabaseConnection(),
+                 [this](const QString& text, const QByteArray&) { texts_ << text; }) {}
     int NameReads() const {
         return static_cast<int>(std::count_if(texts_.begin(), texts_.end(), [](const QString& t) {
             return t.startsWith(QStringLiteral("SELECT \"TemperatureSensorModel\" FROM "
@@ -285,16 +283,11 @@ public:
         }));
     }
     int Statements() const { return static_cast<int>(texts_.size()); }
-    sqlite3* Db() const { return db_; }
+    bool InTransaction() const { return trace_.InTransaction(); }
 
 private:
-    static int Trace(unsigned, void* self, void* stmt, void*) {
-        static_cast<StatementLog*>(self)->texts_
-            << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
-        return 0;
-    }
-    sqlite3* db_;
     QStringList texts_;
+    catalogue::StatementTrace trace_;
 };
 
 // One service serves every point of a run: the names are read when it is made, never again,
@@ -314,13 +307,13 @@ TEST(ModelSearchService, ReadsTheNamesOnceForAllPoints) {
             EXPECT_EQ(t, lastTested + 1);
             lastTested = t;
             lastSelected = s;
-            inTransaction = inTransaction && sqlite3_get_autocommit(log.Db()) == 0;
+            inTransaction = inTransaction && log.InTransaction();
         });
         EXPECT_EQ(lastTested, search.ModelNames().size()) << set.name;
         EXPECT_EQ(lastSelected, static_cast<std::int32_t>(found.size())) << set.name;
         EXPECT_EQ(found.size(), set.passing.size()) << set.name;
         EXPECT_TRUE(inTransaction) << set.name;
-        EXPECT_NE(sqlite3_get_autocommit(log.Db()), 0) << set.name;
+        EXPECT_FALSE(log.InTransaction()) << set.name;
         selectedTotal += static_cast<int>(found.size());
     }
     EXPECT_EQ(log.NameReads(), 1);
@@ -464,6 +457,6 @@ TEST_P(SampleModel, ThermowellSetSearchesOnlyWhenAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, SampleModel, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "buffered" : "database"; });
+                         [](const auto& p) { return p.param ? "buffered" : "database"; });
 
 } // namespace

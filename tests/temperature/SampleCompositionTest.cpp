@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
 #include "catalogue/TemperatureBase.h"
+#include "composition/CodeComposition.h"
 #include "platform/Messages.h"
-#include "temperature/CodeComposition.h"
 #include "temperature/SensorCriteria.h"
 #include "temperature/TemperatureSensor.h"
 

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    250},
         LengthCase{"other_method", "манометрический", {{150}}, false, 100}),
-    [](const auto& info) { return TestName(info.param.name); });
+    [](const auto& p) { return TestName(p.param.name); });
 
 // ---- Output signal, supply and wiring ------------------------------------------------------
 
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "двухпроводная"},
         CircuitCase{
             "no_row_but_current_output", 1, "естественный", {}, true, true, "двухпроводная"}),
-    [](const auto& info) { return TestName(info.param.name); });
+    [](const auto& p) { return TestName(p.param.name); });
 
 // ---- Flanges --------------------------------------------------------------------------------
 
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlangeCase{
             "required_pn_raises_pn", 4000, 16, 25, {{16, 25}, {40, 50}}, true, 40, 50, "исп.2"},
         FlangeCase{"no_row_withstands", 6300, 16, 25, {{40, 25}}, false, 63, 25, "исп.0"}),
-    [](const auto& info) { return TestName(info.param.name); });
+    [](const auto& p) { return TestName(p.param.name); });
 
 TEST(RelaxedFlange, NoPressureRatingFails) {
     CTemperatureSensor s;
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectionCase{"welded", false, false, true, true, true, 4},
         ConnectionCase{"clamping", false, false, false, true, true, 3},
         ConnectionCase{"none_and_no_thermowell", false, false, false, false, false, 3}),
-    [](const auto& info) { return TestName(info.param.name); });
+    [](const auto& p) { return TestName(p.param.name); });
 
 TEST(ChosenConnection, ASensorPNBelowTheRequiredPassesOverTheKind) {
     CTemperatureSensor s;
@@ -468,6 +468,6 @@ INSTANTIATE_TEST_SUITE_P(
                       in.Nsc = U("100П (385)");
                   },
                   false, false, [](TemperatureInputData&) {}}),
-    [](const auto& info) { return TestName(info.param.name); });
+    [](const auto& p) { return TestName(p.param.name); });
 
 } // namespace

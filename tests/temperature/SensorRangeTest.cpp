@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"xk_class_1_unknown", ChromelCopelMaterial, 0, 400, '1', 0, 0},
                       ErrorCase{"span_0", PlatinumMaterial, 100, 100, 'C', 0.25f, 0},
                       ErrorCase{"span_negative", PlatinumMaterial, 200, 100, 'C', 0.25f, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct ClassCase {
     const char* name;
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"pt_above_850_transducer", "100П (385)", 900, 0.5f, 0.25f, "C"},
                       ClassCase{"nsc_none", "нет", 100, 5.0f, -1, ""},
                       ClassCase{"nsc_unknown", "Pt100", 100, 5.0f, -1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ToleranceClasses, AStoredClassStaysAndFinerTransducerClassesAreWalked) {
     CTemperatureSensor s;
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  0,
                  1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RangeAndAccuracy, ADiscreteFourToTwentyModelRunsTheRowsTwice) {
     CTemperatureSensor s;

@@ -71,10 +71,10 @@ protected:
     }
     void TearDown() override { TemperatureBase = previous_; }
 
-    void Choose(bool transducer, bool thermowell) {
-        if (transducer)
+    void Choose(bool withTransducer, bool withThermowell) {
+        if (withTransducer)
             sensor.ChosenTransducer = QStringLiteral("НП-1");
-        if (thermowell)
+        if (withThermowell)
             sensor.ChosenThermowell = QStringLiteral("ГЗ-1");
     }
 
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "ТСП-101 120 в комплекте с НП-1 4-20 в комплекте с ГЗ-1 120 ", 3},
         Combination{"transducer", true, false, "ТСП-101 120 в комплекте с НП-1 4-20 ", 2},
         Combination{"alone", false, false, "ТСП-101 120 ", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SpecRows, JoinedTextsAndTheAccessoriesCopies) {
     Choose(true, true);
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         DesignationCase{"other_control", "T-101", "иной", "", "нет", false, false, "T101"},
         DesignationCase{"cyrillic_first", "Т-1", "местный", "", "нет", false, false, "ТI1"},
         DesignationCase{"empty_tag", "", "аналоговый", "4-20 мА", "нет", false, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SpecRows, AnEmptyTagGivesTheRowsWithAnEmptyDesignation) {
     Choose(false, true);

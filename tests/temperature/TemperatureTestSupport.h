@@ -2,7 +2,7 @@
 
 // Helpers shared by the temperature engine's tests.
 
-#include "temperature/TemperatureSettings.h"
+#include "composition/TemperatureSettings.h"
 
 #include <QString>
 #include <algorithm>

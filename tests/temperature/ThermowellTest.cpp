@@ -1,8 +1,8 @@
 #include "CatalogueFixture.h"
+#include "composition/TemperatureSettings.h"
 #include "TemperatureTestSupport.h"
 #include "platform/Exceptions.h"
 #include "temperature/TemperatureSensor.h"
-#include "temperature/TemperatureSettings.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         ThreadCase{"base_keeps_the_blank", "M20x1,5", {"M20x1,5 наружная"}, false, "M20x1,5"},
         ThreadCase{"no_word_equal", "G1/2", {"M20x1,5", "G1/2"}, true, "G1/2"},
         ThreadCase{"empty_only_empty", "", {"G1/2"}, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Thermowell, TheLastMatchingRowSetsTheSensorsThread) {
     Well w;

@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
+#include "composition/TemperatureSettings.h"
 #include "TemperatureTestSupport.h"
 #include "platform/Messages.h"
-#include "temperature/TemperatureSettings.h"
 #include "temperature/TemperatureTransducer.h"
 
 #include <QString>
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DiscreteCase{"one_setpoint", 1, 1, true, false, false, false, true},
                       DiscreteCase{"too_many_settings", 1, 2, true, false, false, true, false},
                       DiscreteCase{"one_of_two", 2, 1, true, false, false, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Transducer, ExProtection) {
     Transducer integral;

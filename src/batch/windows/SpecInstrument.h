@@ -1,6 +1,6 @@
 #pragma once
 
-#include "temperature/FormattedSpecRecord.h"
+#include "composition/FormattedSpecRecord.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/DataAccess.h"
+#include "catalogue/WholeTables.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractTableModel>
@@ -11,49 +11,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
-#include <cstdint>
-#include <string>
 #include <vector>
 
 namespace temperature {
 
-// One catalogue table read whole, as the information window shows it. Cells stay as SQLite gave
-// them, texts as UTF-8 in one block: only the cells a grid shows become display texts, so a fill
-// costs little more than the read itself.
-struct CatalogueTable {
-    enum class Kind : std::uint8_t { Null, Integer, Real, Text };
-    struct Cell {
-        Kind kind = Kind::Null;
-        std::uint32_t size = 0; // bytes of a text
-        union {
-            qint64 integer = 0;
-            double real;
-            std::size_t offset; // of a text in Texts
-        };
-    };
-
-    QString Name;
-    QStringList Columns;
-    std::vector<bool> IsFlag; // declared BOOLEAN: read as 0 or 1, shown as a check
-    std::vector<Cell> Cells;  // row by row, Columns.size() a row
-    std::string Texts;
-
-    int RowCount() const { return Columns.isEmpty() ? 0 : int(Cells.size() / Columns.size()); }
-    const Cell& At(int row, int column) const {
-        return Cells[std::size_t(row) * std::size_t(Columns.size()) + std::size_t(column)];
-    }
-    // The bytes of a text cell (nothing for another kind).
-    QByteArrayView Utf8(const Cell& cell) const {
-        return cell.kind == Kind::Text ? QByteArrayView(Texts.data() + cell.offset, cell.size)
-                                       : QByteArrayView();
-    }
-    // A number as a number, a text as a text, NULL as an invalid value.
-    QVariant Value(int row, int column) const;
-    int ColumnOf(const QString& name) const; // without regard to letter case; -1 when absent
-};
-
-// Every row and column of a table, in stored order, through one statement.
-CatalogueTable ReadCatalogueTable(catalogue::Connection& connection, const QString& table);
+using catalogue::CatalogueTable;
 
 // The model table and its ten detail tables: table, the detail's index field, tab caption.
 struct AnalysisTableInfo {

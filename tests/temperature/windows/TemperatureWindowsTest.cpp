@@ -128,7 +128,7 @@ TEST(CatalogueTableRead, CellsInEveryStoredFormAndAMissingTable) {
     catalogue::ConnectionSettings settings;
     settings.BasePath = file;
     catalogue::Connection connection(settings);
-    const temperature::CatalogueTable table = temperature::ReadCatalogueTable(connection, "T");
+    const catalogue::CatalogueTable table = catalogue::ReadWholeTable(connection, "T");
     EXPECT_EQ(table.Columns, QStringList({"Name", "Flag", "Amount", "Whole"}));
     temperature::GridLayout layout;
     for (const QString& field : table.Columns)
@@ -150,7 +150,7 @@ TEST(CatalogueTableRead, CellsInEveryStoredFormAndAMissingTable) {
     EXPECT_FALSE(model.index(1, 0).data(Qt::EditRole).isValid()); // NULL
 
     try {
-        temperature::ReadCatalogueTable(connection, "Missing");
+        catalogue::ReadWholeTable(connection, "Missing");
         FAIL() << "no error";
     } catch (const platform::EDatabaseError& error) {
         EXPECT_TRUE(error.Message().contains("\"Missing\"")) << error.Message().toStdString();

@@ -6,7 +6,7 @@ namespace {
 
 using platform::StringList;
 
-TEST(CatalogueStringList, SortedModeIgnoresCaseVariantsAndUnsortedAppends) {
+TEST(StringList, SortedModeIgnoresCaseVariantsAndUnsortedAppends) {
     StringList sorted(true);
     for (const char* s : {"beta", "Alpha", "BETA", "gamma", "alpha"})
         sorted.Add(QString::fromUtf8(s));

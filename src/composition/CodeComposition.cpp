@@ -1,4 +1,4 @@
-#include "temperature/CodeComposition.h"
+#include "composition/CodeComposition.h"
 #include "platform/Messages.h"
 #include "platform/NumberRules.h"
 
