@@ -76,7 +76,8 @@ void ShowBufferingError() {
         text += QStringLiteral("\n\nПричина: ") + platform::ExceptionText(e);
     } catch (...) {
     }
-    platform::ShowMessage(QStringLiteral("Error"), text, platform::MbOk, platform::MsgIcon::Error);
+    // The platform's own caption of an error message, in the language of the other texts.
+    platform::ShowMessage(QStringLiteral("Ошибка"), text, platform::MbOk, platform::MsgIcon::Error);
 }
 
 TForm7::TForm7(QWidget* parent) : QDialog(parent) {

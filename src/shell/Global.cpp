@@ -77,11 +77,13 @@ void SearchAndOpen(const QString& folder, const QString& rootPrefix, const QStri
                           QDir::NoSort);
     for (const QFileInfo& entry : entries) {
         if (SameNameAsciiCase(entry.fileName(), fileName) && OpenableInside(entry, rootPrefix)) {
-            if (OpenWithDesktop(entry.absoluteFilePath()))
+            if (OpenWithDesktop(entry.absoluteFilePath())) {
                 found = true;
-            else
-                ShowMessage(QStringLiteral("Warning"), QStringLiteral("Ошибка при открытии файла!"),
-                            MbOk, MsgIcon::Warning);
+            } else {
+                // The platform's own caption of a warning, in the language of the other texts.
+                ShowMessage(QStringLiteral("Предупреждение"),
+                            QStringLiteral("Ошибка при открытии файла!"), MbOk, MsgIcon::Warning);
+            }
         } else if (entry.isDir() && !entry.isSymLink() && !entry.isHidden() &&
                    (entry.permissions() & QFile::WriteOwner)) {
             // A folder with any attribute besides "directory" (read-only, hidden) is not entered.

@@ -42,7 +42,7 @@ std::string FailingReadName(const ::testing::TestParamInfo<std::tuple<Fault, Fai
 class FailingReads : public ::testing::TestWithParam<std::tuple<Fault, FailingRead>> {};
 
 // Whatever is wrong with the catalogue, the read raises the data-access error naming the table
-// and never leaves a new catalogue file behind.
+// (and the file, when the file itself is at fault) and never leaves a new catalogue file behind.
 TEST_P(FailingReads, RaiseDatabaseErrorNamingTheTable) {
     const auto& [fault, read] = GetParam();
     CatalogueFixture fixture;
@@ -65,6 +65,8 @@ TEST_P(FailingReads, RaiseDatabaseErrorNamingTheTable) {
         FAIL() << "no error raised";
     } catch (const platform::EDatabaseError& e) {
         EXPECT_TRUE(e.Message().contains(QString::fromLatin1(read.table))) << e.what();
+        if (fault != Fault::MissingTable)
+            EXPECT_TRUE(e.Message().contains(fixture.DatabaseFile())) << e.what();
     }
     EXPECT_EQ(QFile::exists(fixture.DatabaseFile()), fault != Fault::MissingFile);
 }

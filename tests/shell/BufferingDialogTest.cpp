@@ -202,7 +202,7 @@ TEST_P(FailedLoad, LeavesTheUnbufferedStateAndNamesTheCauseOnce) {
     dialog->show();
     Child<QPushButton>(dialog, "Button1")->click();
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(messages.Messages()[0].caption, QStringLiteral("Ошибка"));
     EXPECT_EQ(messages.Messages()[0].icon, platform::MsgIcon::Error);
     const QString text = messages.Messages()[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Неизвестная ошибка при буферизации данных!\n"

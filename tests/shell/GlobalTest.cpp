@@ -78,6 +78,7 @@ TEST_F(FileSearch, OpensAnyRegularFileAndReportsAFailedOpen) {
     EXPECT_FALSE(found);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Ошибка при открытии файла!"));
+    EXPECT_EQ(messages.Messages()[0].caption, QStringLiteral("Предупреждение"));
 }
 
 // Names that lead out of the pictures folder, or to no regular file: nothing is opened and

@@ -145,7 +145,7 @@ TEST(Startup, MissingCatalogueWithBufferingOnIsReportedOnceAndTheWindowOpens) {
     EXPECT_TRUE(run.mainWindowShown);
     // The buffering says so, then the catalogue tree's fill shows the data-access error.
     ASSERT_EQ(messages.Messages().size(), 2u) << messages.Texts().join("\n").toStdString();
-    EXPECT_EQ(messages.Messages()[0].caption, "Error");
+    EXPECT_EQ(messages.Messages()[0].caption, QStringLiteral("Ошибка"));
     const QString text = messages.Messages()[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Неизвестная ошибка при буферизации данных!\n"
                                                "Проверьте правильность настройки пути к базе данных\n"
