@@ -20,7 +20,7 @@
 #include "batch/SensorBatchModel.h"
 #include "batch/TemperatureBatch.h"
 #include "catalogue/DravBuffer.h"
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "platform/Document.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
@@ -182,7 +182,6 @@ CTemperatureBase& Catalogue(bool buffered) {
         if (buffered)
             BufferTemperatureModels(*base, settings, nullptr);
     }
-    TemperatureBase = &*base;
     return *base;
 }
 

@@ -9,7 +9,7 @@
 // run: the raw read of every row it reads, in one read transaction as the run holds. The ratios
 // to the floors are printed after the runs.
 #include "catalogue/DataAccess.h"
-#include "catalogue/FlowBase.h"
+#include "catalogue/FlowCatalogue.h"
 #include "flow/FlowMeter.h"
 #include "flow/FlowSearch.h"
 #include "flow/FlowTransducer.h"
@@ -296,11 +296,11 @@ void BufferedLookup(benchmark::State& state, const Kind* kind) {
     const QStringList names = Names(which, kind->table, kind->key);
     for (const QString& name : names) {
         if (kind == &kMeters) {
-            auto meter = std::make_unique<CFlowMeter>(base.get());
+            auto meter = std::make_unique<CFlowMeter>(*base);
             meter->LoadTechData(name);
             base->PlaceBufferedMeter(std::move(meter));
         } else {
-            auto transducer = std::make_unique<CFlowTransducer>(base.get());
+            auto transducer = std::make_unique<CFlowTransducer>(*base);
             transducer->LoadTechData(name);
             base->PlaceBufferedTransducer(std::move(transducer));
         }
@@ -347,7 +347,7 @@ FlowInputData BenchPoint() {
     return in;
 }
 
-std::vector<std::unique_ptr<CFlowMeter>> LoadedMeters(int which, CFlowBase* base) {
+std::vector<std::unique_ptr<CFlowMeter>> LoadedMeters(int which, CFlowBase& base) {
     std::vector<std::unique_ptr<CFlowMeter>> meters;
     for (const QString& name : Names(which, "FlowModels", "FlowModel")) {
         auto meter = std::make_unique<CFlowMeter>(base);
@@ -368,7 +368,7 @@ void Chain(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
     auto base = std::make_unique<CFlowBase>(bench::CatalogueSource());
-    auto meters = LoadedMeters(which, base.get());
+    auto meters = LoadedMeters(which, *base);
     for (auto _ : state) {
         for (auto& meter : meters) {
             meter->SetInputData(BenchPoint());
@@ -384,7 +384,7 @@ void Compose(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
     auto base = std::make_unique<CFlowBase>(bench::CatalogueSource());
-    auto meters = LoadedMeters(which, base.get());
+    auto meters = LoadedMeters(which, *base);
     for (auto _ : state) {
         for (auto& meter : meters) {
             meter->OrderingCode.clear();
@@ -495,7 +495,7 @@ SearchReads ReadsOfSearch(int which) {
     base.GetTreeRecords(tree);
     for (const FTreeRecord& model : tree) {
         reads.models << model.Model;
-        CFlowMeter meter(&base);
+        CFlowMeter meter(base);
         meter.SetInputData(SearchPoint());
         meter.LoadTechData(model.Model);
         if (!meter.TechData.SensorOnly || meter.CheckSensorRequirements() ||

@@ -6,9 +6,9 @@
 #include "BenchCatalogue.h"
 #include "Ratios.h"
 #include "RawTransaction.h"
-#include "catalogue/LevelBase.h"
-#include "catalogue/PermeatorBase.h"
-#include "catalogue/PressureBase.h"
+#include "catalogue/LevelCatalogue.h"
+#include "catalogue/PermeatorCatalogue.h"
+#include "catalogue/PressureCatalogue.h"
 #include "ordering/Level.h"
 #include "ordering/Pressure.h"
 
@@ -75,21 +75,11 @@ Models ReadModels(int which) {
     return models;
 }
 
-// The three catalogue objects, installed where the model objects look for them.
+// The three catalogue objects the model objects are given.
 struct Bases {
     CPressureBase pressure{bench::CatalogueSource()};
     CPermeatorBase seal{bench::CatalogueSource()};
     CLevelBase level{bench::CatalogueSource()};
-    Bases() {
-        PressureBase = &pressure;
-        PermeatorBase = &seal;
-        LevelBase = &level;
-    }
-    ~Bases() {
-        PressureBase = nullptr;
-        PermeatorBase = nullptr;
-        LevelBase = nullptr;
-    }
 };
 
 template <class Base, class M> void LoadModels(Base& base, std::vector<M>& models) {
@@ -130,7 +120,7 @@ void Compose(benchmark::State& state) {
     for (auto _ : state) {
         composed = 0;
         for (const auto& m : models.pressure) {
-            CPressure p;
+            CPressure p(bases.pressure, bases.seal);
             p.TechData->ModelName = m.name;
             p.TechData->OCKey = m.key;
             p.Input->ExProtection = QStringLiteral("б/в");
@@ -145,7 +135,7 @@ void Compose(benchmark::State& state) {
             composed += !p.FullCode.isEmpty() && !p.FullDescription.isEmpty();
         }
         for (const auto& m : models.seals) {
-            CPERMEATOR s;
+            CPERMEATOR s(bases.seal);
             s.TechData->PermeatorModel = m.name;
             s.DN = 50;
             s.NominalPressure = 25;
@@ -158,7 +148,7 @@ void Compose(benchmark::State& state) {
             composed += !code.isEmpty() && !description.isEmpty();
         }
         for (const auto& m : models.levels) {
-            CLEVEL l;
+            CLEVEL l(bases.level, bases.seal);
             l.TechData->LevelModel = m.name;
             l.TechData->LevelModelOCKey = m.key;
             l.Input->ExProtection = QStringLiteral("б/в");

@@ -225,13 +225,13 @@ void CheckCandidates(benchmark::State& state) {
     CTemperatureBase base(bench::CatalogueSource());
     std::vector<std::unique_ptr<CTemperatureThermowell>> wells;
     for (const QString& name : ThermowellNames(which)) {
-        wells.push_back(std::make_unique<CTemperatureThermowell>());
-        wells.back()->LoadTechData(base, name);
+        wells.push_back(std::make_unique<CTemperatureThermowell>(base));
+        wells.back()->LoadTechData(name);
     }
     std::vector<std::unique_ptr<CTemperatureTransducer>> transducers;
     for (const QString& name : TransducerNames(which)) {
-        transducers.push_back(std::make_unique<CTemperatureTransducer>());
-        transducers.back()->LoadTechData(base, name);
+        transducers.push_back(std::make_unique<CTemperatureTransducer>(base));
+        transducers.back()->LoadTechData(name);
     }
     TemperatureInputData input;
     input.Aggressiveness = QStringLiteral("нейтральная");

@@ -1,6 +1,6 @@
 #include "batch/SensorBatchModel.h"
 
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "temperature/TemperatureSensor.h"
 
 #include <optional>

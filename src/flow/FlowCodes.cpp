@@ -1,10 +1,6 @@
 #include "flow/FlowCodes.h"
-#include "catalogue/FlowBase.h"
+#include "catalogue/FlowCatalogue.h"
 #include "platform/Numbers.h"
-
-CFlowBase& CFlowCodes::Catalogue() const {
-    return catalogue_ ? *catalogue_ : *FlowBase;
-}
 
 void CFlowCodes::LoadOrderingCodes(const QString& key, std::uint8_t kind) {
     Catalogue().LoadOrderingCodes(key, kind, CodeRows);

@@ -14,8 +14,8 @@ class CFlowBase;
 // its own criteria.
 class CFlowCodes {
 public:
-    // The catalogue the rows come from; null reads the process-wide FlowBase at load time.
-    explicit CFlowCodes(CFlowBase* catalogue = nullptr) : catalogue_(catalogue) {}
+    // The catalogue the rows come from; it must outlive the object.
+    explicit CFlowCodes(CFlowBase& catalogue) : catalogue_(catalogue) {}
     virtual ~CFlowCodes() = default;
     CFlowCodes(const CFlowCodes&) = delete;
     CFlowCodes& operator=(const CFlowCodes&) = delete;
@@ -44,9 +44,9 @@ public:
     std::vector<FlowAdoptedCodes> AdoptedRows;
 
 protected:
-    CFlowBase& Catalogue() const;
+    CFlowBase& Catalogue() const { return catalogue_; }
 
-    CFlowBase* catalogue_;
+    CFlowBase& catalogue_;
 };
 
 // The scale as the templates print it.

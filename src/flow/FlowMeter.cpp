@@ -1,10 +1,10 @@
 #include "flow/FlowMeter.h"
-#include "catalogue/FlowBase.h"
+#include "catalogue/FlowCatalogue.h"
 #include "composition/FormattedSpecRecord.h"
 #include "flow/FlowCriteria.h"
 #include "platform/NumberRules.h"
 
-CFlowMeter::CFlowMeter(CFlowBase* catalogue)
+CFlowMeter::CFlowMeter(CFlowBase& catalogue)
     : CFlowCodes(catalogue), Transducer(std::make_unique<CFlowTransducer>(catalogue)) {}
 
 CFlowMeter::~CFlowMeter() = default;

@@ -19,8 +19,9 @@ struct FormattedSpecRecord;
 // then the codes and texts; checks write only into the meter's own copy of the requirements.
 class CFlowMeter : public CFlow, public CFlowCodes, public catalogue::BufferedFlowMeter {
 public:
-    // The catalogue the loaders read; null reads the process-wide FlowBase at load time.
-    explicit CFlowMeter(CFlowBase* catalogue = nullptr);
+    // The catalogue the loaders, its transducer and its principles read; it must outlive the
+    // object.
+    explicit CFlowMeter(CFlowBase& catalogue);
     ~CFlowMeter() override;
 
     // Each loader fills TechData and the lists, then takes BaseAccuracy for the required medium
@@ -176,8 +177,6 @@ public:
     float DNFlowsPerVolumeUnit = 1;
 
 protected:
-    CFlowBase* CatalogueOrNull() const { return catalogue_; }
-
     // A principle's candidate collection: one record per candidate DN, only the DN set.
     template <class Record> void CollectCandidateRecords(std::vector<Record>& list) {
         for (const std::int32_t dn : CandidateDNs()) {
@@ -203,4 +202,4 @@ private:
 
 // The principle of a Method as a fresh object on the meter's catalogue; null for a Method that
 // names none.
-std::unique_ptr<CFlowMeter> CreatePrinciple(const QString& method, CFlowBase* catalogue);
+std::unique_ptr<CFlowMeter> CreatePrinciple(const QString& method, CFlowBase& catalogue);

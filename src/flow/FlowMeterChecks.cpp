@@ -1,4 +1,4 @@
-#include "catalogue/FlowBase.h"
+#include "catalogue/FlowCatalogue.h"
 #include "flow/FlowMeter.h"
 #include "flow/FlowPrinciples.h"
 #include "platform/NumberRules.h"

@@ -5,7 +5,7 @@
 
 namespace {
 
-template <class Principle> std::unique_ptr<CFlowMeter> Make(CFlowBase* catalogue) {
+template <class Principle> std::unique_ptr<CFlowMeter> Make(CFlowBase& catalogue) {
     return std::make_unique<Principle>(catalogue);
 }
 
@@ -53,7 +53,7 @@ const FlowPrinciple* FindPrinciple(const QString& method) {
     return nullptr;
 }
 
-std::unique_ptr<CFlowMeter> CreatePrinciple(const QString& method, CFlowBase* catalogue) {
+std::unique_ptr<CFlowMeter> CreatePrinciple(const QString& method, CFlowBase& catalogue) {
     const FlowPrinciple* p = FindPrinciple(method);
     return p ? p->Create(catalogue) : nullptr;
 }

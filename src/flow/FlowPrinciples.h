@@ -206,7 +206,7 @@ void ComputeRowPressureLosses(const CFlowMeter& meter, std::vector<Record>& cand
 // takes from it after a pass.
 struct FlowPrinciple {
     const char16_t* Method;
-    std::unique_ptr<CFlowMeter> (*Create)(CFlowBase* catalogue);
+    std::unique_ptr<CFlowMeter> (*Create)(CFlowBase& catalogue);
     void (*TakeResults)(const CFlowMeter& principle, CFlowMeter& meter);
 };
 

@@ -1,5 +1,5 @@
 #include "flow/FlowSearch.h"
-#include "catalogue/FlowBase.h"
+#include "catalogue/FlowCatalogue.h"
 #include "flow/FlowMeter.h"
 #include "flow/FlowTransducer.h"
 
@@ -33,7 +33,7 @@ FlowSearchResult SearchFlowMeters(CFlowBase& catalogue, const FlowInputData& inp
     catalogue.GetTreeRecords(models);
     const bool buffered = catalogue.IsBuffered();
     for (const FTreeRecord& model : models) {
-        auto meter = std::make_unique<CFlowMeter>(&catalogue);
+        auto meter = std::make_unique<CFlowMeter>(catalogue);
         meter->SetInputData(input);
         if (buffered)
             meter->LoadBufferedTechData(model.Model, true);
@@ -53,14 +53,14 @@ void BufferFlowModels(CFlowBase& catalogue) {
     catalogue.GetTreeRecords(models);
     std::set<QString> transducers;
     for (const FTreeRecord& model : models) {
-        auto meter = std::make_unique<CFlowMeter>(&catalogue);
+        auto meter = std::make_unique<CFlowMeter>(catalogue);
         meter->LoadTechData(model.Model);
         for (const auto& row : meter->Rows.FlowTransducers)
             transducers.insert(row.FlowTransducer);
         catalogue.PlaceBufferedMeter(std::move(meter));
     }
     for (const QString& name : transducers) {
-        auto transducer = std::make_unique<CFlowTransducer>(&catalogue);
+        auto transducer = std::make_unique<CFlowTransducer>(catalogue);
         transducer->LoadTechData(name);
         catalogue.PlaceBufferedTransducer(std::move(transducer));
     }

@@ -1,5 +1,5 @@
 #include "flow/FlowTransducer.h"
-#include "catalogue/FlowBase.h"
+#include "catalogue/FlowCatalogue.h"
 #include "flow/FlowCriteria.h"
 #include "platform/NumberRules.h"
 
@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-CFlowTransducer::CFlowTransducer(CFlowBase* catalogue) : CFlowCodes(catalogue) {}
+CFlowTransducer::CFlowTransducer(CFlowBase& catalogue) : CFlowCodes(catalogue) {}
 
 CFlowTransducer::~CFlowTransducer() = default;
 

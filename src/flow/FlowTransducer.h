@@ -14,8 +14,8 @@ class CFlowBase;
 // its six row lists, all its own, its check against the measuring point and its texts.
 class CFlowTransducer : public CFlowCodes, public catalogue::BufferedFlowTransducer {
 public:
-    // The catalogue the loaders read; null reads the process-wide FlowBase at load time.
-    explicit CFlowTransducer(CFlowBase* catalogue = nullptr);
+    // The catalogue the loaders read; it must outlive the object.
+    explicit CFlowTransducer(CFlowBase& catalogue);
     ~CFlowTransducer() override;
 
     void SetInputData(const FlowInputData& input) { Input = input; }

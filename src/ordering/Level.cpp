@@ -1,6 +1,6 @@
 #include "ordering/Level.h"
-#include "catalogue/LevelBase.h"
-#include "catalogue/PermeatorBase.h"
+#include "catalogue/LevelCatalogue.h"
+#include "catalogue/PermeatorCatalogue.h"
 #include "ordering/OrderingCriteria.h"
 #include "platform/NumberRules.h"
 #include "platform/Numbers.h"
@@ -154,15 +154,16 @@ TankHeightParts SplitTankHeight(float height) {
     return parts;
 }
 
-CLEVEL::CLEVEL() = default;
+CLEVEL::CLEVEL(CLevelBase& catalogue, CPermeatorBase& sealCatalogue)
+    : Catalogue(catalogue), SealCatalogue(sealCatalogue) {}
 CLEVEL::~CLEVEL() = default;
 
 void CLEVEL::LoadOrderingCodes(QString key) {
-    LevelBase->LoadOrderingCodes(key, OrderingCodes);
+    Catalogue.LoadOrderingCodes(key, OrderingCodes);
 }
 
 void CLEVEL::LoadSpecTemplates(QString key) {
-    LevelBase->LoadSpecTemplates(key, SpecTemplates);
+    Catalogue.LoadSpecTemplates(key, SpecTemplates);
 }
 
 void CLEVEL::GetOrderingCode() {
@@ -236,24 +237,24 @@ QString CLEVEL::ReplacePlaceholder(const QString& text) const {
 bool CLEVEL::GetSpecText(QString tag, FormattedSpecRecord& first, FormattedSpecRecord& second,
                          std::int32_t& count) {
     // The code, the description and the producers' names read one state of the catalogue.
-    catalogue::ReadTransaction reads(LevelBase->DatabaseConnection());
+    catalogue::ReadTransaction reads(Catalogue.DatabaseConnection());
     std::optional<catalogue::ReadTransaction> sealReads;
     if (!PermeatorModel.isEmpty())
-        sealReads.emplace(PermeatorBase->DatabaseConnection());
+        sealReads.emplace(SealCatalogue.DatabaseConnection());
     const QString designation = GetPositionDesignation(tag);
     GetOrderingCode();
     GetSpecDescription();
     first = {designation,
              OwnDescription,
              OwnCode,
-             LevelBase->GetProducerFullName(TechData->Producer),
+             Catalogue.GetProducerFullName(TechData->Producer),
              QStringLiteral("шт."),
              QStringLiteral("1")};
     count = 1;
     if (!PermeatorModel.isEmpty()) {
         // Quantity "2" whatever the meter: kept as the rows have always carried it.
         second = ordering::SealSpecRow(designation, PermeatorDescription, PermeatorCode,
-                                       PermeatorBase->GetProducerFullName(PermeatorProducer),
+                                       SealCatalogue.GetProducerFullName(PermeatorProducer),
                                        QStringLiteral("2"));
         count = 2;
     }

@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+class CLevelBase;
+class CPermeatorBase;
+
 // The requirements of one level measuring point. Levels and heights in m, pressures in kPa.
 struct LevelInputData {
     QString LevelType;
@@ -111,11 +114,13 @@ struct TankHeightParts {
 TankHeightParts SplitTankHeight(float height);
 
 // One level-meter model considered for one measuring point, with an optional seal that it asks
-// for its texts whenever it joins them. Rows are read through LevelBase once; conversion errors
-// of the criteria leave the getters.
+// for its texts whenever it joins them. Rows are read through its catalogue once; conversion
+// errors of the criteria leave the getters.
 class CLEVEL {
 public:
-    CLEVEL();
+    // The catalogues the rule rows and the producers' names are read from; both must outlive
+    // the object.
+    CLEVEL(CLevelBase& catalogue, CPermeatorBase& sealCatalogue);
     ~CLEVEL();
     CLEVEL(const CLEVEL&) = delete;
     CLEVEL& operator=(const CLEVEL&) = delete;
@@ -136,6 +141,8 @@ public:
     // "<S>" completion, picked by the text before the marker.
     QString ReplacePlaceholder(const QString& text) const;
 
+    CLevelBase& Catalogue;
+    CPermeatorBase& SealCatalogue;
     std::unique_ptr<LevelInputData> Input = std::make_unique<LevelInputData>();
     std::unique_ptr<LevelTechData> TechData = std::make_unique<LevelTechData>();
     std::vector<LevelFlanges> Flanges;

@@ -1,5 +1,5 @@
 #include "ordering/Permeator.h"
-#include "catalogue/PermeatorBase.h"
+#include "catalogue/PermeatorCatalogue.h"
 #include "ordering/OrderingCriteria.h"
 #include "platform/NumberRules.h"
 #include "platform/Numbers.h"
@@ -61,15 +61,15 @@ const std::vector<Text>& TextNames() {
 
 } // namespace
 
-CPERMEATOR::CPERMEATOR() = default;
+CPERMEATOR::CPERMEATOR(CPermeatorBase& catalogue) : Catalogue(catalogue) {}
 CPERMEATOR::~CPERMEATOR() = default;
 
 void CPERMEATOR::LoadOrderingCodes(QString key) {
-    PermeatorBase->LoadOrderingCodes(key, OrderingCodes);
+    Catalogue.LoadOrderingCodes(key, OrderingCodes);
 }
 
 void CPERMEATOR::LoadSpecTemplates(QString key) {
-    PermeatorBase->LoadSpecTemplates(key, SpecTemplates);
+    Catalogue.LoadSpecTemplates(key, SpecTemplates);
 }
 
 bool CPERMEATOR::GetOrderingCode(QString& code, QString& comment) {

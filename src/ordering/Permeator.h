@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class CPermeatorBase;
+
 // The requirements a diaphragm seal evaluates.
 struct PermeatorInputData {
     float MinProcessTemperature = 0; // °C
@@ -53,12 +55,13 @@ struct PermeatorSpans {
 };
 
 // One diaphragm-seal model attached to a pressure transmitter or a level meter. Composes its
-// ordering code, comment and description from its rule rows, read through PermeatorBase once.
+// ordering code, comment and description from its rule rows, read through its catalogue once.
 // Conversion errors of its criteria leave the getters; its texts then stay empty and the next
 // getter builds again.
 class CPERMEATOR {
 public:
-    CPERMEATOR();
+    // The catalogue the rule rows are read from; it must outlive the object.
+    explicit CPERMEATOR(CPermeatorBase& catalogue);
     ~CPERMEATOR();
     CPERMEATOR(const CPERMEATOR&) = delete;
     CPERMEATOR& operator=(const CPERMEATOR&) = delete;
@@ -76,6 +79,7 @@ public:
     // "<S>" completion: the capillary length with two decimals.
     QString ReplacePlaceholder(const QString& text) const;
 
+    CPermeatorBase& Catalogue;
     std::unique_ptr<PermeatorInputData> Input = std::make_unique<PermeatorInputData>();
     std::unique_ptr<PermeatorTechData> TechData = std::make_unique<PermeatorTechData>();
     std::vector<PermeatorFlanges> Flanges;

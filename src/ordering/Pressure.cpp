@@ -1,6 +1,6 @@
 #include "ordering/Pressure.h"
-#include "catalogue/PermeatorBase.h"
-#include "catalogue/PressureBase.h"
+#include "catalogue/PermeatorCatalogue.h"
+#include "catalogue/PressureCatalogue.h"
 #include "ordering/OrderingCriteria.h"
 #include "platform/NumberRules.h"
 #include "platform/Numbers.h"
@@ -129,15 +129,16 @@ const std::vector<Text>& TextNames() {
 
 } // namespace
 
-CPressure::CPressure() = default;
+CPressure::CPressure(CPressureBase& catalogue, CPermeatorBase& sealCatalogue)
+    : Catalogue(catalogue), SealCatalogue(sealCatalogue) {}
 CPressure::~CPressure() = default;
 
 void CPressure::LoadOrderingCodes(QString key) {
-    PressureBase->LoadOrderingCodes(key, OrderingCodes);
+    Catalogue.LoadOrderingCodes(key, OrderingCodes);
 }
 
 void CPressure::LoadSpecTemplates(QString key) {
-    PressureBase->LoadSpecTemplates(key, SpecTemplates);
+    Catalogue.LoadSpecTemplates(key, SpecTemplates);
 }
 
 void CPressure::GetOrderingCode() {
@@ -210,24 +211,24 @@ QString CPressure::ScaleText() const {
 bool CPressure::GetSpecText(QString tag, FormattedSpecRecord& first, FormattedSpecRecord& second,
                             std::int32_t& count) {
     // The code, the description and the producers' names read one state of the catalogue.
-    catalogue::ReadTransaction reads(PressureBase->DatabaseConnection());
+    catalogue::ReadTransaction reads(Catalogue.DatabaseConnection());
     std::optional<catalogue::ReadTransaction> sealReads;
     if (!PermeatorModel.isEmpty())
-        sealReads.emplace(PermeatorBase->DatabaseConnection());
+        sealReads.emplace(SealCatalogue.DatabaseConnection());
     const QString designation = GetPositionDesignation(tag);
     GetOrderingCode();
     GetSpecDescription();
     first = {designation,
              OwnDescription,
              OwnCode,
-             PressureBase->GetProducerFullName(TechData->Producer),
+             Catalogue.GetProducerFullName(TechData->Producer),
              QStringLiteral("шт."),
              QStringLiteral("1")};
     count = 1;
     if (!PermeatorModel.isEmpty()) {
         second = ordering::SealSpecRow(
             designation, PermeatorDescription, PermeatorCode,
-            PermeatorBase->GetProducerFullName(PermeatorProducer),
+            SealCatalogue.GetProducerFullName(PermeatorProducer),
             Input->PressureType == kDifferential ? QStringLiteral("2") : QStringLiteral("1"));
         count = 2;
     }

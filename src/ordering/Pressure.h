@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+class CPermeatorBase;
+class CPressureBase;
+
 // The requirements of one pressure measuring point. Pressures in kPa; for "разрежение" both
 // measured limits are magnitudes of vacuum.
 struct PressureInputData {
@@ -105,11 +108,13 @@ struct PressureThreads {
 
 // One pressure-transmitter model considered for one measuring point, with an optional seal.
 // The creator fills the requirements, data, scale, remote-diaphragm mode and the seal's texts;
-// the getters compose the own texts once (rows read through PressureBase) and join the stored
+// the getters compose the own texts once (rows read through its catalogue) and join the stored
 // seal texts at every call. Conversion errors of the criteria leave the getters.
 class CPressure {
 public:
-    CPressure();
+    // The catalogues the rule rows and the producers' names are read from; both must outlive
+    // the object.
+    CPressure(CPressureBase& catalogue, CPermeatorBase& sealCatalogue);
     ~CPressure();
     CPressure(const CPressure&) = delete;
     CPressure& operator=(const CPressure&) = delete;
@@ -130,6 +135,8 @@ public:
     // "<S>" completion: the scale by pressure type.
     QString ScaleText() const;
 
+    CPressureBase& Catalogue;
+    CPermeatorBase& SealCatalogue;
     std::unique_ptr<PressureInputData> Input = std::make_unique<PressureInputData>();
     std::unique_ptr<PressureTechData> TechData = std::make_unique<PressureTechData>();
     std::vector<PressureFlanges> Flanges;

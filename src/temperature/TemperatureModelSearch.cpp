@@ -1,6 +1,6 @@
 #include "temperature/TemperatureModelSearch.h"
 
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "platform/StringList.h"
 
 #include <optional>
@@ -32,14 +32,13 @@ TemperatureModelSearch::Run(const TemperatureInputData& requirements, QStringLis
     SensorList selected;
     std::int32_t tested = 0;
     for (const QString& name : Names) {
-        auto sensor = std::make_unique<CTemperatureSensor>();
-        sensor->Catalogue = &Catalogue;
+        auto sensor = std::make_unique<CTemperatureSensor>(Catalogue);
         sensor->Settings = &Settings;
         sensor->SetInputData(requirements);
         if (buffered)
             sensor->LoadBufferedTechData(name);
         else
-            sensor->LoadTechData(Catalogue, name);
+            sensor->LoadTechData(name);
         const bool passes =
             Settings.GetTFlexibleSearch() ? sensor->CheckFlexible() : sensor->Check();
         ++tested;

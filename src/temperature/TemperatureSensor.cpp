@@ -1,12 +1,12 @@
 #include "temperature/TemperatureSensor.h"
 
 #include <optional>
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "temperature/SensorCriteria.h"
 
-CTemperatureSensor::CTemperatureSensor()
-    : Transducer(std::make_unique<CTemperatureTransducer>()),
-      Thermowell(std::make_unique<CTemperatureThermowell>(this)) {}
+CTemperatureSensor::CTemperatureSensor(CTemperatureBase& catalogue)
+    : Catalogue(catalogue), Transducer(std::make_unique<CTemperatureTransducer>(catalogue)),
+      Thermowell(std::make_unique<CTemperatureThermowell>(catalogue, this)) {}
 
 CTemperatureSensor::~CTemperatureSensor() = default;
 
@@ -15,27 +15,23 @@ void CTemperatureSensor::SetInputData(const TemperatureInputData& data) {
 }
 
 void CTemperatureSensor::LoadTechData(const QString& name) {
-    LoadTechData(Base(), name);
-}
-
-void CTemperatureSensor::LoadTechData(CTemperatureBase& base, const QString& name) {
-    base.LoadSensorModel(name, Data);
+    Catalogue.LoadSensorModel(name, Data);
 }
 
 void CTemperatureSensor::LoadBufferedTechData(const QString& name) {
-    Base().GetBufferedSensorModel(name, Data);
+    Catalogue.GetBufferedSensorModel(name, Data);
 }
 
 void CTemperatureSensor::LoadTechDataFromDataBuffer(const QString& name, const DravBuffer& buffer) {
-    Base().CopySensorModelFromBuffer(name, Data, buffer);
+    Catalogue.CopySensorModelFromBuffer(name, Data, buffer);
 }
 
 void CTemperatureSensor::LoadOrderingCodes(const QString& key) {
-    Base().LoadOrderingCodes(key, CTemperatureBase::SensorOrderingCodes, OrderingCodes);
+    Catalogue.LoadOrderingCodes(key, CTemperatureBase::SensorOrderingCodes, OrderingCodes);
 }
 
 void CTemperatureSensor::LoadSpecTemplates(const QString& key) {
-    Base().LoadSpecTemplates(key, CTemperatureBase::SensorSpecTemplates, SpecTemplates);
+    Catalogue.LoadSpecTemplates(key, CTemperatureBase::SensorSpecTemplates, SpecTemplates);
 }
 
 void CTemperatureSensor::BuildFullName() {

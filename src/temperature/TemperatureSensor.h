@@ -91,8 +91,9 @@ float ToleranceOf(std::uint8_t material, int t, char toleranceClass);
 // rows, and the transducer and thermowell candidates it owns.
 class CTemperatureSensor : public CTemperature {
 public:
-    // Empty data and empty candidates; needs no database.
-    CTemperatureSensor();
+    // Empty data and empty candidates over the catalogue the model, its candidates, its rule rows
+    // and the producers' names are read from; it must outlive the object.
+    explicit CTemperatureSensor(CTemperatureBase& catalogue);
     // Safe with either candidate already reset to null.
     ~CTemperatureSensor();
 
@@ -104,10 +105,9 @@ public:
 
     // As CTemperatureTransducer's loaders.
     void LoadTechData(const QString& name);
-    void LoadTechData(CTemperatureBase& base, const QString& name);
     void LoadBufferedTechData(const QString& name);
     void LoadTechDataFromDataBuffer(const QString& name, const DravBuffer& buffer);
-    // Append the model's rule rows through TemperatureBase.
+    // Append the model's rule rows.
     void LoadOrderingCodes(const QString& key);
     void LoadSpecTemplates(const QString& key);
 
@@ -196,10 +196,10 @@ public:
     bool FindTransducer();
     bool FindThermowell();
 
-    // Where the model and its candidates are loaded from (none: the global TemperatureBase)
-    // and the settings the checks read (none: every flag off). The caller sets them before
-    // loading; both must outlive the object.
-    CTemperatureBase* Catalogue = nullptr;
+    // Where the model and its candidates are loaded from, and the settings the checks read
+    // (none: every flag off), which the caller sets before the checks and which must outlive
+    // the object.
+    CTemperatureBase& Catalogue;
     const ITemperatureSettings* Settings = nullptr;
 
     // One criterion of a rule row (name, value).
@@ -298,7 +298,6 @@ public:
     QString ThermowellDescription;
 
 private:
-    CTemperatureBase& Base() const;
     bool FlexibleSearch() const;
     bool TransducerChosen() const { return !ChosenTransducer.isEmpty(); }
     bool ThermowellChosen() const { return !ChosenThermowell.isEmpty(); }

@@ -1,4 +1,4 @@
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "composition/TemperatureSettings.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberRules.h"
@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
@@ -119,13 +118,6 @@ bool FindCandidate(std::unique_ptr<Candidate>& candidate, QString& chosen, const
 
 } // namespace
 
-CTemperatureBase& CTemperatureSensor::Base() const {
-    CTemperatureBase* base = Catalogue ? Catalogue : TemperatureBase;
-    if (!base)
-        throw std::logic_error("the sensor has no catalogue to load from");
-    return *base;
-}
-
 bool CTemperatureSensor::FlexibleSearch() const {
     return Settings && Settings->GetTFlexibleSearch();
 }
@@ -162,13 +154,12 @@ bool CTemperatureSensor::FindTransducer() {
     return FindCandidate(
         Transducer, ChosenTransducer, Data.Transducers,
         [](const auto& row) -> const QString& { return row.TransducerModel; },
-        [] { return std::make_unique<CTemperatureTransducer>(); }, *Input, Settings,
+        [this] { return std::make_unique<CTemperatureTransducer>(Catalogue); }, *Input, Settings,
         [this](CTemperatureTransducer& t, const QString& name) {
-            CTemperatureBase& base = Base();
-            if (base.IsBuffered())
-                base.GetBufferedTransducerModel(name, t.Data);
+            if (Catalogue.IsBuffered())
+                t.LoadBufferedTechData(name);
             else
-                base.LoadTransducerModel(name, t.Data);
+                t.LoadTechData(name);
         });
 }
 
@@ -176,13 +167,13 @@ bool CTemperatureSensor::FindThermowell() {
     return FindCandidate(
         Thermowell, ChosenThermowell, Data.Thermowells,
         [](const auto& row) -> const QString& { return row.ThermowellModel; },
-        [this] { return std::make_unique<CTemperatureThermowell>(this); }, *Input, Settings,
+        [this] { return std::make_unique<CTemperatureThermowell>(Catalogue, this); }, *Input,
+        Settings,
         [this](CTemperatureThermowell& w, const QString& name) {
-            CTemperatureBase& base = Base();
-            if (base.IsBuffered())
-                base.GetBufferedThermowellModel(name, w.Data);
+            if (Catalogue.IsBuffered())
+                w.LoadBufferedTechData(name);
             else
-                base.LoadThermowellModel(name, w.Data);
+                w.LoadTechData(name);
         });
 }
 

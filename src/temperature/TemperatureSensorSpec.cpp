@@ -1,4 +1,4 @@
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "temperature/SensorCriteria.h"
 #include "temperature/TemperatureSensor.h"
 
@@ -17,14 +17,10 @@ AccessoryTexts& Chosen(AccessoryTexts* source) {
     return *source;
 }
 
-QString ProducerFullName(const QString& producer) {
-    return TemperatureBase->GetProducerFullName(producer);
-}
-
-QString AccessoryProducer(AccessoryTexts& accessory) {
+QString AccessoryProducer(CTemperatureBase& catalogue, AccessoryTexts& accessory) {
     QString producer;
     accessory.GetProducer(producer);
-    return ProducerFullName(producer);
+    return catalogue.GetProducerFullName(producer);
 }
 
 FormattedSpecRecord SpecRow(QString designation, QString description, QString mark,
@@ -134,18 +130,18 @@ bool CTemperatureSensor::GetSpecText(QString tag, FormattedSpecRecord& first,
     const std::array<FormattedSpecRecord*, 3> rows = {&first, &second, &third};
     std::size_t given = 0;
     *rows[given++] = SpecRow(designation, OwnDescription, OwnCode,
-                             ProducerFullName(Data.TechData.Producer));
+                             Catalogue.GetProducerFullName(Data.TechData.Producer));
     if (!ChosenThermowell.isEmpty()) {
         *rows[given++] = SpecRow(
             {}, QStringLiteral("Защитная гильза к поз. ") + designation + u'\n' + ThermowellDescription,
-            ThermowellCode, AccessoryProducer(Chosen(accessories.Thermowell)));
+            ThermowellCode, AccessoryProducer(Catalogue, Chosen(accessories.Thermowell)));
     }
     if (!ChosenTransducer.isEmpty()) {
         *rows[given++] =
             SpecRow({},
                     QStringLiteral("Нормирующий преобразователь к поз. ") + designation + u'\n' +
                         TransducerDescription,
-                    TransducerCode, AccessoryProducer(Chosen(accessories.Transducer)));
+                    TransducerCode, AccessoryProducer(Catalogue, Chosen(accessories.Transducer)));
     }
     count = static_cast<std::int32_t>(given);
     return true;

@@ -1,5 +1,5 @@
 #include "temperature/TemperatureThermowell.h"
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "composition/TemperatureSettings.h"
 #include "platform/NumberRules.h"
 #include "platform/Numbers.h"
@@ -9,33 +9,29 @@
 
 #include <algorithm>
 
-CTemperatureThermowell::CTemperatureThermowell(CTemperatureSensor* owner) : Owner(owner) {}
+CTemperatureThermowell::CTemperatureThermowell(CTemperatureBase& catalogue,
+                                               CTemperatureSensor* owner)
+    : Catalogue(catalogue), Owner(owner) {}
 
 void CTemperatureThermowell::LoadTechData(const QString& name) {
-    LoadTechData(*TemperatureBase, name);
-}
-
-void CTemperatureThermowell::LoadTechData(CTemperatureBase& base, const QString& name) {
-    base.LoadThermowellModel(name, Data);
+    Catalogue.LoadThermowellModel(name, Data);
 }
 
 void CTemperatureThermowell::LoadBufferedTechData(const QString& name) {
-    TemperatureBase->GetBufferedThermowellModel(name, Data);
+    Catalogue.GetBufferedThermowellModel(name, Data);
 }
 
 void CTemperatureThermowell::LoadTechDataFromDataBuffer(const QString& name,
                                                         const DravBuffer& buffer) {
-    TemperatureBase->CopyThermowellModelFromBuffer(name, Data, buffer);
+    Catalogue.CopyThermowellModelFromBuffer(name, Data, buffer);
 }
 
 void CTemperatureThermowell::LoadOrderingCodes(const QString& key) {
-    TemperatureBase->LoadOrderingCodes(key, CTemperatureBase::ThermowellOrderingCodes,
-                                       OrderingCodes);
+    Catalogue.LoadOrderingCodes(key, CTemperatureBase::ThermowellOrderingCodes, OrderingCodes);
 }
 
 void CTemperatureThermowell::LoadSpecTemplates(const QString& key) {
-    TemperatureBase->LoadSpecTemplates(key, CTemperatureBase::ThermowellSpecTemplates,
-                                       SpecTemplates);
+    Catalogue.LoadSpecTemplates(key, CTemperatureBase::ThermowellSpecTemplates, SpecTemplates);
 }
 
 bool CTemperatureThermowell::FlexibleSearch() const {

@@ -17,8 +17,10 @@ class ITemperatureSettings;
 // sensor's chosen thread.
 class CTemperatureThermowell : public CTemperature {
 public:
-    // Empty data; owned by a sensor, or owner-less when buffered. Needs no database.
-    explicit CTemperatureThermowell(CTemperatureSensor* owner = nullptr);
+    // Empty data; owned by a sensor, or owner-less when buffered. The catalogue is read only by
+    // the loaders and must outlive the object.
+    explicit CTemperatureThermowell(CTemperatureBase& catalogue,
+                                    CTemperatureSensor* owner = nullptr);
 
     void SetInputData(const TemperatureInputData& data) { *Input = data; }
 
@@ -28,7 +30,6 @@ public:
 
     // As CTemperatureTransducer's loaders.
     void LoadTechData(const QString& name);
-    void LoadTechData(CTemperatureBase& base, const QString& name);
     void LoadBufferedTechData(const QString& name);
     void LoadTechDataFromDataBuffer(const QString& name, const DravBuffer& buffer);
     void LoadOrderingCodes(const QString& key);
@@ -58,6 +59,7 @@ public:
     bool CheckProcessTemperature() const;
 
     ThermowellModelData Data;
+    CTemperatureBase& Catalogue;
     CTemperatureSensor* Owner = nullptr;
     // The flexible-search setting; none reads as off.
     const ITemperatureSettings* Settings = nullptr;

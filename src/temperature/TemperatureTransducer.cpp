@@ -1,5 +1,5 @@
 #include "temperature/TemperatureTransducer.h"
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "composition/TemperatureSettings.h"
 #include "platform/NumberRules.h"
 #include "temperature/AccessoryTexts.h"
@@ -32,33 +32,28 @@ void Narrow(std::int32_t& min, std::int32_t& max, std::int32_t pairMin, std::int
 
 } // namespace
 
-CTemperatureTransducer::CTemperatureTransducer() = default;
+CTemperatureTransducer::CTemperatureTransducer(CTemperatureBase& catalogue)
+    : Catalogue(catalogue) {}
 
 void CTemperatureTransducer::LoadTechData(const QString& name) {
-    LoadTechData(*TemperatureBase, name);
-}
-
-void CTemperatureTransducer::LoadTechData(CTemperatureBase& base, const QString& name) {
-    base.LoadTransducerModel(name, Data);
+    Catalogue.LoadTransducerModel(name, Data);
 }
 
 void CTemperatureTransducer::LoadBufferedTechData(const QString& name) {
-    TemperatureBase->GetBufferedTransducerModel(name, Data);
+    Catalogue.GetBufferedTransducerModel(name, Data);
 }
 
 void CTemperatureTransducer::LoadTechDataFromDataBuffer(const QString& name,
                                                         const DravBuffer& buffer) {
-    TemperatureBase->CopyTransducerModelFromBuffer(name, Data, buffer);
+    Catalogue.CopyTransducerModelFromBuffer(name, Data, buffer);
 }
 
 void CTemperatureTransducer::LoadOrderingCodes(const QString& key) {
-    TemperatureBase->LoadOrderingCodes(key, CTemperatureBase::TransducerOrderingCodes,
-                                       OrderingCodes);
+    Catalogue.LoadOrderingCodes(key, CTemperatureBase::TransducerOrderingCodes, OrderingCodes);
 }
 
 void CTemperatureTransducer::LoadSpecTemplates(const QString& key) {
-    TemperatureBase->LoadSpecTemplates(key, CTemperatureBase::TransducerSpecTemplates,
-                                       SpecTemplates);
+    Catalogue.LoadSpecTemplates(key, CTemperatureBase::TransducerSpecTemplates, SpecTemplates);
 }
 
 bool CTemperatureTransducer::FlexibleSearch() const {

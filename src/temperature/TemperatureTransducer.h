@@ -17,8 +17,8 @@ class ITemperatureSettings;
 // scale and accuracy.
 class CTemperatureTransducer : public CTemperature {
 public:
-    // Empty data; needs no database.
-    CTemperatureTransducer();
+    // Empty data; the catalogue is read only by the loaders and must outlive the object.
+    explicit CTemperatureTransducer(CTemperatureBase& catalogue);
 
     void SetInputData(const TemperatureInputData& data) { *Input = data; }
 
@@ -26,11 +26,9 @@ public:
     void GetModelName(QString& out) const { out = GetModelName(); }
     void GetProducer(QString& out) const { out = Data.TechData.Producer; }
 
-    // Fill the data from the catalogue (through TemperatureBase unless a catalogue is given),
-    // from its buffered models, or from a data buffer. Lists are appended to; errors of the
-    // catalogue reach the caller.
+    // Fill the data from the catalogue, from its buffered models, or from a data buffer. Lists
+    // are appended to; errors of the catalogue reach the caller.
     void LoadTechData(const QString& name);
-    void LoadTechData(CTemperatureBase& base, const QString& name);
     void LoadBufferedTechData(const QString& name);
     void LoadTechDataFromDataBuffer(const QString& name, const DravBuffer& buffer);
     void LoadOrderingCodes(const QString& key);
@@ -73,6 +71,7 @@ public:
     void GetAmbientLimits(std::int32_t& min, std::int32_t& max) const;
 
     TransducerModelData Data;
+    CTemperatureBase& Catalogue;
     // The flexible-search setting; none reads as off.
     const ITemperatureSettings* Settings = nullptr;
     TemperatureOrderingCodesList OrderingCodes;

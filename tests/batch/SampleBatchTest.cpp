@@ -8,7 +8,7 @@
 #include "batch/SensorBatchModel.h"
 #include "batch/TemperatureBatch.h"
 #include "catalogue/DravBuffer.h"
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "platform/Messages.h"
 
 #include <QJsonArray>
@@ -33,11 +33,9 @@ protected:
         settings.Block.tflexible_search = false;
         fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
         base = std::make_unique<CTemperatureBase>(CatalogueSettingsSource());
-        saved = std::exchange(TemperatureBase, base.get());
         if (GetParam())
             BufferTemperatureModels(*base, CatalogueConnectionSettings(), nullptr);
     }
-    void TearDown() override { TemperatureBase = saved; }
 
     void Run(const QString& specPath) {
         RunTemperatureBatch(source, specPath,
@@ -56,7 +54,6 @@ protected:
     QTemporaryDir dir;
     QString source, spec;
     std::unique_ptr<CTemperatureBase> base;
-    CTemperatureBase* saved = nullptr;
     FixedSettings settings;
     ScriptedChooser chooser;
     RecordingProgress progress;

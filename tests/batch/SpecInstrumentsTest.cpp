@@ -3,11 +3,11 @@
 #include "SpecDocxSupport.h"
 #include "batch/windows/SaveToSpecForm.h"
 #include "batch/windows/SpecInstruments.h"
-#include "catalogue/FlowBase.h"
-#include "catalogue/LevelBase.h"
-#include "catalogue/PermeatorBase.h"
-#include "catalogue/PressureBase.h"
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/FlowCatalogue.h"
+#include "catalogue/LevelCatalogue.h"
+#include "catalogue/PermeatorCatalogue.h"
+#include "catalogue/PressureCatalogue.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "flow/FlowMeter.h"
 #include "ordering/Level.h"
 #include "ordering/Pressure.h"
@@ -66,8 +66,18 @@ FlowSpecTemplates FlowTemplate(int position, const char* text) {
 }
 
 // A sensor with its own rule rows; its transducer and thermowell hold their texts already.
-std::unique_ptr<CTemperatureSensor> Sensor(bool transducer, bool thermowell) {
-    auto s = std::make_unique<CTemperatureSensor>();
+// The catalogue objects the models are given; they follow the current settings.
+struct Catalogues {
+    CTemperatureBase temperature{CatalogueSettingsSource()};
+    CPressureBase pressure{CatalogueSettingsSource()};
+    CPermeatorBase permeator{CatalogueSettingsSource()};
+    CLevelBase level{CatalogueSettingsSource()};
+    CFlowBase flow{CatalogueSettingsSource()};
+};
+
+std::unique_ptr<CTemperatureSensor> Sensor(CTemperatureBase& base, bool transducer,
+                                           bool thermowell) {
+    auto s = std::make_unique<CTemperatureSensor>(base);
     s->Data.TechData.TemperatureSensorModel = QStringLiteral("ТСП-101");
     s->Data.TechData.Producer = QStringLiteral("JUMO");
     s->Input->ControlType = QStringLiteral("аналоговый");
@@ -98,8 +108,8 @@ std::unique_ptr<CTemperatureSensor> Sensor(bool transducer, bool thermowell) {
     return s;
 }
 
-std::unique_ptr<CPressure> Transmitter(bool seal) {
-    auto p = std::make_unique<CPressure>();
+std::unique_ptr<CPressure> Transmitter(Catalogues& c, bool seal) {
+    auto p = std::make_unique<CPressure>(c.pressure, c.permeator);
     p->TechData->ModelName = QStringLiteral("ПДМ-11");
     p->TechData->Producer = QStringLiteral("Метран");
     p->Input->SignalKind = QStringLiteral("аналоговый");
@@ -107,7 +117,7 @@ std::unique_ptr<CPressure> Transmitter(bool seal) {
     p->OrderingCodes = {RuleRow<PressureOrderingCodes>(1, "ПДМ-11")};
     p->SpecTemplates = {TemplateRow<PressureSpecTemplates>(1, "Датчик разности давлений")};
     if (seal) {
-        p->Permeator = std::make_unique<CPERMEATOR>();
+        p->Permeator = std::make_unique<CPERMEATOR>(p->SealCatalogue);
         p->PermeatorModel = QStringLiteral("МС-50Ф");
         p->PermeatorProducer = QStringLiteral("Wika");
         p->PermeatorCode = QStringLiteral("МС50Ф ");
@@ -117,15 +127,15 @@ std::unique_ptr<CPressure> Transmitter(bool seal) {
     return p;
 }
 
-std::unique_ptr<CLEVEL> LevelMeter(bool seal) {
-    auto l = std::make_unique<CLEVEL>();
+std::unique_ptr<CLEVEL> LevelMeter(Catalogues& c, bool seal) {
+    auto l = std::make_unique<CLEVEL>(c.level, c.permeator);
     l->TechData->LevelModel = QStringLiteral("ГУ-31");
     l->TechData->Producer = QStringLiteral("Yokogawa");
     l->Input->SignalKind = QStringLiteral("аналоговый");
     l->OrderingCodes = {RuleRow<LevelOrderingCodes>(1, "ГУ-31")};
     l->SpecTemplates = {TemplateRow<LevelSpecTemplates>(1, "Уровнемер")};
     if (seal) {
-        l->Permeator = std::make_unique<CPERMEATOR>();
+        l->Permeator = std::make_unique<CPERMEATOR>(l->SealCatalogue);
         l->PermeatorModel = QStringLiteral("МС-50Ф");
         l->PermeatorProducer = QStringLiteral("Метран");
         l->Permeator->OrderingCodes = {RuleRow<PermeatorOrderingCodes>(1, "МС50Ф")};
@@ -137,7 +147,7 @@ std::unique_ptr<CLEVEL> LevelMeter(bool seal) {
     return l;
 }
 
-std::unique_ptr<CFlowMeter> FlowMeter(bool transducer, CFlowBase* base) {
+std::unique_ptr<CFlowMeter> FlowMeter(bool transducer, CFlowBase& base) {
     auto m = std::make_unique<CFlowMeter>(base);
     m->SetInputData(LiquidPoint());
     FillGoodMeter(*m);
@@ -172,7 +182,7 @@ using Row = std::array<const char*, 6>;
 struct KindCase {
     const char* name;
     int kind;
-    std::function<Sample(CFlowBase*)> make;
+    std::function<Sample(Catalogues&)> make;
     const char* position;
     const char* heading;
     std::vector<Row> rows;
@@ -188,39 +198,18 @@ protected:
         fixture_.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
         RSettings->SetSpecTemplatePath(TemplatePath());
         SetSpecDocumentName(QString());
-        temperature_ = std::make_unique<CTemperatureBase>(CatalogueSettingsSource());
-        pressure_ = std::make_unique<CPressureBase>(CatalogueSettingsSource());
-        permeator_ = std::make_unique<CPermeatorBase>(CatalogueSettingsSource());
-        level_ = std::make_unique<CLevelBase>(CatalogueSettingsSource());
-        flow = std::make_unique<CFlowBase>(CatalogueSettingsSource());
-        TemperatureBase = temperature_.get();
-        PressureBase = pressure_.get();
-        PermeatorBase = permeator_.get();
-        LevelBase = level_.get();
         spec = dir_.path() + "/spec.docx";
         CopyTemplate(spec);
     }
     void TearDown() override {
-        TemperatureBase = previousTemperature_;
-        PressureBase = previousPressure_;
-        PermeatorBase = previousPermeator_;
-        LevelBase = previousLevel_;
         SetSpecDocumentName(QString());
     }
 
     CatalogueFixture fixture_;
     QTemporaryDir dir_;
-    CTemperatureBase* previousTemperature_ = TemperatureBase;
-    CPressureBase* previousPressure_ = PressureBase;
-    CPermeatorBase* previousPermeator_ = PermeatorBase;
-    CLevelBase* previousLevel_ = LevelBase;
-    std::unique_ptr<CTemperatureBase> temperature_;
-    std::unique_ptr<CPressureBase> pressure_;
-    std::unique_ptr<CPermeatorBase> permeator_;
-    std::unique_ptr<CLevelBase> level_;
 
 public:
-    std::unique_ptr<CFlowBase> flow;
+    Catalogues catalogues;
     QString spec;
 };
 
@@ -229,7 +218,7 @@ class SpecInstruments : public SaveToSpecModels,
 
 TEST_P(SpecInstruments, OkWritesTheModelsRowsUnderTheHeadings) {
     const KindCase& c = GetParam();
-    Sample sample = c.make(flow.get());
+    Sample sample = c.make(catalogues);
     TForm6 form;
     form.QuantityKind = c.kind;
     SpecInstrument** members[] = {&form.TemperatureInstrument, &form.PressureInstrument,
@@ -269,9 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SpecInstruments,
     ::testing::Values(
         KindCase{"TemperatureWithTransducerNoThermowell", 1,
-                 [](CFlowBase*) {
+                 [](Catalogues& c) {
                      return Adapt<CTemperatureSensor, TemperatureSpecInstrument>(
-                         Sensor(true, false));
+                         Sensor(c.temperature, true, false));
                  },
                  "T-101", kHeadingC,
                  {Row{"TE101", "Термопреобразователь сопротивления \n", "ТСП-101 ",
@@ -279,9 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Row{"", "Нормирующий преобразователь к поз. TE101\nПреобразователь \n",
                       "НП-1 4-20 ", "АО «Роузмаунт Сенсорс»", "шт.", "1"}}},
         KindCase{"TemperatureWithBoth", 1,
-                 [](CFlowBase*) {
+                 [](Catalogues& c) {
                      return Adapt<CTemperatureSensor, TemperatureSpecInstrument>(
-                         Sensor(true, true));
+                         Sensor(c.temperature, true, true));
                  },
                  "T-101", kHeadingC,
                  {Row{"TE101", "Термопреобразователь сопротивления \n", "ТСП-101 ",
@@ -291,16 +280,16 @@ INSTANTIATE_TEST_SUITE_P(
                   Row{"", "Нормирующий преобразователь к поз. TE101\nПреобразователь \n",
                       "НП-1 4-20 ", "АО «Роузмаунт Сенсорс»", "шт.", "1"}}},
         KindCase{"TemperatureAlone", 1,
-                 [](CFlowBase*) {
+                 [](Catalogues& c) {
                      return Adapt<CTemperatureSensor, TemperatureSpecInstrument>(
-                         Sensor(false, false));
+                         Sensor(c.temperature, false, false));
                  },
                  "T-101", kHeadingC,
                  {Row{"TT101", "Термопреобразователь сопротивления \n", "ТСП-101 ",
                       "ООО «Юмо Термотехника»", "шт.", "1"}}},
         KindCase{"PressureWithSeal", 2,
-                 [](CFlowBase*) {
-                     return Adapt<CPressure, PressureSpecInstrument>(Transmitter(true));
+                 [](Catalogues& c) {
+                     return Adapt<CPressure, PressureSpecInstrument>(Transmitter(c, true));
                  },
                  "P-7", "Контур\nР-1 0...16 кПа",
                  {Row{"PT7", "Датчик разности давлений \n", "ПДМ-11 ", "Метран, Россия", "шт.",
@@ -308,18 +297,22 @@ INSTANTIATE_TEST_SUITE_P(
                   Row{"", "Мембранная система к поз. PT7\nМембранный разделитель \n", "МС50Ф ",
                       "Wika, Германия", "шт.", "2"}}},
         KindCase{"LevelWithSeal", 3,
-                 [](CFlowBase*) { return Adapt<CLEVEL, LevelSpecInstrument>(LevelMeter(true)); },
+                 [](Catalogues& c) {
+                     return Adapt<CLEVEL, LevelSpecInstrument>(LevelMeter(c, true));
+                 },
                  "L-8", "Контур\nР-1 0...16 м",
                  {Row{"LT8", "Уровнемер \n", "ГУ-31 ", "Yokogawa, Япония", "шт.", "1"},
                   Row{"", "Мембранная система к поз. LT8\nРазделитель \n", "МС50Ф ",
                       "Метран, Россия", "шт.", "2"}}},
         KindCase{"LevelAlone", 3,
-                 [](CFlowBase*) { return Adapt<CLEVEL, LevelSpecInstrument>(LevelMeter(false)); },
+                 [](Catalogues& c) {
+                     return Adapt<CLEVEL, LevelSpecInstrument>(LevelMeter(c, false));
+                 },
                  "L-8", "Контур\nР-1 0...16 м",
                  {Row{"LT8", "Уровнемер \n", "ГУ-31 ", "Yokogawa, Япония", "шт.", "1"}}},
         KindCase{"FlowWithTransducer", 4,
-                 [](CFlowBase* base) {
-                     return Adapt<CFlowMeter, FlowSpecInstrument>(FlowMeter(true, base));
+                 [](Catalogues& c) {
+                     return Adapt<CFlowMeter, FlowSpecInstrument>(FlowMeter(true, c.flow));
                  },
                  "F-9", "Контур\nР-1 0...16м3/ч",
                  {Row{"FT9", "Вихревой расходомер \n", "V-1 ",
@@ -327,8 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Row{"", "Преобразователь расхода к поз. FT9\nВычислитель \n", "ВТ-1 ",
                       "Jumo Mess- und Regeltechnik", "шт.", "1"}}},
         KindCase{"FlowWithoutTransducer", 4,
-                 [](CFlowBase* base) {
-                     return Adapt<CFlowMeter, FlowSpecInstrument>(FlowMeter(false, base));
+                 [](Catalogues& c) {
+                     return Adapt<CFlowMeter, FlowSpecInstrument>(FlowMeter(false, c.flow));
                  },
                  "F-9", "Контур\nР-1 0...16м3/ч",
                  {Row{"FT9", "Вихревой расходомер \n", "V-1 ",
@@ -340,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The search window is hidden while the dialog is up; the dialog gets the sensor and its required
 // temperatures cut to whole numbers.
 TEST_F(SaveToSpecModels, TheTemperatureRunnerHidesTheSearchWindowWhileTheDialogIsUp) {
-    auto sensor = Sensor(true, false);
+    auto sensor = Sensor(catalogues.temperature, true, false);
     QWidget search;
     search.show();
     bool checked = false;

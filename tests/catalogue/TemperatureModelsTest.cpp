@@ -5,7 +5,7 @@
 #include "catalogue/PermeatorBase.h"
 #include "catalogue/PressureBase.h"
 #include "catalogue/ServiceBase.h"
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "platform/Exceptions.h"
 #include "temperature/TemperatureSensor.h"
 
@@ -518,15 +518,13 @@ TEST(SampleTemperatureModels, EveryPathAgreesModelByModel) {
     DravBuffer buffer(settings);
     LoadBuffer(buffer);
     ASSERT_TRUE(base.BufferModels(nullptr, buffer));
-    CTemperatureBase* const previous = TemperatureBase;
-    TemperatureBase = &base;
 
     int sensorsWithExcludedWells = 0;
     for (const auto& record : buffer.List<TemperatureSensorTechData>()) {
         const QString& name = record.TemperatureSensorModel;
         const auto p = ReadPaths<SensorModelData>(base, buffer, name);
         ExpectAgree(p, name);
-        CTemperatureSensor fromDb, fromBuffered, fromBuffer;
+        CTemperatureSensor fromDb(base), fromBuffered(base), fromBuffer(base);
         fromDb.LoadTechData(name);
         fromBuffered.LoadBufferedTechData(name);
         fromBuffer.LoadTechDataFromDataBuffer(name, buffer);
@@ -543,7 +541,7 @@ TEST(SampleTemperatureModels, EveryPathAgreesModelByModel) {
     for (const auto& record : buffer.List<TemperatureThermowellTechData>()) {
         const auto p = ReadPaths<ThermowellModelData>(base, buffer, record.ThermowellModel);
         ExpectAgree(p, record.ThermowellModel);
-        CTemperatureThermowell well;
+        CTemperatureThermowell well(base);
         well.LoadBufferedTechData(record.ThermowellModel);
         EXPECT_TRUE(well.Data == p.db);
         // Flanged and welded wells keep the threads that take the sensor.
@@ -554,11 +552,10 @@ TEST(SampleTemperatureModels, EveryPathAgreesModelByModel) {
     for (const auto& record : buffer.List<TemperatureTransducerTechData>()) {
         const auto p = ReadPaths<TransducerModelData>(base, buffer, record.TemperatureTransducerModel);
         ExpectAgree(p, record.TemperatureTransducerModel);
-        CTemperatureTransducer transducer;
+        CTemperatureTransducer transducer(base);
         transducer.LoadTechDataFromDataBuffer(record.TemperatureTransducerModel, buffer);
         EXPECT_TRUE(transducer.Data == p.db);
     }
-    TemperatureBase = previous;
 }
 
 } // namespace

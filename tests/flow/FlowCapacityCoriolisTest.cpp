@@ -50,7 +50,7 @@ class RotameterFactor : public testing::TestWithParam<FactorCase> {};
 
 TEST_P(RotameterFactor, FromTheRequirementsFields) {
     const FactorCase& c = GetParam();
-    CFlowMeterRotameter r;
+    CFlowMeterRotameter r{UnreadFlowCatalogue()};
     r.Input.Medium = QString::fromUtf8(c.medium);
     r.Input.Density = c.density;
     r.Input.MinProcessTemperature = r.Input.MaxProcessTemperature = 20;
@@ -81,7 +81,7 @@ void PrintTo(const RotameterCase& c, std::ostream* os) {
 class RotameterChoice : public testing::TestWithParam<RotameterCase> {};
 
 TEST_P(RotameterChoice, TakesTheSmallestCandidateThatPasses) {
-    CFlowMeterRotameter r;
+    CFlowMeterRotameter r{UnreadFlowCatalogue()};
     r.SetInputData(LiquidPoint());
     r.Input.Density = 1000;
     r.Input.Viscosity = 1;
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RotameterResults, ReachTheMeter) {
     for (const bool gas : {false, true}) {
-        CFlowMeter meter;
+        CFlowMeter meter{UnreadFlowCatalogue()};
         meter.SetInputData(LiquidPoint());
         FillPrincipleMeter(meter, "постоянного перепада", {15, 25});
         meter.Input.MaxPressureLoss = 50;
@@ -189,7 +189,7 @@ TEST(RotameterResults, ReachTheMeter) {
 
 // A liquid's mass flow is compared as its volume; the meter's scale stays in kg/h.
 TEST(RotameterResults, ALiquidsMassFlowCountsAsItsVolume) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.SetInputData(LiquidPoint());
     FillPrincipleMeter(meter, "постоянного перепада", {15, 25});
     meter.Input.FlowUnits = QStringLiteral("кг/ч");
@@ -225,7 +225,7 @@ class AltFallChoice : public testing::TestWithParam<AltFallCase> {};
 
 TEST_P(AltFallChoice, EquivalentFlowsAndTheRecordTaken) {
     const AltFallCase& c = GetParam();
-    CAltFall a;
+    CAltFall a{UnreadFlowCatalogue()};
     a.SetInputData(LiquidPoint());
     a.Input.Medium = QString::fromUtf8(c.medium);
     a.Input.Density = 800;
@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                     50}));
 
 TEST(AltFallCopies, ADNListedTwiceCopiesEachOfItsRowsTwice) {
-    CAltFall a;
+    CAltFall a{UnreadFlowCatalogue()};
     a.Rows.RotametersCapacities = {Capacity(50, 1, 2, 0, 0), Capacity(80, 1, 2, 0, 0),
                                    Capacity(50, 3, 4, 0, 0)};
     a.Candidates = {50, 25, 50};
@@ -376,7 +376,7 @@ void ExpectDN50Flows(const CFlowMeter& meter, std::array<float, 4> flows) {
 }
 
 TEST(AltFallResults, ReachTheMeterAndNoCapacityNamesItsStep) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     FillAltFallWater(meter);
     ASSERT_TRUE(meter.Check()) << meter.FailedCheck.toStdString();
     ExpectDN50Flows(meter, {1, 10, 1000, 10000});
@@ -399,7 +399,7 @@ TEST(AltFallResults, ReachTheMeterAndNoCapacityNamesItsStep) {
 // A liquid of 800 kg/m³ at 800 … 5600 kg/h is the same 1 … 7 m³/h; the meter states the DN's
 // 1000 … 10000 l/h and its capacities in kg/h: 800 … 8000.
 TEST(AltFallResults, AMassPointHoldsItsFlowsInKilograms) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     FillAltFallWater(meter);
     meter.Input.Density = 800;
     meter.Input.FlowUnits = QStringLiteral("кг/ч");
@@ -466,7 +466,7 @@ void PrintTo(const CoriolisLossCase& c, std::ostream* os) {
 class CoriolisLoss : public testing::TestWithParam<CoriolisLossCase> {};
 
 TEST_P(CoriolisLoss, AtTheLoadOfTheScale) {
-    CCoriolis c;
+    CCoriolis c{UnreadFlowCatalogue()};
     FillLiquidCoriolis(c);
     GetParam().arrange(c);
     c.ApplyFlowRanges();
@@ -532,7 +532,7 @@ INSTANTIATE_TEST_SUITE_P(
                          6.001F}));
 
 TEST(CoriolisRanges, TakeTheFirstRowOfTheDNInTheRequirementsUnits) {
-    CCoriolis c;
+    CCoriolis c{UnreadFlowCatalogue()};
     FillLiquidCoriolis(c);
     c.Candidates = CoriolisCandidates({15, 25, 40});
     c.Rows.FlowRanges = {Range(25, "кг/ч", 80, 8000), Range(15, "м3/ч", 1, 20),
@@ -560,7 +560,7 @@ struct CoriolisChosen {
 // Candidates DN 15, 25, 40 that all cover 0.5 … 100, each with a loss of 2 but the first.
 CoriolisChosen ChooseCoriolis(const QString& medium, float maxLoss, float firstLoss,
                               std::size_t count = 3) {
-    CCoriolis c;
+    CCoriolis c{UnreadFlowCatalogue()};
     FillLiquidCoriolis(c);
     c.Input.Medium = medium;
     c.Input.Density = 1.2F; // gas flows then count as they stand
@@ -616,7 +616,7 @@ TEST(CoriolisGas, AMassFlowMeetsTheMassRangesAsItStands) {
     // 50 … 1000 kg/h, scale 1000 kg/h. DN 15 carries 600 < 1000; DN 25 carries 2000 ≥ 1000
     // from 40 ≤ 50; DN 40 starts at 150 > 50. Load 1000 × 100 ÷ 2000 = 50 %: 0.01 × 50² = 25.
     // (The air equivalent 1000 × 0.7 ÷ 1.2 = 583 would have let DN 15 carry it.)
-    CCoriolis mass;
+    CCoriolis mass{UnreadFlowCatalogue()};
     ChooseForNaturalGas(mass, "кг/ч", 50, 1000);
     EXPECT_EQ(mass.ChosenDN, 25);
     EXPECT_EQ(mass.ScaleWhole, 1000);
@@ -628,7 +628,7 @@ TEST(CoriolisGas, AVolumeFlowMeetsTheRangesAsItsAirEquivalent) {
     // 214 … 8571 нм3/ч; the scale's air equivalent is 1000 × 0.7 ÷ 1.2 = 583 and the minimum's
     // 50 × 0.7 ÷ 1.2 = 29.2. Only DN 15 starts low enough (28.6 ≤ 29.2) and it reaches 583.
     // Load 583.3 × 100 ÷ 857.1 = 68.06 %: 0.01 × 68.06² = 46.3 kPa.
-    CCoriolis volume;
+    CCoriolis volume{UnreadFlowCatalogue()};
     ChooseForNaturalGas(volume, "нм3/ч", 50, 1000);
     EXPECT_EQ(volume.ChosenDN, 15);
     EXPECT_EQ(volume.ScaleWhole, 1000);
@@ -636,7 +636,7 @@ TEST(CoriolisGas, AVolumeFlowMeetsTheRangesAsItsAirEquivalent) {
 }
 
 TEST(CoriolisResults, DensityLimitsThenTheChoiceReachTheMeter) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.SetInputData(LiquidPoint());
     FillPrincipleMeter(meter, "кориолисовый", {15, 25});
     meter.TechData.MinDensity = 800;

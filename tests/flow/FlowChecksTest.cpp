@@ -253,7 +253,7 @@ class FlowPredicates : public ::testing::TestWithParam<PredicateCase> {};
 
 TEST_P(FlowPredicates, HoldAsTheRequirementAndRowsSay) {
     const PredicateCase& c = GetParam();
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.SetInputData(LiquidPoint());
     FillGoodMeter(meter);
     c.arrange(meter);
@@ -303,7 +303,7 @@ class NominalPressure : public ::testing::TestWithParam<PressureCase> {};
 
 TEST_P(NominalPressure, IsTheSeriesValueAboveTheDeratedPressure) {
     const PressureCase& c = GetParam();
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.Input.Aggressivity = QString::fromUtf8(c.aggressivity);
     meter.Input.MaxProcessTemperature = c.temperature;
     meter.Input.MaxPressure = c.pressure;
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NominalPressure, ::testing::ValuesIn(kPressures)
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(NominalPressure, EverySeriesValueIsItsOwnPN) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.Input.Aggressivity = QStringLiteral("нейтральная");
     for (float p : NominalPressureSeries()) {
         meter.Input.MaxPressure = p;
@@ -324,7 +324,7 @@ TEST(NominalPressure, EverySeriesValueIsItsOwnPN) {
 }
 
 TEST(RoundScale, TakesTheSeriesValueNotBelowTheFlow) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.TechData.IsScale = true;
     float min = 5, max = 0;
     const std::pair<float, float> cases[] = {{7, 8},       {8, 8},         {1.6F, 1.6F},
@@ -383,12 +383,12 @@ TEST(FlowChains, TheGoodMeterPassesAndEachBreakEndsAtItsStep) {
         {"CheckProcessTemperature", [](CFlowMeter& m) { m.Input.MaxProcessTemperature = 260; }},
         {"CheckConnection", [](CFlowMeter& m) { m.Input.MaxPressure = 2000; }},
     };
-    CFlowMeter good;
+    CFlowMeter good{UnreadFlowCatalogue()};
     good.SetInputData(LiquidPoint());
     FillGoodMeter(good);
     EXPECT_TRUE(good.CheckMeterRequirements());
     for (const auto& [step, brk] : breaks) {
-        CFlowMeter meter;
+        CFlowMeter meter{UnreadFlowCatalogue()};
         const FlowInputData caller = LiquidPoint();
         meter.SetInputData(caller);
         FillGoodMeter(meter);
@@ -400,7 +400,7 @@ TEST(FlowChains, TheGoodMeterPassesAndEachBreakEndsAtItsStep) {
 }
 
 TEST(FlowChains, APassingChainMeetsThePrincipleAndAnUnknownMethodFails) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.SetInputData(LiquidPoint());
     FillGoodMeter(meter);
     EXPECT_FALSE(meter.Check()); // no aggressivity rows: the vortex check has no candidate
@@ -411,7 +411,7 @@ TEST(FlowChains, APassingChainMeetsThePrincipleAndAnUnknownMethodFails) {
 }
 
 TEST(FlowChains, ASensorSkipsTheTransducersPredicatesAndNeedsATransducer) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.SetInputData(LiquidPoint());
     FillGoodMeter(meter);
     meter.TechData.SensorOnly = true;
@@ -427,7 +427,7 @@ TEST(FlowChains, ASensorSkipsTheTransducersPredicatesAndNeedsATransducer) {
 }
 
 TEST(FlowChains, AModelTheCatalogueLacksFailsAtTheFlowKind) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.SetInputData(LiquidPoint());
     EXPECT_FALSE(meter.Check());
     EXPECT_EQ(meter.FailedCheck, QStringLiteral("CheckFlowKind"));
@@ -446,16 +446,16 @@ TEST(FlowPrinciples, EachMethodMakesItsClassAndTheMeterTakesItsResults) {
         {"электромагнитный", &typeid(CFlowMeterElectroMagnetic)},
     };
     for (const auto& [method, type] : methods) {
-        auto principle = CreatePrinciple(QString::fromUtf8(method), nullptr);
+        auto principle = CreatePrinciple(QString::fromUtf8(method), UnreadFlowCatalogue());
         ASSERT_NE(principle, nullptr) << method;
         EXPECT_EQ(typeid(*principle), *type) << method;
         EXPECT_EQ(principle->GetClassName(), QStringLiteral("CFlowMeter"));
         EXPECT_FALSE(principle->Check());
     }
-    EXPECT_EQ(CreatePrinciple(QStringLiteral("Вихревой"), nullptr), nullptr);
-    EXPECT_EQ(CreatePrinciple(QString(), nullptr), nullptr);
+    EXPECT_EQ(CreatePrinciple(QStringLiteral("Вихревой"), UnreadFlowCatalogue()), nullptr);
+    EXPECT_EQ(CreatePrinciple(QString(), UnreadFlowCatalogue()), nullptr);
 
-    CFlowMeterRotameter rotameter;
+    CFlowMeterRotameter rotameter{UnreadFlowCatalogue()};
     rotameter.ChosenDN = 15;
     rotameter.OwnChosenDN = 25;
     rotameter.OwnEqMaxFlow = 4;
@@ -465,7 +465,7 @@ TEST(FlowPrinciples, EachMethodMakesItsClassAndTheMeterTakesItsResults) {
     rotameter.DNMaxFlow = 7;
     rotameter.DNMinFlow = 0.5F;
     rotameter.PressureLoss = 2;
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     FindPrinciple(QStringLiteral("постоянного перепада"))->TakeResults(rotameter, meter);
     EXPECT_EQ(meter.ChosenDN, 25);
     EXPECT_EQ(meter.EqMaxFlow, 4.0F);
@@ -475,7 +475,7 @@ TEST(FlowPrinciples, EachMethodMakesItsClassAndTheMeterTakesItsResults) {
     EXPECT_EQ(meter.DNMinFlow, 0.5F);
     EXPECT_EQ(meter.PressureLoss, 2.0F);
 
-    CFlowMeterVortex vortex;
+    CFlowMeterVortex vortex{UnreadFlowCatalogue()};
     vortex.ChosenDN = 50;
     vortex.EqMinFlow = 1;
     FindPrinciple(QStringLiteral("вихревой"))->TakeResults(vortex, meter);

@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
 #include "composition/FormattedSpecRecord.h"
 #include "FlowEngineSupport.h"
-#include "catalogue/FlowBase.h"
+#include "catalogue/FlowCatalogue.h"
 #include "platform/Exceptions.h"
 #include "platform/Numbers.h"
 
@@ -34,7 +34,7 @@ FlowSpecTemplates Template(int position, const char* text) {
 }
 
 TEST(FlowComposition, FirstPassingRowOfAPositionInPriorityOrder) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.CodeRows = {Code(3, "F", "Тип среды", "газ"), Code(1, "A"), Code(0, "Z"),
                       Code(3, "G"), Code(3, "H"), Code(4, "X", "Приоритет", "5"),
                       Code(4, "Y", "Приоритет", "1")};
@@ -48,7 +48,7 @@ TEST(FlowComposition, FirstPassingRowOfAPositionInPriorityOrder) {
 }
 
 TEST(FlowComposition, ThirtyPositionsGiveTwentyFourValuesAndThirtyAdopted) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     std::vector<QByteArray> values;
     for (int p = 30; p >= 1; --p)
         meter.CodeRows.push_back(Code(p, QByteArray::number(p).constData()));
@@ -62,7 +62,7 @@ TEST(FlowComposition, ThirtyPositionsGiveTwentyFourValuesAndThirtyAdopted) {
 }
 
 TEST(FlowComposition, ANonWholePriorityLeavesTheCompositionAndItRunsAgainLater) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.CodeRows = {Code(1, "A", "Приоритет", "1.5"), Code(1, "B", "Приоритет", "2")};
     QString code, text;
     EXPECT_THROW(meter.GetOrderingCode(code, text), platform::EConvertError);
@@ -89,7 +89,7 @@ TEST(FlowNumberFormat, GeneralFormatWithSignificantDigits) {
 TEST(FlowComposition, TheFirstMarkerTakesTheScaleUnderEitherSeparator) {
     for (const QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
         SeparatorGuard guard(separator);
-        CFlowMeter meter;
+        CFlowMeter meter{UnreadFlowCatalogue()};
         meter.TechData.IsScale = true;
         meter.Input.MaxFlow = 1200;
         meter.TemplateRows = {Template(2, "Шкала <F> м3/ч, <F>"), Template(1, "Расходомер"),
@@ -100,7 +100,7 @@ TEST(FlowComposition, TheFirstMarkerTakesTheScaleUnderEitherSeparator) {
                                    QStringLiteral("25E3 м3/ч, <F> \n"));
         EXPECT_EQ(meter.ScaleMax, 1250.0F);
     }
-    CFlowMeter plain;
+    CFlowMeter plain{UnreadFlowCatalogue()};
     plain.Input.MaxFlow = 200;
     plain.TemplateRows = {Template(1, "<F>")};
     QString description;
@@ -109,7 +109,7 @@ TEST(FlowComposition, TheFirstMarkerTakesTheScaleUnderEitherSeparator) {
 }
 
 TEST(FlowDesignation, FunctionLettersByControlType) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     const auto designate = [&](const char* control, const char* indication, const char* tag) {
         meter.Input.ControlType = QString::fromUtf8(control);
         meter.Input.LocalIndication = QString::fromUtf8(indication);
@@ -141,7 +141,7 @@ public:
 };
 
 // A transducer that fits LiquidPoint() and has its code rows at hand.
-std::unique_ptr<CFlowTransducer> GoodTransducer(const QString& name, CFlowBase* base) {
+std::unique_ptr<CFlowTransducer> GoodTransducer(const QString& name, CFlowBase& base) {
     auto t = std::make_unique<CFlowTransducer>(base);
     t->TechData.FlowTransducer = name;
     t->TechData.Producer = QStringLiteral("Вычислитель");
@@ -165,7 +165,7 @@ void FillTexts(CFlowMeter& meter) {
 
 TEST(FlowSpecText, MeterRowAloneAndWithItsTransducer) {
     FlowCatalogue catalogue;
-    CFlowMeter alone(catalogue.base.get());
+    CFlowMeter alone(*catalogue.base);
     FillTexts(alone);
     FormattedSpecRecord rows[3];
     rows[1].Description = QStringLiteral("untouched");
@@ -181,9 +181,9 @@ TEST(FlowSpecText, MeterRowAloneAndWithItsTransducer) {
     EXPECT_EQ(rows[1].Description, QStringLiteral("untouched"));
     EXPECT_EQ(alone.GetFullName(), QStringLiteral("V-1"));
 
-    CFlowMeter meter(catalogue.base.get());
+    CFlowMeter meter(*catalogue.base);
     FillTexts(meter);
-    meter.Transducer = GoodTransducer(QStringLiteral("ВТ-1"), catalogue.base.get());
+    meter.Transducer = GoodTransducer(QStringLiteral("ВТ-1"), *catalogue.base);
     meter.Transducer->CodeRows = {Code(1, "ВТ-1"), Code(2, "Н", "Модель преобразователя", "ВТ-1")};
     meter.Transducer->TemplateRows = {Template(1, "Вычислитель <F>")};
     meter.TransducerName = QStringLiteral("ВТ-1");
@@ -208,7 +208,7 @@ TEST(FlowSpecText, MeterRowAloneAndWithItsTransducer) {
 }
 
 TEST(FlowSpecText, ARaisingTransducerLeavesNoHalfJoinedCode) {
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.CodeRows = {Code(1, "V-1")};
     meter.Transducer->CodeRows = {
         Code(1, "ВТ", "Максимальная температура процесса, С", "<=1,5e2")};
@@ -354,7 +354,7 @@ Outcome Evaluate(const std::function<bool()>& evaluate) {
 TEST_P(FlowCriteria, MeterAnswersFalseTransducerRaises) {
     const CriterionCase& c = GetParam();
     SeparatorGuard point(QLatin1Char('.'));
-    CFlowMeter meter;
+    CFlowMeter meter{UnreadFlowCatalogue()};
     meter.SetInputData(LiquidPoint());
     FillGoodMeter(meter);
     c.arrange(meter);
@@ -377,12 +377,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlowCriteria, ::testing::ValuesIn(kCriteria),
 
 TEST(FlowTransducerSearch, TheSecondOfThreeIsKeptAndTheThirdNeverLoaded) {
     FlowCatalogue catalogue;
-    auto first = GoodTransducer(QStringLiteral("T1"), nullptr);
+    auto first = GoodTransducer(QStringLiteral("T1"), *catalogue.base);
     first->TechData.Volume = false;
     catalogue.base->PlaceBufferedTransducer(std::move(first));
-    catalogue.base->PlaceBufferedTransducer(GoodTransducer(QStringLiteral("T2"), nullptr));
-    catalogue.base->PlaceBufferedTransducer(GoodTransducer(QStringLiteral("T3"), nullptr));
-    CFlowMeter meter(catalogue.base.get());
+    catalogue.base->PlaceBufferedTransducer(GoodTransducer(QStringLiteral("T2"), *catalogue.base));
+    catalogue.base->PlaceBufferedTransducer(GoodTransducer(QStringLiteral("T3"), *catalogue.base));
+    CFlowMeter meter(*catalogue.base);
     meter.SetInputData(LiquidPoint());
     FillGoodMeter(meter);
     meter.BaseAccuracy = 1.0F;
@@ -396,7 +396,7 @@ TEST(FlowTransducerSearch, TheSecondOfThreeIsKeptAndTheThirdNeverLoaded) {
     EXPECT_EQ(meter.Transducer->Rows.OutputSignals.size(), 1u); // T3's rows never appended
     EXPECT_EQ(meter.Transducer->MeterAccuracy, 1.0F);
 
-    CFlowMeter none(catalogue.base.get());
+    CFlowMeter none(*catalogue.base);
     none.SetInputData(LiquidPoint());
     none.Rows.FlowTransducers.push_back({QStringLiteral("V-1"), QStringLiteral("T1")});
     EXPECT_FALSE(none.FindTransducer());
@@ -499,7 +499,7 @@ class FlowTransducerChecks : public ::testing::TestWithParam<TransducerCase> {};
 
 TEST_P(FlowTransducerChecks, CheckInOrder) {
     const TransducerCase& c = GetParam();
-    auto t = GoodTransducer(QStringLiteral("ВТ"), nullptr);
+    auto t = GoodTransducer(QStringLiteral("ВТ"), UnreadFlowCatalogue());
     t->SetInputData(LiquidPoint());
     t->SetMeterAccuracy(1.0F);
     c.arrange(*t);
@@ -511,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlowTransducerChecks, ::testing::ValuesIn(kTrans
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FlowTransducerTexts, BuiltOnceAndHeld) {
-    CFlowTransducer t;
+    CFlowTransducer t{UnreadFlowCatalogue()};
     t.CodeRows = {Code(1, "ВТ")};
     QString code, text;
     t.GetOrderingCode(code, text);
@@ -630,7 +630,7 @@ TEST_P(FlowSampleCodes, EachMeterPassesItsChainAndItsCodeHoldsItsChosenDNFragmen
             return meter.TechData.SensorOnly ? meter.CheckSensorRequirements()
                                              : meter.CheckMeterRequirements();
         };
-        CFlowMeter probe(&base);
+        CFlowMeter probe(base);
         ASSERT_TRUE(checked(probe)) << probe.FailedCheck.toStdString();
         EXPECT_EQ(probe.TransducerName.isEmpty(), !probe.TechData.SensorOnly);
         probe.LoadOrderingCodes(probe.TechData.FlowOCKey, 0);
@@ -638,7 +638,7 @@ TEST_P(FlowSampleCodes, EachMeterPassesItsChainAndItsCodeHoldsItsChosenDNFragmen
         for (const auto& row : probe.CodeRows) {
             if (row.Criterion1 != QStringLiteral("DN расходомера"))
                 continue;
-            CFlowMeter meter(&base);
+            CFlowMeter meter(base);
             ASSERT_TRUE(checked(meter));
             meter.ChosenDN = row.Value1.toInt();
             QString code, text;

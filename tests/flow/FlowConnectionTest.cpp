@@ -28,7 +28,7 @@ FlowModels_Flanges Flange(int meterDN, int pn, int flangeDN, const QString& name
 // A flanged liquid point at PN 16 (1000 kPa, 90 °C need no more) and a meter without rows of
 // its own for the connection.
 struct Meter {
-    CFlowMeter m;
+    CFlowMeter m{UnreadFlowCatalogue()};
     Meter() {
         FillGoodMeter(m);
         m.SetInputData(LiquidPoint());
@@ -71,7 +71,7 @@ TEST(FlowCandidateDNs, ThePanelConnectionHasCandidatesButFailsTheConnectionCheck
     t.m.Input.ConnectionType = QStringLiteral("панельное");
     t.m.Rows.Aggressivities = {Neutral(50)};
     t.m.TechData.Overlay = t.m.TechData.Welded = t.m.TechData.CutIn = true;
-    CFlowMeterVortex vortex;
+    CFlowMeterVortex vortex{UnreadFlowCatalogue()};
     vortex.Input = t.m.Input;
     vortex.Rows = t.m.Rows;
     vortex.CollectCandidates(vortex.Candidates);
@@ -263,7 +263,7 @@ TEST(FlowViscosityLimit, NeedsARowOfTheChosenDNAboveTheKinematicViscosity) {
 // ---- Units --------------------------------------------------------------------------------
 
 TEST(FlowUnits, ConvertBetweenVolumeAndMassOnly) {
-    const CFlowMeter m;
+    const CFlowMeter m{UnreadFlowCatalogue()};
     EXPECT_FLOAT_EQ(m.ConvertFlowUnits(QStringLiteral("м3/ч"), QStringLiteral("кг/ч"), 1000, 800),
                     1.25F);
     EXPECT_FLOAT_EQ(m.ConvertFlowUnits(QStringLiteral("кг/ч"), QStringLiteral("нм3/ч"), 10, 1.2F),
@@ -288,7 +288,7 @@ class FlowMassFlows : public ::testing::TestWithParam<MassFlowCase> {};
 
 TEST_P(FlowMassFlows, BecomeVolumeFlowsForTheLiquidAndGasFormulas) {
     const MassFlowCase& c = GetParam();
-    CFlowMeter m;
+    CFlowMeter m{UnreadFlowCatalogue()};
     m.Input.Medium = QString::fromUtf8(c.medium);
     m.Input.FlowUnits = QString::fromUtf8(c.units);
     m.Input.Density = 800;
@@ -332,7 +332,7 @@ class FlowRangeLimits : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(FlowRangeLimits, FollowTheRowsDependences) {
     const RangeCase& c = GetParam();
-    CFlowMeter m;
+    CFlowMeter m{UnreadFlowCatalogue()};
     m.Input.Medium = QString::fromUtf8(c.medium);
     m.Input.Density = 1.205F;
     m.Input.MaxPressure = 202.65F; // twice the standard pressure: ρg ÷ ρ about 2

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "catalogue/FlowCatalogue.h"
 #include "flow/FlowMeter.h"
 #include "flow/FlowTransducer.h"
 
 #include <QString>
+
+// A catalogue over no file, for objects whose tests never read one.
+inline CFlowBase& UnreadFlowCatalogue() {
+    static CFlowBase none{catalogue::ConnectionSettings{}};
+    return none;
+}
 
 // A liquid measuring point and a complete vortex meter that passes its requirement chain for
 // it: every list holds the one row the requirement needs.

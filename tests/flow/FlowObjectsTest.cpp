@@ -1,5 +1,5 @@
 #include "CatalogueFixture.h"
-#include "catalogue/FlowBase.h"
+#include "catalogue/FlowCatalogue.h"
 #include "flow/FlowMeter.h"
 #include "flow/FlowTransducer.h"
 
@@ -13,16 +13,6 @@
 
 namespace {
 
-// Restores the process-wide flow catalogue when a test ends.
-class FlowBaseGuard {
-public:
-    explicit FlowBaseGuard(CFlowBase* base) : previous_(FlowBase) { FlowBase = base; }
-    ~FlowBaseGuard() { FlowBase = previous_; }
-
-private:
-    CFlowBase* previous_;
-};
-
 FlowTechData Accuracies(const QString& name) {
     FlowTechData d;
     d.FlowModel = name;
@@ -33,8 +23,8 @@ FlowTechData Accuracies(const QString& name) {
 }
 
 // A meter as the variable-area check leaves it: its rows carry its name and working values.
-std::unique_ptr<CFlowMeter> Meter(const QString& name, const QString& comment) {
-    auto m = std::make_unique<CFlowMeter>();
+std::unique_ptr<CFlowMeter> Meter(CFlowBase& base, const QString& name, const QString& comment) {
+    auto m = std::make_unique<CFlowMeter>(base);
     m->TechData = Accuracies(name);
     m->TechData.Comment = comment;
     m->Rows.Flanges.push_back({name, 50, "B1", comment, 16, 50, true});
@@ -43,8 +33,9 @@ std::unique_ptr<CFlowMeter> Meter(const QString& name, const QString& comment) {
     return m;
 }
 
-std::unique_ptr<CFlowTransducer> Transducer(const QString& name, float accuracy) {
-    auto t = std::make_unique<CFlowTransducer>();
+std::unique_ptr<CFlowTransducer> Transducer(CFlowBase& base, const QString& name,
+                                            float accuracy) {
+    auto t = std::make_unique<CFlowTransducer>(base);
     t->TechData.FlowTransducer = name;
     t->TechData.BaseAccuracy = accuracy;
     t->Rows.ImplosionProtection.push_back({name, "Exi", "4-20 мА", "IIC", "T6", -20, 180, -40, 60});
@@ -77,7 +68,7 @@ const LoaderCase kLoaders[] = {
      }},
 };
 
-// A catalogue holding "B" in the database and as a placed meter, reached through FlowBase.
+// A catalogue holding "B" in the database and as a placed meter.
 class MeterSources {
 public:
     MeterSources() {
@@ -87,15 +78,14 @@ public:
                                       "\"BaseAccuracyLiquid\", \"BaseAccuracyGas\", "
                                       "\"BaseAccuracyVapour\") VALUES ('B', 1.0, 1.5, 2.5);"
                                       "COMMIT;"));
-        base_ = std::make_unique<CFlowBase>(CatalogueSettingsSource());
-        base_->PlaceBufferedMeter(Meter(QStringLiteral("B"), QString()));
-        guard_ = std::make_unique<FlowBaseGuard>(base_.get());
+        base.PlaceBufferedMeter(Meter(base, QStringLiteral("B"), QString()));
     }
 
 private:
     CatalogueFixture fixture_;
-    std::unique_ptr<CFlowBase> base_;
-    std::unique_ptr<FlowBaseGuard> guard_;
+
+public:
+    CFlowBase base{CatalogueSettingsSource()};
 };
 
 struct MediumCase {
@@ -121,7 +111,7 @@ class MeterBaseAccuracy : public ::testing::TestWithParam<std::tuple<LoaderCase,
 TEST_P(MeterBaseAccuracy, IsTakenByTheRequiredMedium) {
     const auto& [loader, media] = GetParam();
     MeterSources sources;
-    CFlowMeter meter;
+    CFlowMeter meter(sources.base);
     meter.BaseAccuracy = 9.0F;
     FlowInputData input;
     input.Medium = QString::fromUtf8(media.medium);
@@ -141,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeterBaseAccuracy,
 
 TEST(FlowEngineObjects, RequirementsSetAfterLoadingLeaveTheBaseAccuracy) {
     MeterSources sources;
-    CFlowMeter meter;
+    CFlowMeter meter(sources.base);
     meter.LoadBufferedTechData(QStringLiteral("B"), false);
     EXPECT_EQ(meter.BaseAccuracy, 0.0F);
     FlowInputData gas;
@@ -157,11 +147,11 @@ TEST(FlowBufferedLookups, CopyTheFirstObjectOfTheNameOnly) {
     CatalogueFixture fixture;
     CFlowBase base{CatalogueSettingsSource()};
     EXPECT_FALSE(base.IsBuffered());
-    auto first = Meter(QStringLiteral("A"), QStringLiteral("first"));
+    auto first = Meter(base, QStringLiteral("A"), QStringLiteral("first"));
     const CFlowMeter* placed = first.get();
-    base.PlaceBufferedMeter(Meter(QStringLiteral("a"), QStringLiteral("lower")));
+    base.PlaceBufferedMeter(Meter(base, QStringLiteral("a"), QStringLiteral("lower")));
     base.PlaceBufferedMeter(std::move(first));
-    base.PlaceBufferedMeter(Meter(QStringLiteral("A"), QStringLiteral("second")));
+    base.PlaceBufferedMeter(Meter(base, QStringLiteral("A"), QStringLiteral("second")));
     EXPECT_TRUE(base.IsBuffered());
 
     FlowTechData data;
@@ -193,22 +183,21 @@ TEST(FlowBufferedLookups, CopyTheFirstObjectOfTheNameOnly) {
 TEST(FlowBufferedLookups, TransducersAreCopiedLikewise) {
     CatalogueFixture fixture;
     CFlowBase base{CatalogueSettingsSource()};
-    auto first = Transducer(QStringLiteral("T"), 0.25F);
+    auto first = Transducer(base, QStringLiteral("T"), 0.25F);
     const CFlowTransducer* placed = first.get();
-    base.PlaceBufferedTransducer(Transducer(QStringLiteral("t"), 0.5F));
+    base.PlaceBufferedTransducer(Transducer(base, QStringLiteral("t"), 0.5F));
     base.PlaceBufferedTransducer(std::move(first));
-    base.PlaceBufferedTransducer(Transducer(QStringLiteral("T"), 0.75F));
+    base.PlaceBufferedTransducer(Transducer(base, QStringLiteral("T"), 0.75F));
     EXPECT_TRUE(base.IsBuffered());
-    FlowBaseGuard guard(&base);
 
-    CFlowTransducer transducer;
+    CFlowTransducer transducer(base);
     transducer.LoadBufferedTechData(QStringLiteral("T"), 1);
     EXPECT_EQ(transducer.TechData, placed->TechData);
     EXPECT_EQ(transducer.Rows, placed->Rows);
     transducer.Rows.SignalCables[0].CableLength = 1;
     EXPECT_EQ(placed->Rows.SignalCables[0].CableLength, 5000);
 
-    CFlowTransducer missing;
+    CFlowTransducer missing(base);
     missing.LoadBufferedTechData(QStringLiteral("X"), 1);
     EXPECT_EQ(missing.TechData, FlowTransducerTechData{});
     EXPECT_EQ(missing.Rows, FlowTransducerRows{});
@@ -221,11 +210,13 @@ int transducersDeleted = 0;
 
 class CountedMeter : public CFlowMeter {
 public:
+    using CFlowMeter::CFlowMeter;
     ~CountedMeter() override { ++metersDeleted; }
 };
 
 class CountedTransducer : public CFlowTransducer {
 public:
+    using CFlowTransducer::CFlowTransducer;
     ~CountedTransducer() override { ++transducersDeleted; }
 };
 
@@ -235,9 +226,9 @@ TEST(FlowBufferedLookups, FreeBufferAndDestructionDeleteThePlacedObjects) {
     transducersDeleted = 0;
     {
         CFlowBase base{CatalogueSettingsSource()};
-        base.PlaceBufferedMeter(std::make_unique<CountedMeter>());
-        base.PlaceBufferedMeter(std::make_unique<CountedMeter>());
-        base.PlaceBufferedTransducer(std::make_unique<CountedTransducer>());
+        base.PlaceBufferedMeter(std::make_unique<CountedMeter>(base));
+        base.PlaceBufferedMeter(std::make_unique<CountedMeter>(base));
+        base.PlaceBufferedTransducer(std::make_unique<CountedTransducer>(base));
         base.FreeBuffer();
         EXPECT_EQ(metersDeleted, 2);
         EXPECT_EQ(transducersDeleted, 1);
@@ -249,8 +240,8 @@ TEST(FlowBufferedLookups, FreeBufferAndDestructionDeleteThePlacedObjects) {
 
         base.FreeBuffer();
         EXPECT_FALSE(base.IsBuffered());
-        base.PlaceBufferedMeter(std::make_unique<CountedMeter>());
-        base.PlaceBufferedTransducer(std::make_unique<CountedTransducer>());
+        base.PlaceBufferedMeter(std::make_unique<CountedMeter>(base));
+        base.PlaceBufferedTransducer(std::make_unique<CountedTransducer>(base));
     }
     EXPECT_EQ(metersDeleted, 3);
     EXPECT_EQ(transducersDeleted, 2);

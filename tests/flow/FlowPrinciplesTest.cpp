@@ -1,7 +1,7 @@
 #include "flow/FlowPrinciples.h"
 #include "CatalogueFixture.h"
 #include "FlowEngineSupport.h"
-#include "catalogue/FlowBase.h"
+#include "catalogue/FlowCatalogue.h"
 
 #include <array>
 #include <climits>
@@ -58,7 +58,7 @@ class VortexReynolds : public ::testing::TestWithParam<ReynoldsCase> {};
 
 TEST_P(VortexReynolds, KeepsTheCandidatesAtOrAboveTheirLimit) {
     const ReynoldsCase& c = GetParam();
-    CFlowMeterVortex v;
+    CFlowMeterVortex v{UnreadFlowCatalogue()};
     FlowInputData in = Water();
     in.Medium = c.medium;
     in.MinFlow = c.minFlow;
@@ -128,7 +128,7 @@ FlowModels_SrvCalcSpeedDensity Speed(const char* boundary, float k, float cmp, c
 
 TEST_P(VortexSpeeds, ComeFromTheDensityViscosityAndSpeedRows) {
     const SpeedCase& c = GetParam();
-    CFlowMeterVortex v;
+    CFlowMeterVortex v{UnreadFlowCatalogue()};
     Prepare(v, Water(), {50});
     v.Rows.SrvCalcSpeedDensity = c.rows;
     v.Rows.FlowSpeeds = c.flowSpeeds;
@@ -192,7 +192,7 @@ void VortexRows(CFlowMeter& m, std::initializer_list<int> dns) {
 }
 
 TEST(VortexChoice, PressureLossAndCavitationLimitTheSmallestFittingDN) {
-    CFlowMeterVortex v;
+    CFlowMeterVortex v{UnreadFlowCatalogue()};
     FlowInputData in = Water();
     in.MinFlow = 4;  // DN 80 starts at 5.4 m³/h
     in.MaxFlow = 20; // scale 20
@@ -216,7 +216,7 @@ TEST(VortexChoice, PressureLossAndCavitationLimitTheSmallestFittingDN) {
     for (const auto& [minPressure, maxLoss, dn] :
          {std::tuple{32.0F, 50.0F, 65}, std::tuple{100.0F, 12.0F, 65},
           std::tuple{100.0F, 0.0F, 50}}) {
-        CFlowMeterVortex w;
+        CFlowMeterVortex w{UnreadFlowCatalogue()};
         in.MinPressure = minPressure;
         in.MaxPressureLoss = maxLoss;
         Prepare(w, in, {80, 50, 65});
@@ -232,7 +232,7 @@ TEST(VortexChoice, PressureLossAndCavitationLimitTheSmallestFittingDN) {
 }
 
 TEST(VortexChoice, GasIsNotTestedAgainstCavitationButItsLossLimits) {
-    CFlowMeterVortex v;
+    CFlowMeterVortex v{UnreadFlowCatalogue()};
     FlowInputData in = Water();
     in.Medium = kGas;
     in.Density = 1.205F;
@@ -253,7 +253,7 @@ TEST(VortexChoice, GasIsNotTestedAgainstCavitationButItsLossLimits) {
     EXPECT_NEAR(v.PressureLoss, 0.01542F, 1e-4);
     EXPECT_EQ(v.Candidates.front().CavitationPressure, 0.0F);
 
-    CFlowMeterVortex w;
+    CFlowMeterVortex w{UnreadFlowCatalogue()};
     in.MaxPressureLoss = 0.01F;
     Prepare(w, in, {50, 65});
     VortexRows(w, {50, 65});
@@ -263,7 +263,7 @@ TEST(VortexChoice, GasIsNotTestedAgainstCavitationButItsLossLimits) {
 }
 
 TEST(VortexChoice, EqualDNsKeepTheirOrderAndTheSmallestFittingIsTaken) {
-    CFlowMeterVortex v;
+    CFlowMeterVortex v{UnreadFlowCatalogue()};
     FlowInputData in = Water();
     in.MinFlow = 1;
     in.MaxFlow = 10;
@@ -280,7 +280,7 @@ TEST(VortexChoice, EqualDNsKeepTheirOrderAndTheSmallestFittingIsTaken) {
 }
 
 TEST(VortexChoice, WithoutAMaximumSpeedNoDNReachesTheScale) {
-    CFlowMeterVortex v;
+    CFlowMeterVortex v{UnreadFlowCatalogue()};
     Prepare(v, Water(), {50});
     v.Rows.SrvCalcSpeedDensity = {Speed("min", 90, 0, "")};
     EXPECT_FALSE(v.Check());
@@ -305,7 +305,7 @@ void UltrasonicRows(CFlowMeter& m, const char* dnDependence = kSquare) {
 }
 
 TEST(UltrasonicChoice, TheDNsRangeFromItsSpeedsCoversTheScale) {
-    CFlowMeterUltrasonic u;
+    CFlowMeterUltrasonic u{UnreadFlowCatalogue()};
     FlowInputData in = Water();
     in.MinFlow = 3;
     in.MaxFlow = 60;
@@ -321,7 +321,7 @@ TEST(UltrasonicChoice, TheDNsRangeFromItsSpeedsCoversTheScale) {
     EXPECT_NEAR(u.PressureLoss, 63.0F * 63 * 0.2F * 1000 / 6.25e6F, 1e-5);
 
     // DN 50 loses 127 kPa with B 200, DN 80 19.4 kPa.
-    CFlowMeterUltrasonic w;
+    CFlowMeterUltrasonic w{UnreadFlowCatalogue()};
     in.MinFlow = 6;
     in.MaxPressureLoss = 100;
     Prepare(w, in, {80, 50});
@@ -332,7 +332,7 @@ TEST(UltrasonicChoice, TheDNsRangeFromItsSpeedsCoversTheScale) {
 }
 
 TEST(UltrasonicChoice, AnUnknownDNDependenceLeavesNoRange) {
-    CFlowMeterUltrasonic u;
+    CFlowMeterUltrasonic u{UnreadFlowCatalogue()};
     Prepare(u, Water(), {50});
     UltrasonicRows(u, "кубическая");
     EXPECT_FALSE(u.Check());
@@ -341,7 +341,7 @@ TEST(UltrasonicChoice, AnUnknownDNDependenceLeavesNoRange) {
 }
 
 TEST(UltrasonicChoice, NoLossLimitStoresZeroAndSteamUsesTheDensity) {
-    CFlowMeterUltrasonic u;
+    CFlowMeterUltrasonic u{UnreadFlowCatalogue()};
     FlowInputData in = Water();
     in.MinFlow = 40;
     in.MaxFlow = 60;
@@ -352,7 +352,7 @@ TEST(UltrasonicChoice, NoLossLimitStoresZeroAndSteamUsesTheDensity) {
     ASSERT_TRUE(u.Check());
     EXPECT_EQ(u.PressureLoss, 0.0F);
 
-    CFlowMeterUltrasonic s;
+    CFlowMeterUltrasonic s{UnreadFlowCatalogue()};
     in.Medium = kSteam;
     in.Density = 4;
     in.MinFlow = 10;
@@ -367,7 +367,7 @@ TEST(UltrasonicChoice, NoLossLimitStoresZeroAndSteamUsesTheDensity) {
 
 TEST(ElectromagneticChoice, NeedsTheConductivityOfSomeRow) {
     for (const auto& [conductivity, passes] : {std::pair{5.0F, true}, std::pair{4.0F, false}}) {
-        CFlowMeterElectroMagnetic e;
+        CFlowMeterElectroMagnetic e{UnreadFlowCatalogue()};
         FlowInputData in = Water();
         in.MinFlow = 3;
         in.MaxFlow = 60;
@@ -386,7 +386,7 @@ TEST(ElectromagneticChoice, NeedsTheConductivityOfSomeRow) {
 // ---- Vortex-acoustic ------------------------------------------------------------------------
 
 TEST(VortexAcousticChoice, RangeRowsDecideTheWayAndServeOnlyTheirMedium) {
-    CFlowMeterVortexAcoustic va;
+    CFlowMeterVortexAcoustic va{UnreadFlowCatalogue()};
     Prepare(va, Water(), {50});
     va.Rows.FlowRanges = {{M, 50, kGas, QStringLiteral("м3/ч"), 0, 100, 0}};
     va.Rows.FlowSpeeds = {{M, kLiquid, 50, 0.1F, 10}};
@@ -401,7 +401,7 @@ TEST(VortexAcousticChoice, RangeRowsDecideTheWayAndServeOnlyTheirMedium) {
 TEST(VortexAcousticChoice, RangeWayPressureLossIsBTimesTheSquaredScale) {
     for (const auto& [limit, passes] :
          {std::pair{15.0F, false}, std::pair{0.0F, true}, std::pair{21.0F, true}}) {
-        CFlowMeterVortexAcoustic va;
+        CFlowMeterVortexAcoustic va{UnreadFlowCatalogue()};
         FlowInputData in = Water();
         in.MaxFlow = 100;
         in.MaxPressureLoss = limit;
@@ -441,7 +441,7 @@ class VortexAcousticSpeeds : public ::testing::TestWithParam<VASpeedCase> {};
 
 TEST_P(VortexAcousticSpeeds, ChooseALiquidsDNByItsLimits) {
     const VASpeedCase& c = GetParam();
-    CFlowMeterVortexAcoustic va;
+    CFlowMeterVortexAcoustic va{UnreadFlowCatalogue()};
     Prepare(va, Water(), {50});
     va.Rows.FlowSpeeds = {{M, kLiquid, 50, 0.1F, 10}, {M, kGas, 50, 1, 30}};
     va.Rows.DNList = {{M, 50, 49.7F}};
@@ -497,7 +497,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VortexAcousticSpeeds, ::testing::ValuesIn(kVASpe
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(VortexAcousticChoice, SpeedWayFigures) {
-    CFlowMeterVortexAcoustic va;
+    CFlowMeterVortexAcoustic va{UnreadFlowCatalogue()};
     FlowInputData in = Water();
     in.Viscosity = 2; // 2 cSt
     in.VapourPressure = 10;
@@ -561,7 +561,7 @@ void ArrangePrincipleMeter(CFlowMeter& m, const MeterCase& c) {
 
 TEST_P(FlowPrincipleResults, ReachTheMeter) {
     const MeterCase& c = GetParam();
-    CFlowMeter m;
+    CFlowMeter m{UnreadFlowCatalogue()};
     ArrangePrincipleMeter(m, c);
     const FlowInputData in = m.Input;
     const FlowInputData caller = m.Input;
@@ -661,7 +661,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlowPrincipleResults, ::testing::ValuesIn(kMeter
 TEST(FlowPrincipleResults, AMassPointHoldsEveryFlowInKilograms) {
     const MeterCase& acoustic = kMeterCases[std::size(kMeterCases) - 1];
     ASSERT_STREQ(acoustic.name, "VortexAcousticInKilograms");
-    CFlowMeter m;
+    CFlowMeter m{UnreadFlowCatalogue()};
     ArrangePrincipleMeter(m, acoustic);
     ASSERT_TRUE(m.Check()) << m.FailedCheck.toStdString();
     EXPECT_EQ(m.ChosenDN, 50);
@@ -713,10 +713,10 @@ TEST(FlowSamplePrinciples, ChooseTheirDNsFromTheCatalogueRows) {
                 in.FlowUnits = QStringLiteral("кг/ч");
                 in.MaxProcessTemperature = 150;
             }
-            CFlowMeter probe(&base);
+            CFlowMeter probe(base);
             probe.SetInputData(in);
             probe.LoadTechData(model);
-            const auto principle = CreatePrinciple(probe.TechData.Method, &base);
+            const auto principle = CreatePrinciple(probe.TechData.Method, base);
             ASSERT_NE(principle, nullptr) << qPrintable(model);
             principle->TechData = probe.TechData;
             principle->Rows = probe.Rows;

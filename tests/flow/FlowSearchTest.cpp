@@ -1,7 +1,7 @@
 #include "flow/FlowSearch.h"
 #include "CatalogueFixture.h"
 #include "FlowEngineSupport.h"
-#include "catalogue/FlowBase.h"
+#include "catalogue/FlowCatalogue.h"
 #include "flow/FlowMeter.h"
 #include "platform/Exceptions.h"
 

@@ -1,3 +1,4 @@
+#include "OrderingTestSupport.h"
 #include "CatalogueFixture.h"
 #include "ordering/Level.h"
 #include "ordering/Pressure.h"
@@ -5,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -25,9 +27,22 @@ template <class Object> void PrintTo(const CriterionCase<Object>& c, std::ostrea
     *os << c.label;
 }
 
+// The model under test, over catalogues it never reads.
+void Make(std::unique_ptr<CPressure>& made) {
+    made = std::make_unique<CPressure>(UnreadCatalogues().pressure, UnreadCatalogues().permeator);
+}
+void Make(std::unique_ptr<CLEVEL>& made) {
+    made = std::make_unique<CLEVEL>(UnreadCatalogues().level, UnreadCatalogues().permeator);
+}
+void Make(std::unique_ptr<CPERMEATOR>& made) {
+    made = std::make_unique<CPERMEATOR>(UnreadCatalogues().permeator);
+}
+
 template <class Object> void CheckCase(const CriterionCase<Object>& c) {
     SeparatorGuard guard(QLatin1Char(c.separator));
-    Object object;
+    std::unique_ptr<Object> made;
+    Make(made);
+    Object& object = *made;
     if (c.setup)
         c.setup(object);
     const QString name = QString::fromUtf8(c.name);

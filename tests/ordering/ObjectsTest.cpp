@@ -27,8 +27,8 @@ template <class Row> Row TemplateRow(std::int32_t position, const char* text) {
 }
 
 // A transmitter with rows in memory: nothing is read for its texts.
-std::unique_ptr<CPressure> Transmitter() {
-    auto p = std::make_unique<CPressure>();
+std::unique_ptr<CPressure> Transmitter(OrderingCatalogues& catalogues) {
+    auto p = std::make_unique<CPressure>(catalogues.pressure, catalogues.permeator);
     p->TechData->ModelName = QStringLiteral("ПДМ-11");
     p->TechData->Producer = QStringLiteral("Метран");
     p->Input->SignalKind = QStringLiteral("аналоговый");
@@ -42,7 +42,7 @@ std::unique_ptr<CPressure> Transmitter() {
 }
 
 void AttachSeal(CPressure& p) {
-    p.Permeator = std::make_unique<CPERMEATOR>();
+    p.Permeator = std::make_unique<CPERMEATOR>(p.SealCatalogue);
     p.PermeatorModel = QStringLiteral("МС-50Ф");
     p.PermeatorProducer = QStringLiteral("Метран");
     p.PermeatorCode = QStringLiteral("МС50Ф 50 ");
@@ -66,7 +66,7 @@ TEST(PressureScale, FollowsThePressureTypeUnderBothSeparators) {
                           Case{"избыточное", 0, 123456.7f, ',', "0...1,2346e+05 кПа"},
                           Case{"избыточное", 0, 1.234567f, ',', "0...1,2346 кПа"}}) {
         SeparatorGuard guard{QLatin1Char(c.separator)};
-        CPressure p;
+        CPressure p(UnreadCatalogues().pressure, UnreadCatalogues().permeator);
         p.Input->PressureType = QString::fromUtf8(c.type);
         p.ScaleMin = c.min;
         p.ScaleMax = c.max;
@@ -75,7 +75,7 @@ TEST(PressureScale, FollowsThePressureTypeUnderBothSeparators) {
 }
 
 TEST(PressurePlaceholder, KeepsTheWordsAroundAndCutsTheTail) {
-    auto p = Transmitter();
+    auto p = Transmitter(UnreadCatalogues());
     p->SpecTemplates = {TemplateRow<PressureSpecTemplates>(
         1, ("от <S> до <S> " + std::string(300, 'x')).c_str())};
     p->GetSpecDescription();
@@ -88,7 +88,7 @@ TEST(PressurePlaceholder, KeepsTheWordsAroundAndCutsTheTail) {
 TEST(PressureJoin, StoredSealTextsJoinUnlessTheFlagIsSet) {
     OrderingCatalogue catalogue;
     {
-        auto p = Transmitter();
+        auto p = Transmitter(catalogue);
         p->GetOrderingCode();
         p->GetSpecDescription();
         EXPECT_EQ(p->FullCode, QStringLiteral("ПДМ-11 H "));
@@ -107,7 +107,7 @@ TEST(PressureJoin, StoredSealTextsJoinUnlessTheFlagIsSet) {
         EXPECT_EQ(first.Quantity, QStringLiteral("1"));
     }
     {
-        auto p = Transmitter();
+        auto p = Transmitter(catalogue);
         AttachSeal(*p);
         for (int i = 0; i < 2; ++i) { // repeated getters do not grow the texts
             p->GetOrderingCode();
@@ -120,7 +120,7 @@ TEST(PressureJoin, StoredSealTextsJoinUnlessTheFlagIsSet) {
         EXPECT_EQ(p->AdoptedCodes.size(), 2u);
     }
     {
-        auto p = Transmitter();
+        auto p = Transmitter(catalogue);
         AttachSeal(*p);
         p->TechData->SeparatePermeatorCode = true;
         p->Input->PressureType = QStringLiteral("разность давлений");
@@ -145,7 +145,7 @@ TEST(PressureJoin, StoredSealTextsJoinUnlessTheFlagIsSet) {
 
 TEST(PressureRows, AnEmptyTagGivesAnEmptyDesignationAndTheRows) {
     OrderingCatalogue catalogue;
-    auto p = Transmitter();
+    auto p = Transmitter(catalogue);
     FormattedSpecRecord first, second;
     std::int32_t count = 0;
     EXPECT_TRUE(p->GetSpecText(QString(), first, second, count));
@@ -184,12 +184,12 @@ TEST(Designation, PressureAndLevelLetters) {
         QString designation;
         const QString tag = QString::fromUtf8(c.tag);
         if (c.pressure) {
-            CPressure p;
+            CPressure p(UnreadCatalogues().pressure, UnreadCatalogues().permeator);
             p.Input->SignalKind = QString::fromUtf8(c.signal);
             p.Input->LocalIndication = QString::fromUtf8(c.indication);
             designation = p.GetPositionDesignation(tag);
         } else {
-            CLEVEL l;
+            CLEVEL l(UnreadCatalogues().level, UnreadCatalogues().permeator);
             l.Input->SignalKind = QString::fromUtf8(c.signal);
             l.Input->LocalIndication = QString::fromUtf8(c.indication);
             designation = l.GetPositionDesignation(tag);
@@ -199,7 +199,7 @@ TEST(Designation, PressureAndLevelLetters) {
 }
 
 TEST(Composition, PositionsBeyondThePrintedOnesAreAdoptedNotPrinted) {
-    auto p = Transmitter();
+    auto p = Transmitter(UnreadCatalogues());
     p->OrderingCodes = {RuleRow<PressureOrderingCodes>(1, "A"),
                         RuleRow<PressureOrderingCodes>(25, "Z")};
     p->SpecTemplates = {TemplateRow<PressureSpecTemplates>(1, "first"),
@@ -211,7 +211,7 @@ TEST(Composition, PositionsBeyondThePrintedOnesAreAdoptedNotPrinted) {
     ASSERT_EQ(p->AdoptedCodes.size(), 2u);
     EXPECT_EQ(p->AdoptedCodes[1].Position, 25);
 
-    CLEVEL l;
+    CLEVEL l(UnreadCatalogues().level, UnreadCatalogues().permeator);
     l.OrderingCodes = {RuleRow<LevelOrderingCodes>(24, "A"), RuleRow<LevelOrderingCodes>(25, "Z")};
     l.GetOrderingCode();
     EXPECT_EQ(l.OwnCode, QStringLiteral("A "));
@@ -219,7 +219,7 @@ TEST(Composition, PositionsBeyondThePrintedOnesAreAdoptedNotPrinted) {
 }
 
 TEST(Composition, AnEmptyCodeIsBuiltAgainAtTheNextGetter) {
-    auto p = Transmitter();
+    auto p = Transmitter(UnreadCatalogues());
     p->OrderingCodes = {RuleRow<PressureOrderingCodes>(30, "X")};
     p->GetOrderingCode();
     p->GetOrderingCode();
@@ -229,7 +229,7 @@ TEST(Composition, AnEmptyCodeIsBuiltAgainAtTheNextGetter) {
 
 TEST(Composition, ConversionErrorsReachTheCallerAndTheNextCallBuildsAgain) {
     OrderingCatalogue catalogue;
-    auto p = Transmitter();
+    auto p = Transmitter(catalogue);
     p->OrderingCodes.push_back(RuleRow<PressureOrderingCodes>(3, "T", "Максимальная температура процесса, С", "<1x"));
     FormattedSpecRecord first, second;
     std::int32_t count = 0;
@@ -241,8 +241,8 @@ TEST(Composition, ConversionErrorsReachTheCallerAndTheNextCallBuildsAgain) {
     p->GetOrderingCode();
     EXPECT_EQ(p->OwnCode, QStringLiteral("ПДМ-11 H T "));
 
-    CLEVEL l;
-    l.Permeator = std::make_unique<CPERMEATOR>();
+    CLEVEL l(catalogue.level, catalogue.permeator);
+    l.Permeator = std::make_unique<CPERMEATOR>(l.SealCatalogue);
     l.PermeatorModel = QStringLiteral("МС-50Ф");
     l.OrderingCodes = {RuleRow<LevelOrderingCodes>(1, "L")};
     l.Permeator->OrderingCodes = {RuleRow<PermeatorOrderingCodes>(1, "S", "Длина капилляра", "!=2")};
@@ -256,8 +256,8 @@ TEST(Composition, ConversionErrorsReachTheCallerAndTheNextCallBuildsAgain) {
     EXPECT_EQ(l.Permeator->Code, QString());
 }
 
-std::unique_ptr<CLEVEL> Meter() {
-    auto l = std::make_unique<CLEVEL>();
+std::unique_ptr<CLEVEL> Meter(OrderingCatalogues& catalogues) {
+    auto l = std::make_unique<CLEVEL>(catalogues.level, catalogues.permeator);
     l->TechData->LevelModel = QStringLiteral("ГУ-31");
     l->TechData->Producer = QStringLiteral("Метран");
     l->Input->SignalKind = QStringLiteral("аналоговый");
@@ -268,8 +268,8 @@ std::unique_ptr<CLEVEL> Meter() {
 
 TEST(LevelJoin, AsksItsSealAndGivesTwoRows) {
     OrderingCatalogue catalogue;
-    auto l = Meter();
-    l->Permeator = std::make_unique<CPERMEATOR>();
+    auto l = Meter(catalogue);
+    l->Permeator = std::make_unique<CPERMEATOR>(l->SealCatalogue);
     l->PermeatorModel = QStringLiteral("МС-50Ф");
     l->PermeatorProducer = QStringLiteral("Метран");
     CPERMEATOR& seal = *l->Permeator;
@@ -299,7 +299,7 @@ TEST(LevelJoin, AsksItsSealAndGivesTwoRows) {
     EXPECT_EQ(second.Quantity, QStringLiteral("2"));
     EXPECT_EQ(seal.AdoptedCodes.size(), 1u);
 
-    auto alone = Meter();
+    auto alone = Meter(catalogue);
     alone->GetSpecText(QStringLiteral("L101"), first, second, count);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(alone->FullCode, alone->OwnCode);
@@ -318,12 +318,12 @@ TEST(LevelPlaceholder, ChosenByTheTextBeforeTheMarker) {
                           Case{"Длина: <S> мм", '.', "Длина:  мм"},
                           Case{"Длина сенсора: <S> и <S>", '.', "Длина сенсора: 1500 и <S>"}}) {
         SeparatorGuard guard{QLatin1Char(c.separator)};
-        CLEVEL l;
+        CLEVEL l(UnreadCatalogues().level, UnreadCatalogues().permeator);
         l.SensorLength = 1500;
         l.MeasurementError = 0.25f;
         EXPECT_EQ(l.ReplacePlaceholder(QString::fromUtf8(c.text)).toStdString(), c.result);
     }
-    CLEVEL l;
+    CLEVEL l(UnreadCatalogues().level, UnreadCatalogues().permeator);
     l.MeasurementError = 99.5f;
     EXPECT_EQ(l.ReplacePlaceholder(QStringLiteral("Погрешность измерения: <S>")),
               QStringLiteral("Погрешность измерения: 99.50"));
@@ -333,7 +333,7 @@ TEST(SealPlaceholder, TwoDecimalsOfTheLength) {
     for (const auto& [length, text] : {std::pair{1.5f, "1.50"}, std::pair{10.0f, "10.00"},
                                        std::pair{0.5f, "0.50"}, std::pair{12.5f, "12.50"},
                                        std::pair{99.5f, "99.50"}, std::pair{100.0f, "100.00"}}) {
-        CPERMEATOR s;
+        CPERMEATOR s(UnreadCatalogues().permeator);
         s.CapillaryLength = length;
         EXPECT_EQ(s.ReplacePlaceholder(QStringLiteral("<S>")).toStdString(), text);
     }

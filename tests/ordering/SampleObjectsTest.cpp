@@ -171,11 +171,11 @@ TEST(SampleCatalogue, EveryPressureModelComposesItsRows) {
     ASSERT_EQ(models.size(), kPressureMarks.size());
     for (const ModelRow& row : models) {
         SCOPED_TRACE(row.Name.toStdString());
-        CPressure p;
+        CPressure p(catalogue.pressure, catalogue.permeator);
         FillPressure(p, row);
         if (!row.Seal.isEmpty()) {
             // As a creator would: the seal's own texts stored in the transmitter.
-            p.Permeator = std::make_unique<CPERMEATOR>();
+            p.Permeator = std::make_unique<CPERMEATOR>(p.SealCatalogue);
             FillSeal(*p.Permeator, seals.at(row.Seal), row.Name);
             p.PermeatorModel = row.Seal;
             p.PermeatorProducer = seals.at(row.Seal).Producer;
@@ -207,7 +207,7 @@ TEST(SampleCatalogue, EverySealComposesItsCodeAndDescription) {
     ASSERT_EQ(seals.size(), kSealCodes.size());
     for (const ModelRow& row : seals) {
         SCOPED_TRACE(row.Name.toStdString());
-        CPERMEATOR seal;
+        CPERMEATOR seal(catalogue.permeator);
         FillSeal(seal, row, QStringLiteral("YL-110"));
         QString code, comment, description;
         EXPECT_TRUE(seal.GetOrderingCode(code, comment));
@@ -227,10 +227,10 @@ TEST(SampleCatalogue, EveryLevelModelComposesItsRows) {
     ASSERT_EQ(models.size(), kLevelMarks.size());
     for (const ModelRow& row : models) {
         SCOPED_TRACE(row.Name.toStdString());
-        CLEVEL l;
+        CLEVEL l(catalogue.level, catalogue.permeator);
         FillLevel(l, row);
         if (!row.Seal.isEmpty()) {
-            l.Permeator = std::make_unique<CPERMEATOR>();
+            l.Permeator = std::make_unique<CPERMEATOR>(l.SealCatalogue);
             FillSeal(*l.Permeator, seals.at(row.Seal), row.Name);
             l.PermeatorModel = row.Seal;
             l.PermeatorProducer = seals.at(row.Seal).Producer;
@@ -260,7 +260,7 @@ TEST(SampleCatalogue, APressureCodeAndALevelCodeInFull) {
     const auto found = std::find_if(pressure.begin(), pressure.end(),
                                     [](const ModelRow& r) { return r.Name == QStringLiteral("ПДМ-11"); });
     ASSERT_NE(found, pressure.end());
-    CPressure p;
+    CPressure p(catalogue.pressure, catalogue.permeator);
     FillPressure(p, *found);
     p.GetOrderingCode();
     p.GetSpecDescription();
@@ -273,7 +273,7 @@ TEST(SampleCatalogue, APressureCodeAndALevelCodeInFull) {
     const auto meter = std::find_if(level.begin(), level.end(),
                                     [](const ModelRow& r) { return r.Name == QStringLiteral("УР-201"); });
     ASSERT_NE(meter, level.end());
-    CLEVEL l;
+    CLEVEL l(catalogue.level, catalogue.permeator);
     FillLevel(l, *meter);
     l.GetOrderingCode();
     EXPECT_EQ(l.FullCode.toStdString(), "УР-201 Н 10 A ВВ ");

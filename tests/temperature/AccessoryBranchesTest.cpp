@@ -3,7 +3,7 @@
 
 #include "CatalogueFixture.h"
 #include "TemperatureTestSupport.h"
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "temperature/TemperatureSensor.h"
 
 #include <QString>
@@ -62,12 +62,12 @@ TEST_P(SampleWellBranch, IsTakenByTheSampleModel) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CTemperatureBase base{CatalogueSettingsSource()};
-    CTemperatureSensor sensor;
-    sensor.LoadTechData(base, U(c.sensor));
+    CTemperatureSensor sensor(base);
+    sensor.LoadTechData(U(c.sensor));
     ASSERT_EQ(sensor.GetModelName(), U(c.sensor));
     sensor.SetThread(U(c.chosenThread));
     CTemperatureThermowell& well = *sensor.Thermowell;
-    well.LoadTechData(base, U(c.model));
+    well.LoadTechData(U(c.model));
     ASSERT_EQ(well.GetModelName(), U(c.model));
     const FlexibleSearch on;
     if (c.flexible)
@@ -230,8 +230,8 @@ TEST_P(SampleTransducerBranch, IsTakenByTheSampleModel) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CTemperatureBase base{CatalogueSettingsSource()};
-    CTemperatureTransducer transducer;
-    transducer.LoadTechData(base, U(c.model));
+    CTemperatureTransducer transducer(base);
+    transducer.LoadTechData(U(c.model));
     ASSERT_EQ(transducer.GetModelName(), U(c.model));
     const FlexibleSearch on;
     if (c.flexible)
@@ -418,8 +418,8 @@ TEST_P(SampleTransducerClasses, WalkFromCoarseToFine) {
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CTemperatureBase base{CatalogueSettingsSource()};
     auto load = [&](const char* model) {
-        auto t = std::make_unique<CTemperatureTransducer>();
-        t->LoadTechData(base, U(model));
+        auto t = std::make_unique<CTemperatureTransducer>(base);
+        t->LoadTechData(U(model));
         TemperatureInputData in;
         TransducerPoint(in);
         t->SetInputData(in);

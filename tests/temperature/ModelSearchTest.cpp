@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
 #include "catalogue/DravBuffer.h"
 #include "catalogue/StatementTrace.h"
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "composition/TemperatureSettings.h"
 #include "platform/Exceptions.h"
 #include "temperature/TemperatureModelSearch.h"
@@ -369,14 +369,13 @@ class SampleModel : public ::testing::TestWithParam<bool> {
 protected:
     SampleModel() : catalogue(GetParam()) {}
     std::unique_ptr<CTemperatureSensor> Load(const char* model, const TemperatureInputData& in) {
-        auto s = std::make_unique<CTemperatureSensor>();
-        s->Catalogue = &catalogue.base;
+        auto s = std::make_unique<CTemperatureSensor>(catalogue.base);
         s->Settings = &settings;
         s->SetInputData(in);
         if (catalogue.base.IsBuffered())
             s->LoadBufferedTechData(U(model));
         else
-            s->LoadTechData(catalogue.base, U(model));
+            s->LoadTechData(U(model));
         EXPECT_EQ(s->GetModelName(), U(model));
         return s;
     }

@@ -1,5 +1,5 @@
 #include "CatalogueFixture.h"
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "composition/CodeComposition.h"
 #include "platform/Messages.h"
 #include "temperature/SensorCriteria.h"
@@ -31,27 +31,14 @@ void PrintTo(const SampleCase& c, std::ostream* os) {
 
 class SampleSensor : public CasesUnderEachSeparator<SampleCase> {};
 
-// Points the engine's catalogue object at a base for one test.
-class UsingTemperatureBase {
-public:
-    explicit UsingTemperatureBase(CTemperatureBase& base) : Saved(TemperatureBase) {
-        TemperatureBase = &base;
-    }
-    ~UsingTemperatureBase() { TemperatureBase = Saved; }
-
-private:
-    CTemperatureBase* Saved;
-};
-
 TEST_P(SampleSensor, ComposesItsCodeAndDescription) {
     const SampleCase& c = Row();
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     platform::MessageRecorder messages;
     CTemperatureBase base{CatalogueSettingsSource()};
-    UsingTemperatureBase using_(base);
-    CTemperatureSensor sensor;
-    sensor.LoadTechData(base, QString::fromUtf8(c.model));
+    CTemperatureSensor sensor(base);
+    sensor.LoadTechData(QString::fromUtf8(c.model));
     ASSERT_EQ(sensor.GetModelName(), QString::fromUtf8(c.model));
 
     TemperatureInputData input;
@@ -201,9 +188,8 @@ TEST_P(SampleThermowell, ComposesACode) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CTemperatureBase base{CatalogueSettingsSource()};
-    UsingTemperatureBase using_(base);
-    CTemperatureThermowell well;
-    well.LoadTechData(base, QString::fromUtf8(Row()));
+    CTemperatureThermowell well(base);
+    well.LoadTechData(QString::fromUtf8(Row()));
     ASSERT_EQ(well.GetModelName(), QString::fromUtf8(Row()));
     TemperatureInputData input;
     input.Aggressiveness = QStringLiteral("нейтральная");
@@ -234,9 +220,8 @@ TEST_P(SampleTransducer, ComposesACode) {
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     platform::MessageRecorder messages;
     CTemperatureBase base{CatalogueSettingsSource()};
-    UsingTemperatureBase using_(base);
-    CTemperatureTransducer transducer;
-    transducer.LoadTechData(base, QString::fromUtf8(Row()));
+    CTemperatureTransducer transducer(base);
+    transducer.LoadTechData(QString::fromUtf8(Row()));
     ASSERT_EQ(transducer.GetModelName(), QString::fromUtf8(Row()));
     TemperatureInputData input;
     input.ControlType = transducer.Data.TechData.Analog ? QStringLiteral("аналоговый")

@@ -1,5 +1,6 @@
+#include "TemperatureTestSupport.h"
 #include "CatalogueFixture.h"
-#include "catalogue/TemperatureBase.h"
+#include "catalogue/TemperatureCatalogue.h"
 #include "platform/Exceptions.h"
 #include "temperature/TemperatureSensor.h"
 
@@ -52,14 +53,11 @@ TemperatureSpecTemplates TextRow(std::int32_t position, const char* text) {
     return r;
 }
 
-// The sample catalogue as TemperatureBase, for the producers' full names.
+// The sample catalogue, for the producers' full names.
 class SpecRows : public ::testing::Test {
 protected:
     void SetUp() override {
         fixture_.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
-        base_ = std::make_unique<CTemperatureBase>(CatalogueSettingsSource());
-        previous_ = TemperatureBase;
-        TemperatureBase = base_.get();
         sensor.Data.TechData.Producer = QStringLiteral("JUMO");
         sensor.Input->ControlType = QStringLiteral("аналоговый");
         sensor.Input->AnalogSignal = QStringLiteral("4-20 мА");
@@ -69,7 +67,6 @@ protected:
         sensor.SpecTemplates = {TextRow(1, "Термопреобразователь сопротивления"),
                                 TextRow(2, "L = <L> мм")};
     }
-    void TearDown() override { TemperatureBase = previous_; }
 
     void Choose(bool withTransducer, bool withThermowell) {
         if (withTransducer)
@@ -79,11 +76,10 @@ protected:
     }
 
     CatalogueFixture fixture_;
-    std::unique_ptr<CTemperatureBase> base_;
-    CTemperatureBase* previous_ = nullptr;
+    CTemperatureBase base_{CatalogueSettingsSource()};
 
 public:
-    CTemperatureSensor sensor;
+    CTemperatureSensor sensor{base_};
     FakeAccessory transducer{QStringLiteral("НП-1 4-20 "), QStringLiteral("Преобразователь \n"),
                              QStringLiteral("Rosemount")};
     FakeAccessory thermowell{QStringLiteral("ГЗ-1 120 "), QStringLiteral("Гильза \n"),
@@ -224,7 +220,7 @@ class Designations : public ::testing::TestWithParam<DesignationCase> {};
 
 TEST_P(Designations, AreTheFirstLetterTheFunctionAndTheNumber) {
     const DesignationCase& c = GetParam();
-    CTemperatureSensor s;
+    CTemperatureSensor s{temperature_test::NoCatalogue()};
     s.Input->ControlType = QString::fromUtf8(c.control);
     s.Input->AnalogSignal = QString::fromUtf8(c.analog);
     s.Input->LocalIndication = QString::fromUtf8(c.local);

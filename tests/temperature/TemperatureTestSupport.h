@@ -2,6 +2,7 @@
 
 // Helpers shared by the temperature engine's tests.
 
+#include "catalogue/TemperatureCatalogue.h"
 #include "composition/TemperatureSettings.h"
 
 #include <QString>
@@ -23,6 +24,12 @@ public:
     bool GetTFlexibleSearch() const override { return On; }
     bool On;
 };
+
+// A catalogue over no file, for objects whose tests never read one.
+inline CTemperatureBase& NoCatalogue() {
+    static CTemperatureBase none{catalogue::ConnectionSettings{}};
+    return none;
+}
 
 // A case name as a parameterised test's name: each run of other characters becomes one '_'.
 inline std::string TestName(const char* text) {

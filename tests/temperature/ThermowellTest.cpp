@@ -14,7 +14,7 @@ using temperature_test::U;
 
 // A neutral, threaded thermowell whose requirement needs PN 10 (1000 kPa at 100 °C).
 struct Well {
-    CTemperatureSensor sensor;
+    CTemperatureSensor sensor{temperature_test::NoCatalogue()};
     CTemperatureThermowell& well = *sensor.Thermowell;
 
     Well() {
@@ -133,7 +133,7 @@ TEST(Thermowell, FailsAtTheFirstCheck) {
     EXPECT_TRUE(w.well.Check());
     w.well.Input->Aggressiveness = U("слабоагрессивная");
     EXPECT_FALSE(w.well.Check());
-    CTemperatureThermowell empty;
+    CTemperatureThermowell empty{temperature_test::NoCatalogue()};
     EXPECT_FALSE(empty.Check());
 }
 

@@ -14,7 +14,7 @@ using temperature_test::U;
 
 // An analog, integral 100П transducer for 0…120 °C (standard scale 0…150).
 struct Transducer {
-    CTemperatureTransducer t;
+    CTemperatureTransducer t{temperature_test::NoCatalogue()};
     TemperatureInputData& in = *t.Input;
     TemperatureTransducerTechData& data = t.Data.TechData;
 

@@ -69,9 +69,9 @@ bool WithModal(const std::function<void()>& action, const std::function<void(Win
 }
 
 // A found sensor as the search leaves it, with nothing but its name.
-std::unique_ptr<CTemperatureSensor> Sensor(const QString& model) {
+std::unique_ptr<CTemperatureSensor> Sensor(CTemperatureBase& catalogue, const QString& model) {
     static const TemperatureInputData requirements;
-    auto sensor = std::make_unique<CTemperatureSensor>();
+    auto sensor = std::make_unique<CTemperatureSensor>(catalogue);
     sensor->SetInputData(requirements);
     sensor->Data.TechData.TemperatureSensorModel = model;
     return sensor;
@@ -102,7 +102,7 @@ protected:
     void Found(const QStringList& models) {
         SelectedSensors = std::make_unique<TemperatureModelSearch::SensorList>();
         for (const QString& model : models)
-            SelectedSensors->push_back(Sensor(model));
+            SelectedSensors->push_back(Sensor(*TemperatureBase, model));
         ShowDialogResults();
     }
 
