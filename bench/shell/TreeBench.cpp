@@ -5,9 +5,9 @@
 #include "catalogue/LevelBase.h"
 #include "catalogue/PressureBase.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Registry.h"
-#include "platform/StringList.h"
-#include "platform/System.h"
+#include "platform/core/Registry.h"
+#include "platform/core/StringList.h"
+#include "platform/core/System.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
 

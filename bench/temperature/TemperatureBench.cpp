@@ -4,8 +4,8 @@
 // thermowell and transducer checked against one requirement beside the bare read of their rows.
 #include "BenchCatalogue.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Registry.h"
-#include "platform/System.h"
+#include "platform/core/Registry.h"
+#include "platform/core/System.h"
 #include "shell/Settings.h"
 #include "temperature/CodeComposition.h"
 #include "temperature/SensorCriteria.h"

@@ -6,7 +6,7 @@
 #include "batch/windows/SpecRecordForm.h"
 #include "batch/windows/TblStartForm.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "ordering/windows/OrderHost.h"
 #include "ordering/windows/OrderWindow.h"
 #include "shell/MainForm.h"

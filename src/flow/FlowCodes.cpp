@@ -1,6 +1,6 @@
 #include "flow/FlowCodes.h"
 #include "catalogue/FlowBase.h"
-#include "platform/Numbers.h"
+#include "platform/core/Numbers.h"
 
 CFlowBase& CFlowCodes::Catalogue() const {
     return catalogue_ ? *catalogue_ : *FlowBase;

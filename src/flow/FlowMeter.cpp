@@ -1,7 +1,7 @@
 #include "flow/FlowMeter.h"
 #include "catalogue/FlowBase.h"
 #include "flow/FlowCriteria.h"
-#include "platform/NumberRules.h"
+#include "platform/core/NumberRules.h"
 #include "temperature/FormattedSpecRecord.h"
 
 CFlowMeter::CFlowMeter(CFlowBase* catalogue)

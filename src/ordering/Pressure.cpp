@@ -2,8 +2,8 @@
 #include "catalogue/PermeatorBase.h"
 #include "catalogue/PressureBase.h"
 #include "ordering/OrderingCriteria.h"
-#include "platform/NumberRules.h"
-#include "platform/Numbers.h"
+#include "platform/core/NumberRules.h"
+#include "platform/core/Numbers.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "catalogue/LevelBase.h"
 #include "catalogue/PressureBase.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Messages.h"
-#include "platform/System.h"
+#include "platform/core/Messages.h"
+#include "platform/core/System.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
 

@@ -1,5 +1,5 @@
 #include "temperature/Temperature.h"
-#include "platform/Numbers.h"
+#include "platform/core/Numbers.h"
 #include "temperature/CodeComposition.h"
 
 #include <QStringList>

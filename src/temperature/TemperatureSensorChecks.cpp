@@ -1,6 +1,6 @@
 #include "catalogue/TemperatureBase.h"
-#include "platform/Exceptions.h"
-#include "platform/NumberRules.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/NumberRules.h"
 #include "temperature/TemperatureSensor.h"
 #include "temperature/TemperatureSettings.h"
 

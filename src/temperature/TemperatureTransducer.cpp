@@ -1,6 +1,6 @@
 #include "temperature/TemperatureTransducer.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/NumberRules.h"
+#include "platform/core/NumberRules.h"
 #include "temperature/AccessoryTexts.h"
 #include "temperature/SensorCriteria.h"
 #include "temperature/TemperatureSettings.h"

@@ -1,8 +1,8 @@
 #include "CatalogueFixture.h"
 #include "FlowEngineSupport.h"
 #include "catalogue/FlowBase.h"
-#include "platform/Exceptions.h"
-#include "platform/Numbers.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Numbers.h"
 #include "temperature/FormattedSpecRecord.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
 #include "catalogue/DravBuffer.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "temperature/TemperatureModelSearch.h"
 #include "temperature/TemperatureSensor.h"
 #include "temperature/TemperatureSettings.h"

@@ -1,6 +1,6 @@
 #include "CatalogueFixture.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "temperature/CodeComposition.h"
 #include "temperature/SensorCriteria.h"
 #include "temperature/TemperatureSensor.h"

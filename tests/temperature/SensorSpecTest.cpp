@@ -1,6 +1,6 @@
 #include "CatalogueFixture.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "temperature/TemperatureSensor.h"
 
 #include <QString>

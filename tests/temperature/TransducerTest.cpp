@@ -1,6 +1,6 @@
 #include "CatalogueFixture.h"
 #include "TemperatureTestSupport.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "temperature/TemperatureSettings.h"
 #include "temperature/TemperatureTransducer.h"
 

@@ -1,5 +1,5 @@
-#include "platform/OfficePackage.h"
-#include "platform/LockFiles.h"
+#include "platform/office/OfficePackage.h"
+#include "platform/office/LockFiles.h"
 
 #include <QDir>
 #include <QFile>
