@@ -1,5 +1,5 @@
 #include "platform/office/OfficePackage.h"
-#include "platform/office/DeflatingPool.h"
+#include "platform/office/DeflatedPart.h"
 #include "platform/office/KeptParts.h"
 #include "platform/office/LockFiles.h"
 

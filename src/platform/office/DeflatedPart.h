@@ -9,8 +9,7 @@
 #include <zip.h>
 #include <zlib.h>
 
-// Writing changed parts for a save: each deflated on a thread of its own, with deflate states
-// kept from one save to the next.
+// Writing changed parts for a save, each deflated on a thread of its own.
 namespace office {
 
 // Runs work(0) … work(count - 1) on up to as many threads as the machine has cores.
@@ -38,7 +37,8 @@ private:
     void Deflate(const void* data, size_t size, int flush);
 
     static constexpr size_t kBlock = 64 << 10;
-    z_stream* z_;
+    z_stream z_{};
+    bool ready_ = false; // z_ initialised
     bool failed_ = false;
     std::vector<std::string> deflated_;
     uLong crc_ = crc32(0, nullptr, 0);

@@ -1,63 +1,13 @@
-#include "platform/office/DeflatingPool.h"
+#include "platform/office/DeflatedPart.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <future>
-#include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
 namespace office {
-
-namespace {
-
-// Deflate states are kept for the next save: a fresh one is a quarter of a megabyte of pages
-// the system hands out one fault at a time.
-class Deflaters {
-public:
-    static z_stream* Acquire() {
-        Deflaters& pool = Instance();
-        {
-            std::lock_guard lock(pool.mutex_);
-            if (!pool.free_.empty()) {
-                z_stream* z = pool.free_.back();
-                pool.free_.pop_back();
-                return z;
-            }
-        }
-        auto z = std::make_unique<z_stream>();
-        // zlib's fastest level: markup still shrinks to a sixth, and a large sheet deflates in
-        // a third of the usual level 6's time for a fifth more bytes. Raw deflate, as in zips.
-        if (deflateInit2(z.get(), 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            return nullptr;
-        std::lock_guard lock(pool.mutex_);
-        pool.all_.push_back(std::move(z));
-        return pool.all_.back().get();
-    }
-    static void Release(z_stream* z) {
-        deflateReset(z);
-        Deflaters& pool = Instance();
-        std::lock_guard lock(pool.mutex_);
-        pool.free_.push_back(z);
-    }
-    ~Deflaters() {
-        for (auto& z : all_)
-            deflateEnd(z.get());
-    }
-
-private:
-    static Deflaters& Instance() {
-        static Deflaters pool;
-        return pool;
-    }
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<z_stream>> all_;
-    std::vector<z_stream*> free_;
-};
-
-} // namespace
 
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work) {
     std::atomic<std::size_t> next{0};
@@ -79,11 +29,14 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
         helper.get();
 }
 
-DeflatedPart::DeflatedPart() : z_(Deflaters::Acquire()) {}
+// zlib's fastest level: markup still shrinks to a sixth, and a large sheet deflates in a third of
+// the usual level 6's time for a fifth more bytes. Raw deflate, as in zips.
+DeflatedPart::DeflatedPart()
+    : ready_(deflateInit2(&z_, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK) {}
 
 DeflatedPart::~DeflatedPart() {
-    if (z_)
-        Deflaters::Release(z_);
+    if (ready_)
+        deflateEnd(&z_);
     zip_error_fini(&zipError_);
 }
 
@@ -95,9 +48,9 @@ void DeflatedPart::write(const void* data, size_t size) {
 
 bool DeflatedPart::Finish() {
     Deflate(nullptr, 0, Z_FINISH);
-    if (z_) {
-        Deflaters::Release(z_);
-        z_ = nullptr;
+    if (ready_) {
+        deflateEnd(&z_);
+        ready_ = false;
     }
     return !failed_;
 }
@@ -147,9 +100,9 @@ zip_int64_t DeflatedPart::Callback(void* self, void* data, zip_uint64_t length,
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&part.zipError_, data, length);
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
-                                              ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              -1);
     default:
         zip_error_set(&part.zipError_, ZIP_ER_OPNOTSUPP, 0);
         return -1;
@@ -157,12 +110,12 @@ zip_int64_t DeflatedPart::Callback(void* self, void* data, zip_uint64_t length,
 }
 
 void DeflatedPart::Deflate(const void* data, size_t size, int flush) {
-    if (!z_) {
+    if (!ready_) {
         failed_ = true;
         return;
     }
-    z_->next_in = static_cast<Bytef*>(const_cast<void*>(data));
-    z_->avail_in = uInt(size);
+    z_.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+    z_.avail_in = uInt(size);
     int result = Z_OK;
     do {
         if (deflated_.empty() || deflated_.back().size() == deflated_.back().capacity()) {
@@ -172,16 +125,16 @@ void DeflatedPart::Deflate(const void* data, size_t size, int flush) {
         std::string& block = deflated_.back();
         const size_t used = block.size();
         block.resize(block.capacity());
-        z_->next_out = reinterpret_cast<Bytef*>(block.data() + used);
-        z_->avail_out = uInt(block.size() - used);
-        result = deflate(z_, flush);
-        block.resize(block.size() - z_->avail_out);
+        z_.next_out = reinterpret_cast<Bytef*>(block.data() + used);
+        z_.avail_out = uInt(block.size() - used);
+        result = deflate(&z_, flush);
+        block.resize(block.size() - z_.avail_out);
         deflatedSize_ += block.size() - used;
         if (result == Z_STREAM_ERROR) {
             failed_ = true;
             return;
         }
-    } while (z_->avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    } while (z_.avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
 }
 
 } // namespace office
