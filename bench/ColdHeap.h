@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/OfficePackage.h"
+#include "platform/office/OfficePackage.h"
 
 #include <malloc.h>
 

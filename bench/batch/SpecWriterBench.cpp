@@ -3,7 +3,7 @@
 #include "ColdHeap.h"
 #include "Ratios.h"
 #include "batch/SpecDocument.h"
-#include "platform/Document.h"
+#include "platform/office/Document.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

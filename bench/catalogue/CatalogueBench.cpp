@@ -9,7 +9,7 @@
 #include "catalogue/PermeatorBase.h"
 #include "catalogue/PressureBase.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

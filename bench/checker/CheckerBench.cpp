@@ -6,7 +6,7 @@
 #include "batch/OfficeCheckerWorkbook.h"
 #include "batch/PackChecker.h"
 #include "office/BenchWorkbook.h"
-#include "platform/Workbook.h"
+#include "platform/office/Workbook.h"
 
 #include <QFile>
 #include <QTemporaryDir>

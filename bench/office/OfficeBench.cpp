@@ -3,8 +3,8 @@
 // sizes; opening beside the bare inflate and parse of the same parts.
 #include "ColdHeap.h"
 #include "office/BenchWorkbook.h"
-#include "platform/Document.h"
-#include "platform/Workbook.h"
+#include "platform/office/Document.h"
+#include "platform/office/Workbook.h"
 
 #include <QDir>
 #include <QFile>

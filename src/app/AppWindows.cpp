@@ -1,6 +1,6 @@
 #include "app/AppWindows.h"
 
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "shell/MainForm.h"
 #include "temperature/windows/AnalysisWindow.h"
 #include "temperature/windows/DialogSearch.h"

@@ -4,7 +4,7 @@
 #include "batch/windows/SpecRecordForm.h"
 #include "catalogue/TemperatureBase.h"
 #include "ordering/windows/OrderWindow.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "shell/ConnectionFiles.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"

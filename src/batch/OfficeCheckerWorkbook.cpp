@@ -2,7 +2,7 @@
 
 #include "batch/PackChecker.h"
 
-#include "platform/Workbook.h"
+#include "platform/office/Workbook.h"
 
 #include <optional>
 

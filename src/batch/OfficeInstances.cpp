@@ -1,7 +1,7 @@
 #include "batch/OfficeInstances.h"
-#include "platform/LockFiles.h"
-#include "platform/OfficePackage.h"
-#include "platform/System.h"
+#include "platform/office/LockFiles.h"
+#include "platform/office/OfficePackage.h"
+#include "platform/core/System.h"
 
 #include <QDir>
 #include <QFile>

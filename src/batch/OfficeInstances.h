@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Document.h"
-#include "platform/Workbook.h"
+#include "platform/office/Document.h"
+#include "platform/office/Workbook.h"
 
 #include <QString>
 #include <memory>

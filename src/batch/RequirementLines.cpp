@@ -1,6 +1,6 @@
 #include "batch/RequirementLines.h"
 
-#include "platform/Numbers.h"
+#include "platform/core/Numbers.h"
 
 namespace {
 

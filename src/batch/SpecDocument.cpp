@@ -1,7 +1,7 @@
 #include "batch/SpecDocument.h"
-#include "platform/Messages.h"
-#include "platform/OfficePackage.h"
-#include "platform/System.h"
+#include "platform/core/Messages.h"
+#include "platform/office/OfficePackage.h"
+#include "platform/core/System.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "batch/TemperatureBatch.h"
 
 #include "batch/OfficeInstances.h"
-#include "platform/Exceptions.h"
-#include "platform/Numbers.h"
-#include "platform/Workbook.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Numbers.h"
+#include "platform/office/Workbook.h"
 
 #include <QDir>
 

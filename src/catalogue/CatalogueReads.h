@@ -4,8 +4,8 @@
 
 #include "catalogue/DataAccess.h"
 #include "catalogue/Records.h"
-#include "platform/StringList.h"
-#include "platform/Text1251.h"
+#include "platform/core/StringList.h"
+#include "platform/core/Text1251.h"
 
 #include <QString>
 #include <QStringList>

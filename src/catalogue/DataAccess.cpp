@@ -1,6 +1,6 @@
 #include "catalogue/DataAccess.h"
-#include "platform/Exceptions.h"
-#include "platform/Numbers.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Numbers.h"
 
 #include <QFileInfo>
 #include <QLocale>

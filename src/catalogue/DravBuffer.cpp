@@ -1,6 +1,6 @@
 #include "catalogue/DravBuffer.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "catalogue/FlowBase.h"
 #include "catalogue/CatalogueReads.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 
 #include <iterator>
 

@@ -5,7 +5,7 @@
 #include "catalogue/FlowDataBuffer.h"
 #include "catalogue/FlowRecords.h"
 #include "catalogue/Records.h"
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 
 #include <QString>
 #include <cstdint>

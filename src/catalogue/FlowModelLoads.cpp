@@ -1,6 +1,6 @@
 // The flow catalogue's model loads, its buffered lookups and the copy out of the data buffer.
 #include "catalogue/FlowBase.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "catalogue/DataAccess.h"
 #include "catalogue/Records.h"
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 
 #include <QString>
 #include <memory>

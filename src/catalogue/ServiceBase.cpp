@@ -1,5 +1,5 @@
 #include "catalogue/ServiceBase.h"
-#include "platform/Numbers.h"
+#include "platform/core/Numbers.h"
 
 #include <algorithm>
 #include <utility>

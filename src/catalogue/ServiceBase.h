@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/DataAccess.h"
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 
 #include <QString>
 #include <QVariantList>

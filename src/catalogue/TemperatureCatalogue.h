@@ -4,7 +4,7 @@
 #include "catalogue/DataAccess.h"
 #include "catalogue/Records.h"
 #include "catalogue/TemperatureRecords.h"
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 
 #include <QHash>
 #include <QString>

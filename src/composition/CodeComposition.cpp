@@ -1,6 +1,6 @@
 #include "composition/CodeComposition.h"
-#include "platform/Messages.h"
-#include "platform/NumberRules.h"
+#include "platform/core/Messages.h"
+#include "platform/core/NumberRules.h"
 
 namespace composition {
 

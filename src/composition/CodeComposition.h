@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/Records.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QString>
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "flow/Flow.h"
-#include "platform/Numbers.h"
+#include "platform/core/Numbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "catalogue/FlowDataBuffer.h"
 #include "catalogue/FlowRecords.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QString>
 #include <array>

@@ -3,7 +3,7 @@
 // requirement's units.
 #include "flow/FlowHydraulics.h"
 #include "flow/FlowPrinciples.h"
-#include "platform/Numbers.h"
+#include "platform/core/Numbers.h"
 
 #include <algorithm>
 

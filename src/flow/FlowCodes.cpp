@@ -1,6 +1,6 @@
 #include "flow/FlowCodes.h"
 #include "catalogue/FlowCatalogue.h"
-#include "platform/Numbers.h"
+#include "platform/core/Numbers.h"
 
 void CFlowCodes::LoadOrderingCodes(const QString& key, std::uint8_t kind) {
     Catalogue().LoadOrderingCodes(key, kind, CodeRows);

@@ -3,8 +3,8 @@
 // gas's volume flow is compared as its air equivalent, its mass flow as it stands.
 #include "flow/FlowHydraulics.h"
 #include "flow/FlowPrinciples.h"
-#include "platform/NumberRules.h"
-#include "platform/Numbers.h"
+#include "platform/core/NumberRules.h"
+#include "platform/core/Numbers.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "catalogue/FlowCatalogue.h"
 #include "composition/FormattedSpecRecord.h"
 #include "flow/FlowCriteria.h"
-#include "platform/NumberRules.h"
+#include "platform/core/NumberRules.h"
 
 CFlowMeter::CFlowMeter(CFlowBase& catalogue)
     : CFlowCodes(catalogue), Transducer(std::make_unique<CFlowTransducer>(catalogue)) {}

@@ -1,8 +1,8 @@
 #include "catalogue/FlowCatalogue.h"
 #include "flow/FlowMeter.h"
 #include "flow/FlowPrinciples.h"
-#include "platform/NumberRules.h"
-#include "platform/Numbers.h"
+#include "platform/core/NumberRules.h"
+#include "platform/core/Numbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "flow/FlowHydraulics.h"
 #include "flow/FlowMeter.h"
-#include "platform/NumberRules.h"
+#include "platform/core/NumberRules.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "flow/FlowTransducer.h"
 #include "catalogue/FlowCatalogue.h"
 #include "flow/FlowCriteria.h"
-#include "platform/NumberRules.h"
+#include "platform/core/NumberRules.h"
 
 #include <algorithm>
 #include <array>

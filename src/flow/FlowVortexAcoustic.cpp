@@ -1,6 +1,6 @@
 #include "flow/FlowHydraulics.h"
 #include "flow/FlowPrinciples.h"
-#include "platform/NumberRules.h"
+#include "platform/core/NumberRules.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -2,8 +2,8 @@
 #include "catalogue/LevelCatalogue.h"
 #include "catalogue/PermeatorCatalogue.h"
 #include "ordering/OrderingCriteria.h"
-#include "platform/NumberRules.h"
-#include "platform/Numbers.h"
+#include "platform/core/NumberRules.h"
+#include "platform/core/Numbers.h"
 
 #include <cmath>
 #include <optional>

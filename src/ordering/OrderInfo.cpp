@@ -1,6 +1,6 @@
 #include "ordering/OrderInfo.h"
-#include "platform/Messages.h"
-#include "platform/Numbers.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Numbers.h"
 
 #include <algorithm>
 

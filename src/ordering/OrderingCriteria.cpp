@@ -1,6 +1,6 @@
 #include "ordering/OrderingCriteria.h"
-#include "platform/NumberRules.h"
-#include "platform/Numbers.h"
+#include "platform/core/NumberRules.h"
+#include "platform/core/Numbers.h"
 
 #include <cmath>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "ordering/Permeator.h"
 #include "catalogue/PermeatorCatalogue.h"
 #include "ordering/OrderingCriteria.h"
-#include "platform/NumberRules.h"
-#include "platform/Numbers.h"
+#include "platform/core/NumberRules.h"
+#include "platform/core/Numbers.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "catalogue/PermeatorCatalogue.h"
 #include "catalogue/PressureCatalogue.h"
 #include "ordering/OrderingCriteria.h"
-#include "platform/NumberRules.h"
-#include "platform/Numbers.h"
+#include "platform/core/NumberRules.h"
+#include "platform/core/Numbers.h"
 
 #include <optional>
 

@@ -5,8 +5,8 @@
 #include "catalogue/PressureBase.h"
 #include "catalogue/ServiceBase.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Messages.h"
-#include "platform/System.h"
+#include "platform/core/Messages.h"
+#include "platform/core/System.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
 

@@ -1,8 +1,8 @@
 #include "shell/Settings.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
-#include "platform/Registry.h"
-#include "platform/System.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Registry.h"
+#include "platform/core/System.h"
 #include "shell/ConnectionFiles.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "shell/Splash.h"
-#include "platform/Gui.h"
+#include "platform/gui/Gui.h"
 #include "shell/FixedLabel.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "shell/TemplateFiles.h"
-#include "platform/OfficePackage.h"
+#include "platform/office/OfficePackage.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "temperature/DialogRequest.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
-#include "platform/Numbers.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Numbers.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "temperature/SensorCriteria.h"
-#include "platform/NumberRules.h"
-#include "platform/Numbers.h"
+#include "platform/core/NumberRules.h"
+#include "platform/core/Numbers.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "temperature/Temperature.h"
 #include "composition/CodeComposition.h"
-#include "platform/Numbers.h"
+#include "platform/core/Numbers.h"
 
 #include <QStringList>
 #include <algorithm>

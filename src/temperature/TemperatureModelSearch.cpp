@@ -1,7 +1,7 @@
 #include "temperature/TemperatureModelSearch.h"
 
 #include "catalogue/TemperatureCatalogue.h"
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 
 #include <optional>
 

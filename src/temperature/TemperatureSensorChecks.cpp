@@ -1,7 +1,7 @@
 #include "catalogue/TemperatureCatalogue.h"
 #include "composition/TemperatureSettings.h"
-#include "platform/Exceptions.h"
-#include "platform/NumberRules.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/NumberRules.h"
 #include "temperature/TemperatureSensor.h"
 
 #include <algorithm>

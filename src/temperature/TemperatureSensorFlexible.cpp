@@ -1,6 +1,6 @@
 #include "temperature/TemperatureSensor.h"
 
-#include "platform/NumberRules.h"
+#include "platform/core/NumberRules.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "platform/NumberRules.h"
-#include "platform/Numbers.h"
+#include "platform/core/NumberRules.h"
+#include "platform/core/Numbers.h"
 #include "temperature/TemperatureSensor.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "temperature/TemperatureTransducer.h"
 #include "catalogue/TemperatureCatalogue.h"
 #include "composition/TemperatureSettings.h"
-#include "platform/NumberRules.h"
+#include "platform/core/NumberRules.h"
 #include "temperature/AccessoryTexts.h"
 #include "temperature/SensorCriteria.h"
 

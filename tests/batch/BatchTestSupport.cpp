@@ -1,6 +1,6 @@
 #include "BatchTestSupport.h"
 
-#include "platform/Workbook.h"
+#include "platform/office/Workbook.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "FakeWorkbook.h"
 #include "batch/OfficeCheckerWorkbook.h"
 #include "batch/PackChecker.h"
-#include "platform/OfficePackage.h"
+#include "platform/office/OfficePackage.h"
 #include "platform/OfficeTestSupport.h"
-#include "platform/Workbook.h"
+#include "platform/office/Workbook.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Numbers.h"
+#include "platform/core/Numbers.h"
 
 #include <QChar>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "FakeWorkbook.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 #include "batch/OfficeInstances.h"
-#include "platform/OfficePackage.h"
+#include "platform/office/OfficePackage.h"
 #include "platform/OfficeTestSupport.h"
-#include "platform/System.h"
+#include "platform/core/System.h"
 
 #include <QDir>
 #include <QFile>

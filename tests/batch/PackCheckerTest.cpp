@@ -2,7 +2,7 @@
 #include "CheckerTestSupport.h"
 #include "FakeWorkbook.h"
 #include "batch/CheckerRules.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "batch/TemperatureBatch.h"
 #include "catalogue/DravBuffer.h"
 #include "catalogue/TemperatureCatalogue.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

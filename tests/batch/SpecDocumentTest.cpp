@@ -1,8 +1,8 @@
 #include "SpecDocxSupport.h"
 #include "batch/SpecDocument.h"
-#include "platform/Messages.h"
-#include "platform/OfficePackage.h"
-#include "platform/System.h"
+#include "platform/core/Messages.h"
+#include "platform/office/OfficePackage.h"
+#include "platform/core/System.h"
 
 #include <QDir>
 #include <QFile>

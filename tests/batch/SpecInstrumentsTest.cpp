@@ -11,7 +11,7 @@
 #include "flow/FlowMeter.h"
 #include "ordering/Level.h"
 #include "ordering/Pressure.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
 #include "temperature/TemperatureSensor.h"

@@ -1,8 +1,8 @@
 // The check-result dialog: what it shows, the report's bytes and the two requests.
 #include "batch/windows/TblCheckForm.h"
-#include "platform/Chooser.h"
-#include "platform/Messages.h"
-#include "platform/System.h"
+#include "platform/gui/Chooser.h"
+#include "platform/core/Messages.h"
+#include "platform/core/System.h"
 
 #include <QApplication>
 #include <QCheckBox>

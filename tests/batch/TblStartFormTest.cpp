@@ -5,13 +5,13 @@
 #include "SpecDocxSupport.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SpecWindowSupport.h"
-#include "platform/Chooser.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
-#include "platform/Numbers.h"
+#include "platform/gui/Chooser.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Numbers.h"
 #include "platform/OfficeTestSupport.h"
-#include "platform/System.h"
-#include "platform/Workbook.h"
+#include "platform/core/System.h"
+#include "platform/office/Workbook.h"
 
 #include <QApplication>
 #include <QCheckBox>

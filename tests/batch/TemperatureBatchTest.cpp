@@ -6,9 +6,9 @@
 
 #include "batch/OfficeInstances.h"
 #include "batch/TemperatureBatch.h"
-#include "platform/Exceptions.h"
-#include "platform/Numbers.h"
-#include "platform/Workbook.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Numbers.h"
+#include "platform/office/Workbook.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "catalogue/PressureBase.h"
 #include "catalogue/ServiceBase.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -65,8 +65,9 @@ TEST_P(FailingReads, RaiseDatabaseErrorNamingTheTable) {
         FAIL() << "no error raised";
     } catch (const platform::EDatabaseError& e) {
         EXPECT_TRUE(e.Message().contains(QString::fromLatin1(read.table))) << e.what();
-        if (fault != Fault::MissingTable)
+        if (fault != Fault::MissingTable) {
             EXPECT_TRUE(e.Message().contains(fixture.DatabaseFile())) << e.what();
+        }
     }
     EXPECT_EQ(QFile::exists(fixture.DatabaseFile()), fault != Fault::MissingFile);
 }

@@ -1,6 +1,6 @@
 #include "CatalogueFixture.h"
 #include "catalogue/FlowBase.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -4,8 +4,8 @@
 #include "catalogue/PermeatorBase.h"
 #include "catalogue/PressureBase.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Messages.h"
 
 #include <functional>
 #include <ostream>

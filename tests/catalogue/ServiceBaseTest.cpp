@@ -1,7 +1,7 @@
 #include "catalogue/ServiceBase.h"
 #include "CatalogueFixture.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Messages.h"
 
 #include <QFile>
 #include <tuple>

@@ -6,7 +6,7 @@
 #include "catalogue/PressureBase.h"
 #include "catalogue/ServiceBase.h"
 #include "catalogue/TemperatureCatalogue.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "temperature/TemperatureSensor.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "catalogue/WholeTables.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 #include "composition/FormattedSpecRecord.h"
 #include "FlowEngineSupport.h"
 #include "catalogue/FlowCatalogue.h"
-#include "platform/Exceptions.h"
-#include "platform/Numbers.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Numbers.h"
 
 #include <functional>
 #include <gtest/gtest.h>

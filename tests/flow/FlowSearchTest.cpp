@@ -3,7 +3,7 @@
 #include "FlowEngineSupport.h"
 #include "catalogue/FlowCatalogue.h"
 #include "flow/FlowMeter.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QTextStream>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "CatalogueFixture.h"
 #include "ordering/Level.h"
 #include "ordering/Pressure.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "OrderingTestSupport.h"
 #include "ordering/Level.h"
 #include "ordering/Pressure.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QString>
 #include <gtest/gtest.h>

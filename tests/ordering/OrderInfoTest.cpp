@@ -1,7 +1,7 @@
 #include "ordering/OrderGrids.h"
 #include "ordering/OrderInfo.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Messages.h"
 #include "shell/ConnectionFiles.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "platform/Document.h"
+#include "platform/office/Document.h"
 #include "OfficeTestSupport.h"
-#include "platform/OfficePackage.h"
+#include "platform/office/OfficePackage.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,5 +1,5 @@
-#include "platform/NumberRules.h"
-#include "platform/Exceptions.h"
+#include "platform/core/NumberRules.h"
+#include "platform/core/Exceptions.h"
 
 #include <QString>
 #include <cmath>

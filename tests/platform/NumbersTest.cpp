@@ -1,5 +1,5 @@
-#include "platform/Numbers.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 #include <optional>

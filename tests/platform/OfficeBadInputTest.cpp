@@ -1,7 +1,7 @@
 #include "OfficeTestSupport.h"
-#include "platform/Document.h"
-#include "platform/OfficePackage.h"
-#include "platform/Workbook.h"
+#include "platform/office/Document.h"
+#include "platform/office/OfficePackage.h"
+#include "platform/office/Workbook.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Workbooks and documents other programs hold, change or reach through links, and saves killed
 // midway.
 #include "OfficeTestSupport.h"
-#include "platform/Document.h"
-#include "platform/LockFiles.h"
-#include "platform/OfficePackage.h"
-#include "platform/Workbook.h"
+#include "platform/office/Document.h"
+#include "platform/office/LockFiles.h"
+#include "platform/office/OfficePackage.h"
+#include "platform/office/Workbook.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
-#include "platform/Numbers.h"
-#include "platform/Registry.h"
-#include "platform/System.h"
-#include "platform/Text1251.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Registry.h"
+#include "platform/core/System.h"
+#include "platform/core/Text1251.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

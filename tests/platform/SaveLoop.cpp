@@ -1,7 +1,7 @@
 // Saves a workbook over and over until killed: the killed-save test ends it at random moments.
 // Every save writes one generation number into all cells A1:A<rows>, so a file read afterwards
 // shows whether it is whole (one number throughout).
-#include "platform/Workbook.h"
+#include "platform/office/Workbook.h"
 
 #include <QString>
 #include <cstdio>

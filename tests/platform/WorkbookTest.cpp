@@ -1,6 +1,6 @@
-#include "platform/Workbook.h"
+#include "platform/office/Workbook.h"
 #include "OfficeTestSupport.h"
-#include "platform/OfficePackage.h"
+#include "platform/office/OfficePackage.h"
 
 #include <QDir>
 #include <QFile>

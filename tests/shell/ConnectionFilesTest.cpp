@@ -1,5 +1,5 @@
-#include "platform/Messages.h"
-#include "platform/Registry.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Registry.h"
 #include "shell/ConnectionFiles.h"
 #include "shell/Settings.h"
 #include "support/TestSupport.h"

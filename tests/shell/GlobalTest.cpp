@@ -1,6 +1,6 @@
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
-#include "platform/System.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Messages.h"
+#include "platform/core/System.h"
 #include "shell/Global.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "shell/MainForm.h"
 #include "ShellFixture.h"
-#include "platform/Chooser.h"
-#include "platform/Messages.h"
-#include "platform/System.h"
+#include "platform/gui/Chooser.h"
+#include "platform/core/Messages.h"
+#include "platform/core/System.h"
 #include "shell/CatalogueTree.h"
 #include "shell/TemplateFiles.h"
 

@@ -2,13 +2,13 @@
 #include "ShellFixture.h"
 #include "catalogue/DravBuffer.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Chooser.h"
+#include "platform/gui/Chooser.h"
 #include "shell/ConnectionFiles.h"
 #include "shell/Global.h"
-#include "platform/Messages.h"
-#include "platform/Numbers.h"
-#include "platform/Registry.h"
-#include "platform/System.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Registry.h"
+#include "platform/core/System.h"
 
 #include <QAbstractButton>
 #include <QAction>

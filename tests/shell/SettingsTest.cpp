@@ -1,6 +1,6 @@
-#include "platform/Messages.h"
-#include "platform/Registry.h"
-#include "platform/Text1251.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Text1251.h"
 #include "shell/Settings.h"
 #include "support/TestSupport.h"
 

@@ -5,8 +5,8 @@
 #include "catalogue/PressureBase.h"
 #include "catalogue/ServiceBase.h"
 #include "catalogue/TemperatureBase.h"
-#include "platform/Registry.h"
-#include "platform/System.h"
+#include "platform/core/Registry.h"
+#include "platform/core/System.h"
 #include "shell/ConnectionFiles.h"
 
 #include <QDir>

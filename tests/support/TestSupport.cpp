@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
-#include "platform/Registry.h"
-#include "platform/System.h"
+#include "platform/core/Registry.h"
+#include "platform/core/System.h"
 
 #include "shell/Settings.h"
 

@@ -1,6 +1,6 @@
 #include "composition/CodeComposition.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Messages.h"
 #include "temperature/Temperature.h"
 
 #include <QString>

@@ -1,5 +1,5 @@
-#include "platform/Messages.h"
-#include "platform/Numbers.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Numbers.h"
 #include "temperature/DialogRequest.h"
 
 #include <gtest/gtest.h>

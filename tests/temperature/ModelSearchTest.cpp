@@ -3,7 +3,7 @@
 #include "catalogue/StatementTrace.h"
 #include "catalogue/TemperatureCatalogue.h"
 #include "composition/TemperatureSettings.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "temperature/TemperatureModelSearch.h"
 #include "temperature/TemperatureSensor.h"
 

@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
 #include "catalogue/TemperatureCatalogue.h"
 #include "composition/CodeComposition.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "temperature/SensorCriteria.h"
 #include "temperature/TemperatureSensor.h"
 

@@ -1,7 +1,7 @@
 #include "temperature/SensorCriteria.h"
 #include "CatalogueFixture.h"
-#include "platform/Messages.h"
-#include "platform/Numbers.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Numbers.h"
 
 #include <QString>
 #include <functional>

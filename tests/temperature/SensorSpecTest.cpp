@@ -1,7 +1,7 @@
 #include "TemperatureTestSupport.h"
 #include "CatalogueFixture.h"
 #include "catalogue/TemperatureCatalogue.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "temperature/TemperatureSensor.h"
 
 #include <QString>

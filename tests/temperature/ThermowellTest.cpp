@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
 #include "composition/TemperatureSettings.h"
 #include "TemperatureTestSupport.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "temperature/TemperatureSensor.h"
 
 #include <QString>

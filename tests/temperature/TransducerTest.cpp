@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
 #include "composition/TemperatureSettings.h"
 #include "TemperatureTestSupport.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "temperature/TemperatureTransducer.h"
 
 #include <QString>

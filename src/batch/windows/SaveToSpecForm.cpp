@@ -1,7 +1,7 @@
 #include "batch/windows/SaveToSpecForm.h"
 #include "batch/windows/SpecInstrument.h"
 #include "batch/windows/SpecWindowSupport.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "shell/Global.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "batch/windows/SpecRecordForm.h"
 #include "batch/SpecDocument.h"
 #include "batch/windows/SpecWindowSupport.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Messages.h"
 #include "shell/Global.h"
 #include "shell/NumericEdit.h"
 

@@ -1,5 +1,5 @@
 #include "batch/windows/SpecWindowSupport.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "shell/Global.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"

@@ -1,8 +1,8 @@
 #include "batch/windows/TblCheckForm.h"
 
 #include "batch/windows/SpecWindowSupport.h"
-#include "platform/Chooser.h"
-#include "platform/Messages.h"
+#include "platform/gui/Chooser.h"
+#include "platform/core/Messages.h"
 #include "shell/Global.h"
 
 #include <QCheckBox>

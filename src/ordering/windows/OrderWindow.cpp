@@ -3,7 +3,7 @@
 #include "ordering/windows/CriteriaWindow.h"
 #include "ordering/windows/GroupedGrid.h"
 #include "ordering/windows/LineEditor.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "shell/Global.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "temperature/windows/AnalysisTables.h"
 
-#include "platform/Numbers.h"
+#include "platform/core/Numbers.h"
 
 #include <algorithm>
 #include <numeric>

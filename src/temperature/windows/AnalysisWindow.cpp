@@ -2,7 +2,7 @@
 #include "temperature/windows/Hourglass.h"
 
 #include "catalogue/TemperatureBase.h"
-#include "platform/Messages.h"
+#include "platform/core/Messages.h"
 #include "shell/Global.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"

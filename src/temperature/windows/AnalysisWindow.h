@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/DataAccess.h"
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 #include "temperature/windows/AnalysisTables.h"
 #include "temperature/windows/WindowServices.h"
 

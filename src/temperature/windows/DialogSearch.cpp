@@ -4,9 +4,9 @@
 #include "temperature/windows/SearchLog.h"
 
 #include "catalogue/TemperatureBase.h"
-#include "platform/Messages.h"
-#include "platform/StringList.h"
-#include "platform/System.h"
+#include "platform/core/Messages.h"
+#include "platform/core/StringList.h"
+#include "platform/core/System.h"
 #include "shell/Global.h"
 #include "shell/NumericEdit.h"
 #include "shell/Settings.h"

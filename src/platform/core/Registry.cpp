@@ -1,6 +1,6 @@
-#include "platform/Registry.h"
-#include "platform/Exceptions.h"
-#include "platform/System.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/System.h"
 
 #include <QDir>
 #include <QFile>

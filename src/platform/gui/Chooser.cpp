@@ -1,4 +1,4 @@
-#include "platform/Chooser.h"
+#include "platform/gui/Chooser.h"
 
 #include <QApplication>
 #include <QFileDialog>

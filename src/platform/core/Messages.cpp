@@ -1,5 +1,5 @@
-#include "platform/Messages.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Exceptions.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/System.h"
+#include "platform/core/System.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/Workbook.h"
-#include "platform/Numbers.h"
-#include "platform/OfficePackage.h"
+#include "platform/office/Workbook.h"
+#include "platform/core/Numbers.h"
+#include "platform/office/OfficePackage.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "platform/Text1251.h"
+#include "platform/core/Text1251.h"
 
 #include <array>
 #include <cstring>

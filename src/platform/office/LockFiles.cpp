@@ -1,4 +1,4 @@
-#include "platform/LockFiles.h"
+#include "platform/office/LockFiles.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "platform/Document.h"
-#include "platform/OfficePackage.h"
+#include "platform/office/Document.h"
+#include "platform/office/OfficePackage.h"
 
 #include <QFileInfo>
 #include <cstring>

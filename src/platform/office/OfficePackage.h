@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/Gui.h"
-#include "platform/Messages.h"
-#include "platform/System.h"
+#include "platform/gui/Gui.h"
+#include "platform/core/Messages.h"
+#include "platform/core/System.h"
 
 #include <QDesktopServices>
 #include <QFile>

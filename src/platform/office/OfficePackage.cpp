@@ -1,30 +1,24 @@
-#include "platform/OfficePackage.h"
-#include "platform/LockFiles.h"
+#include "platform/office/OfficePackage.h"
+#include "platform/office/DeflatedPart.h"
+#include "platform/office/KeptParts.h"
+#include "platform/office/LockFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <functional>
-#include <future>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <zip.h>
-#include <zlib.h>
 
 namespace office {
 
@@ -39,225 +33,11 @@ constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
 constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_no_declaration;
 
-// Runs work(0) … work(count - 1) on up to as many threads as the machine has cores.
-void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work) {
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-        for (std::size_t i; (i = next++) < count;)
-            work(i);
-    };
-    const std::size_t threads =
-        std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::future<void>> helpers;
-    try {
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.push_back(std::async(std::launch::async, worker));
-    } catch (const std::system_error&) {
-        // No more threads to be had: those running and this one share the work.
-    }
-    worker();
-    for (auto& helper : helpers)
-        helper.get();
-}
-
-// Deflate states are kept for the next save: a fresh one is a quarter of a megabyte of pages
-// the system hands out one fault at a time.
-class Deflaters {
-public:
-    static z_stream* Acquire() {
-        Deflaters& pool = Instance();
-        {
-            std::lock_guard lock(pool.mutex_);
-            if (!pool.free_.empty()) {
-                z_stream* z = pool.free_.back();
-                pool.free_.pop_back();
-                return z;
-            }
-        }
-        auto z = std::make_unique<z_stream>();
-        // zlib's fastest level: markup still shrinks to a sixth, and a large sheet deflates in
-        // a third of the usual level 6's time for a fifth more bytes. Raw deflate, as in zips.
-        if (deflateInit2(z.get(), 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            return nullptr;
-        std::lock_guard lock(pool.mutex_);
-        pool.all_.push_back(std::move(z));
-        return pool.all_.back().get();
-    }
-    static void Release(z_stream* z) {
-        deflateReset(z);
-        Deflaters& pool = Instance();
-        std::lock_guard lock(pool.mutex_);
-        pool.free_.push_back(z);
-    }
-    ~Deflaters() {
-        for (auto& z : all_)
-            deflateEnd(z.get());
-    }
-
-private:
-    static Deflaters& Instance() {
-        static Deflaters pool;
-        return pool;
-    }
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<z_stream>> all_;
-    std::vector<z_stream*> free_;
-};
-
-// A changed part as the archive takes it: deflated as pugixml writes it, so that its text is
-// never held whole, and copied by the archive as it copies a part from another archive.
-class DeflatedPart : public pugi::xml_writer {
-public:
-    DeflatedPart() : z_(Deflaters::Acquire()) {}
-    ~DeflatedPart() override {
-        if (z_)
-            Deflaters::Release(z_);
-        zip_error_fini(&zipError_);
-    }
-    DeflatedPart(const DeflatedPart&) = delete;
-    DeflatedPart& operator=(const DeflatedPart&) = delete;
-
-    void write(const void* data, size_t size) override {
-        crc_ = crc32_z(crc_, static_cast<const Bytef*>(data), size);
-        size_ += size;
-        Deflate(data, size, Z_NO_FLUSH);
-    }
-    // False when deflating failed.
-    bool Finish() {
-        Deflate(nullptr, 0, Z_FINISH);
-        if (z_) {
-            Deflaters::Release(z_);
-            z_ = nullptr;
-        }
-        return !failed_;
-    }
-
-    // A source the archive reads the deflated bytes from; they stay with this object.
-    zip_source_t* Source(zip_t* archive) { return zip_source_function(archive, &Callback, this); }
-
-private:
-    static zip_int64_t Callback(void* self, void* data, zip_uint64_t length,
-                                zip_source_cmd_t command) {
-        auto& part = *static_cast<DeflatedPart*>(self);
-        switch (command) {
-        case ZIP_SOURCE_OPEN:
-            part.block_ = 0;
-            part.offset_ = 0;
-            return 0;
-        case ZIP_SOURCE_READ: {
-            zip_uint64_t done = 0;
-            auto* out = static_cast<char*>(data);
-            while (done < length && part.block_ < part.deflated_.size()) {
-                const std::string& bytes = part.deflated_[part.block_];
-                const size_t n = std::min<size_t>(length - done, bytes.size() - part.offset_);
-                std::memcpy(out + done, bytes.data() + part.offset_, n);
-                done += n;
-                part.offset_ += n;
-                if (part.offset_ == bytes.size()) {
-                    ++part.block_;
-                    part.offset_ = 0;
-                }
-            }
-            return zip_int64_t(done);
-        }
-        case ZIP_SOURCE_CLOSE:
-        case ZIP_SOURCE_FREE:
-            return 0;
-        case ZIP_SOURCE_STAT: {
-            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &part.zipError_);
-            if (!st)
-                return -1;
-            zip_stat_init(st);
-            st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
-                        ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
-            st->size = part.size_;
-            st->comp_size = part.deflatedSize_;
-            st->comp_method = ZIP_CM_DEFLATE;
-            st->encryption_method = ZIP_EM_NONE;
-            st->crc = zip_uint32_t(part.crc_);
-            st->mtime = part.created_;
-            return sizeof(*st);
-        }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&part.zipError_, data, length);
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
-                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        default:
-            zip_error_set(&part.zipError_, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
-        }
-    }
-
-    void Deflate(const void* data, size_t size, int flush) {
-        if (!z_) {
-            failed_ = true;
-            return;
-        }
-        z_->next_in = static_cast<Bytef*>(const_cast<void*>(data));
-        z_->avail_in = uInt(size);
-        int result = Z_OK;
-        do {
-            if (deflated_.empty() || deflated_.back().size() == deflated_.back().capacity()) {
-                deflated_.emplace_back();
-                deflated_.back().reserve(kBlock);
-            }
-            std::string& block = deflated_.back();
-            const size_t used = block.size();
-            block.resize(block.capacity());
-            z_->next_out = reinterpret_cast<Bytef*>(block.data() + used);
-            z_->avail_out = uInt(block.size() - used);
-            result = deflate(z_, flush);
-            block.resize(block.size() - z_->avail_out);
-            deflatedSize_ += block.size() - used;
-            if (result == Z_STREAM_ERROR) {
-                failed_ = true;
-                return;
-            }
-        } while (z_->avail_in > 0 || (flush == Z_FINISH && result != Z_STREAM_END));
-    }
-
-    static constexpr size_t kBlock = 64 << 10;
-    z_stream* z_;
-    bool failed_ = false;
-    std::vector<std::string> deflated_;
-    uLong crc_ = crc32(0, nullptr, 0);
-    zip_uint64_t size_ = 0, deflatedSize_ = 0;
-    size_t block_ = 0, offset_ = 0;
-    zip_error_t zipError_{};
-    time_t created_ = time(nullptr);
-};
-
 std::vector<std::int64_t> FileIdentity(const struct stat& st) {
     return {std::int64_t(st.st_dev),          std::int64_t(st.st_ino),
             std::int64_t(st.st_size),         std::int64_t(st.st_mtim.tv_sec),
             std::int64_t(st.st_mtim.tv_nsec), std::int64_t(st.st_ctim.tv_sec),
             std::int64_t(st.st_ctim.tv_nsec)};
-}
-
-// The parsed parts of the last package closed unchanged, with the file they were read from and
-// each part's checksum and size there. A workbook is opened several times in a row unchanged
-// (checked, counted, then filled in): its parts are parsed once.
-struct ClosedParts {
-    struct Part {
-        std::unique_ptr<pugi::xml_document> doc;
-        std::uint32_t crc = 0;
-        std::uint64_t size = 0;
-    };
-    std::vector<std::int64_t> identity;
-    std::map<std::string, Part> parts; // by key
-    void Drop() {
-        for (auto& [key, part] : parts)
-            xml::Forget(*part.doc);
-        parts.clear();
-        identity.clear();
-    }
-};
-std::mutex closedMutex;
-ClosedParts& Closed() {
-    static ClosedParts closed;
-    return closed;
 }
 
 std::string Lower(const std::string& s) {
@@ -762,13 +542,11 @@ Package::Package(const QString& path) : path_(path) {}
 
 Package::~Package() {
     if (pristine_ && !identity_.empty() && !parsed_.empty()) {
-        std::lock_guard lock(closedMutex);
-        ClosedParts& closed = Closed();
-        closed.Drop();
+        kept::Parts parts;
         for (auto& [key, doc] : parsed_)
             if (const auto sum = EntrySum(key))
-                closed.parts[key] = {std::move(doc), sum->first, sum->second};
-        closed.identity = std::move(identity_);
+                parts[key] = {std::move(doc), sum->first, sum->second};
+        kept::Keep(std::move(identity_), std::move(parts));
     }
     for (auto& [key, doc] : parsed_)
         if (doc)
@@ -797,25 +575,16 @@ Package::EntrySum(const std::string& key) const {
 }
 
 void Package::ForgetClosedParts() {
-    std::lock_guard lock(closedMutex);
-    Closed().Drop();
+    kept::Forget();
 }
 
 void Package::TakeClosedParts() {
-    std::lock_guard lock(closedMutex);
-    ClosedParts& closed = Closed();
-    if (!identity_.empty() && closed.identity == identity_) {
-        // The same file still; each part is taken only if the archive still holds it as it was.
-        for (auto& [key, part] : closed.parts) {
-            if (EntrySum(key) == std::make_pair(part.crc, part.size))
-                parsed_[key] = std::move(part.doc);
-            else
-                xml::Forget(*part.doc);
-        }
-        closed.parts.clear();
-        closed.identity.clear();
-    } else {
-        closed.Drop();
+    // The same file still; each part is taken only if the archive still holds it as it was.
+    for (auto& [key, part] : kept::Take(identity_)) {
+        if (EntrySum(key) == std::make_pair(part.crc, part.size))
+            parsed_[key] = std::move(part.doc);
+        else
+            xml::Forget(*part.doc);
     }
 }
 
