@@ -1,0 +1,21 @@
+# Each library exposes only its own headers, and those of what it links, so that an include of a
+# library it does not link fails to compile. The headers a library lists among its sources are
+# linked into a folder of its own under the build tree, at the path they are included by
+# ("catalogue/DataAccess.h"); that folder is the library's public include directory.
+function(dravonel_expose_headers target)
+    set(root ${CMAKE_BINARY_DIR}/include/${target})
+    file(REMOVE_RECURSE ${root})
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.h$")
+            continue()
+        endif()
+        get_filename_component(header ${source} ABSOLUTE BASE_DIR ${folder})
+        file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR}/src ${header})
+        get_filename_component(directory ${root}/${path} DIRECTORY)
+        file(MAKE_DIRECTORY ${directory})
+        file(CREATE_LINK ${header} ${root}/${path} SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} PUBLIC ${root})
+endfunction()
