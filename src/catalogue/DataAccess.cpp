@@ -160,13 +160,13 @@ sqlite3_stmt* Connection::Acquire(const QString& table, const QString& statement
     const QByteArray text = statement.toUtf8();
     if (sqlite3_prepare_v3(db, text.constData(), static_cast<int>(text.size()),
                            SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
-        QString text = ErrorText(db);
+        QString reason = ErrorText(db);
         // SQLite reads a file's header only now: a file that is no catalogue is named, as a
         // file that cannot be opened is, so that the user sees which path to correct.
         if (sqlite3_errcode(db) == SQLITE_NOTADB)
-            text = QStringLiteral("%1 (%2)").arg(text, settings_.BasePath);
+            reason = QStringLiteral("%1 (%2)").arg(reason, settings_.BasePath);
         sqlite3_finalize(stmt);
-        RaiseTableError(table, text);
+        RaiseTableError(table, reason);
     }
     ++busy_;
     return stmt;

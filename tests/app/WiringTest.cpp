@@ -223,7 +223,7 @@ TEST_F(Wiring, TemperatureDialogSavesThroughTheSpecificationDialog) {
         QTimer::singleShot(0, [&] {
             auto* save = qobject_cast<TForm6*>(QApplication::activeModalWidget());
             ASSERT_NE(save, nullptr);
-            const ClickOnExit close{save->Button2};
+            const ClickOnExit cancel{save->Button2};
             EXPECT_FALSE(search->isVisible());
             EXPECT_EQ(save->QuantityKind, 1);
             EXPECT_EQ(save->RangeMin, "0");
@@ -326,8 +326,8 @@ TEST_F(Wiring, TemperatureDialogSavesThroughTheSpecificationDialog) {
             EXPECT_FALSE(cell["underline"].toBool());
             // Only written cells are aligned: by column, the loop name centred.
             const bool dataRow = expected[r] == sensor || expected[r] == transducer;
-            const bool written = dataRow ? c != 3 && c < 7 : (positionRow || headingRow) && c == 1;
-            if (written) {
+            const bool aligned = dataRow ? c != 3 && c < 7 : (positionRow || headingRow) && c == 1;
+            if (aligned) {
                 EXPECT_EQ(cell["align"].toString(),
                           headingRow || c == 0 || c == 5 || c == 6 ? "center" : "left")
                     << r + 3 << "," << c + 1;
@@ -548,7 +548,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsOpening{"BatchCancel", Dialog::Batch, false, Closing::Cancel},
         SettingsOpening{"BatchEscape", Dialog::Batch, false, Closing::Escape},
         SettingsOpening{"BatchCloseBox", Dialog::Batch, false, Closing::CloseBox}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 namespace {
 
@@ -664,7 +664,7 @@ TEST_P(HelpFromDialogs, HelpIsTheDialogsOwnWindow) {
 INSTANTIATE_TEST_SUITE_P(, HelpFromDialogs,
                          ::testing::Values(Dialog::Settings, Dialog::TemperatureSearch,
                                            Dialog::Batch),
-                         [](const auto& info) { return DialogName(info.param); });
+                         [](const auto& p) { return DialogName(p.param); });
 
 // F1 answers with the help of the window it is pressed in: the ordering window and its criteria
 // window their own topic, the tree and the empty frame the main window's contents.

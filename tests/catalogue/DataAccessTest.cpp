@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                        r.level.LoadSpecTemplates(QStringLiteral("K"), list);
                        r.level.GetProducerFullName(QStringLiteral("P"));
                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A transaction holds the file for all its reads, nested loads included; a failed read inside
 // it can be caught and the reads go on once the lock is gone; only the outermost guard lets the

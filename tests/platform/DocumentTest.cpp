@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"InContentControl",
                   "<w:sdt><w:sdtPr/><w:sdtContent>" + Table(9, {{"a"}}) + "</w:sdtContent></w:sdt>",
                   1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DocumentFixture, GridColumnsRowsCellsAndEmptiness) {
     const std::string twoParagraphs = "<w:tc><w:p/><w:p/></w:tc>";

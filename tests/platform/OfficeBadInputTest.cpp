@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteZip(p, parts);
                 },
                 "за пределы файла"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(OfficeBadInput, EncryptedEntryIsRefused) {
     QTemporaryDir dir;

@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                        QFile::remove(path + ".new");
                    }},
         ChangeCase{"Removed", [](const QString& path) { QFile::remove(path); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Contested, APartReadAfterTheFileChangedNamesFilePartAndCause) {
     // Rows that do not deflate to nothing, so that the sheet is read from the disk, not from

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"DateFormatNotApplied", 2, 6, '.', "45000"},
         CellCase{"NegativeZero", 2, 7, '.', "0"}, CellCase{"ImplicitAddress", 3, 1, '.', "7"},
         CellCase{"ImplicitSecondCell", 3, 2, '.', "без адреса"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(WorkbookFixture, FixturesOfOtherProgramsReadAsTheirValues) {
     const QString folder = FixtureFolder();
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                   3, "c",
                   "<c r=\"A1\"><v>1</v></c><c r=\"C1\" t=\"inlineStr\"><is><t "
                   "xml:space=\"preserve\">c</t></is></c><extLst/></row>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(WorkbookFixture, OverwrittenFormulaDropsTheCalculationChain) {
     Parts parts = WorkbookParts({"<sheetData><row r=\"1\"><c r=\"A1\"><f>1+1</f><v>2</v></c><c "
@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, MarkTest,
                                            MarkCase{"UsersColouredCommentedCell", 2, 1, true},
                                            MarkCase{"NumberCell", 1, 2, false},
                                            MarkCase{"CellThatDidNotExist", 12, 3, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(WorkbookFixture, EditsKeepEverythingUntouchedAndLibreOfficeSeesHiddenNotes) {
     const QString path = CopyFixture(QStringLiteral("workbook.xlsx"));

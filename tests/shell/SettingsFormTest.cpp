@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"Part100001", "Edit4", "100001", kPartMessage},
                       RangeCase{"Signal100000", "Edit10", "100000", ""},
                       RangeCase{"Signal100001", "Edit10", "100001", kSignalMessage}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 namespace {
 
@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const Blocks& b) { EXPECT_EQ(b.p.pPN, 1.6f); }},
         UnlistedCase{"FlowDn55", ',', [](Blocks& b) { b.f.fDN = 55; }, 29, "55",
                      [](const Blocks& b) { EXPECT_EQ(b.f.fDN, 55); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SettingsDialog, CataloguePnItemIsChosenNotAddedAgain) {
     Separator separator(',');
@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(Pn, SettingsFlange,
                          ::testing::Values(FlangeCase{"Pn40", 40, "Form C DIN 2526"},
                                            FlangeCase{"Pn63", 63, "Form E DIN 2526"},
                                            FlangeCase{"Pn50", 50, "как загружено"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct UnreadableListsCase {
     const char* name;
@@ -518,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 return QStringLiteral(
                                     "'шестнадцать' is not a valid floating point value.");
                             }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SettingsDialogScreenshot, TemperatureTab) {
     ShellFixture fixture;

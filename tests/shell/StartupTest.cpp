@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "UPDATE \"TemperatureSensors\" SET \"Zones\" = 'много' WHERE rowid = 1;",
                            QStringLiteral("Ошибка чтения таблицы \"TemperatureSensors\": column "
                                           "\"Zones\" does not hold an integer")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Startup, DecimalSeparatorNeedsExactlyOneCharacter) {
     QChar sep('x');

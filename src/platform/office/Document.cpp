@@ -218,16 +218,16 @@ pugi::xml_node Document::Impl::Cell(int t, int row, int cell) {
                                   .arg(row)
                                   .arg(rows.size()));
     pugi::xml_node tr = rows[size_t(row - 1)];
-    std::vector<pugi::xml_node>& cells = this->cells[tr.internal_object()];
-    if (cells.empty())
-        cells = Blocks(tr, "tc");
-    if (cell < 1 || cell > int(cells.size()))
+    std::vector<pugi::xml_node>& rowCells = cells[tr.internal_object()];
+    if (rowCells.empty())
+        rowCells = Blocks(tr, "tc");
+    if (cell < 1 || cell > int(rowCells.size()))
         Fail(package->Path(), QStringLiteral("в строке %1 таблицы %2 нет ячейки %3 (ячеек: %4)")
                                   .arg(row)
                                   .arg(t)
                                   .arg(cell)
-                                  .arg(cells.size()));
-    return cells[size_t(cell - 1)];
+                                  .arg(rowCells.size()));
+    return rowCells[size_t(cell - 1)];
 }
 
 void Document::Impl::ForParagraphs(pugi::xml_node tc,
