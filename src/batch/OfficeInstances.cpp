@@ -97,30 +97,17 @@ bool IsDocumentOpenInWord(const QString& path) {
 
 namespace {
 
-QString AccessReason(int error) {
-    switch (error) {
-    case EACCES:
-        return QStringLiteral("нет прав на запись");
-    case EPERM:
-        return QStringLiteral("изменение запрещено");
-    case EROFS:
-        return QStringLiteral("файловая система доступна только для чтения");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
 // Empty when `path` may be written (a file) or written into (a folder).
 QString EntryProtection(const QString& path, bool folder) {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
-        return AccessReason(errno);
+        return platform::SystemReason(errno);
     // The superuser passes access() whatever the mode: for it the owner's bit decides.
     if (::geteuid() == 0 && (st.st_mode & S_IWUSR) == 0)
         return QStringLiteral("запись запрещена владельцем");
     if (::access(native.constData(), folder ? W_OK | X_OK : W_OK) != 0)
-        return AccessReason(errno);
+        return platform::SystemReason(errno);
     return {};
 }
 

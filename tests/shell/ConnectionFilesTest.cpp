@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -129,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnwritableCase{"MissingFolder",
                        [](const QString& app) { return app + "/missing/db.mdb.dsn"; },
-                       QString::fromLocal8Bit(std::strerror(ENOENT))},
+                       QStringLiteral("файл или папка не найдены")},
         UnwritableCase{"Fifo",
                        [](const QString& app) {
                            const QString file = app + "/db.mdb.dsn";

@@ -38,7 +38,47 @@ AvailabilityQuery& Availability() {
 
 QString LocaleDecimalSeparator(const QLocale& locale) { return locale.decimalPoint(); }
 
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString SystemReason(int error) {
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("нет места на диске");
+    case EDQUOT:
+        return QStringLiteral("превышена дисковая квота");
+    case EFBIG:
+        return QStringLiteral("превышен допустимый размер файла");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет прав доступа");
+    case EROFS:
+        return QStringLiteral("диск доступен только для чтения");
+    case EIO:
+        return QStringLiteral("ошибка ввода-вывода");
+    case ENOENT:
+        return QStringLiteral("файл или папка не найдены");
+    case ENOTDIR:
+        return QStringLiteral("в пути есть не папка");
+    case EISDIR:
+        return QStringLiteral("это папка, а не файл");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинное имя");
+    case ELOOP:
+        return QStringLiteral("слишком много символических ссылок");
+    case ENOMEM:
+        return QStringLiteral("недостаточно памяти");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("открыто слишком много файлов");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("файл занят");
+    case EXDEV:
+        return QStringLiteral("временный файл и файл на разных дисках");
+    default:
+        return QStringLiteral("системная ошибка %1 (%2)")
+            .arg(error)
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
 
 int OpenRegularFile(const QString& file, int flags, QString& reason) {
     const QByteArray path = QFile::encodeName(file);

@@ -14,7 +14,8 @@ QString LocaleDecimalSeparator(const QLocale& locale = QLocale::system());
 QString ApplicationFolder();
 void SetApplicationFolder(const QString& folder);
 
-// The system's text for an errno value.
+// The system's reason for an errno value in the user's language; the system's own text, with
+// its number, only for rare errors.
 QString SystemReason(int error);
 // Opens a file with open(2) flags without ever blocking on a FIFO or a device: only a regular
 // file is opened (O_CREAT makes a missing one). The descriptor, or -1 with errno set and the

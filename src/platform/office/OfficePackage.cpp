@@ -2,6 +2,7 @@
 #include "platform/office/DeflatedPart.h"
 #include "platform/office/KeptParts.h"
 #include "platform/office/LockFiles.h"
+#include "platform/core/System.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,49 +47,6 @@ std::string Lower(const std::string& s) {
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     return r;
-}
-
-// The system's reason in the user's language; the system's own text only for rare errors.
-QString SystemReason(int error) {
-    switch (error) {
-    case ENOSPC:
-        return QStringLiteral("нет места на диске");
-    case EDQUOT:
-        return QStringLiteral("превышена дисковая квота");
-    case EFBIG:
-        return QStringLiteral("превышен допустимый размер файла");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нет прав доступа");
-    case EROFS:
-        return QStringLiteral("диск доступен только для чтения");
-    case EIO:
-        return QStringLiteral("ошибка ввода-вывода");
-    case ENOENT:
-        return QStringLiteral("файл или папка не найдены");
-    case ENOTDIR:
-        return QStringLiteral("в пути есть не папка");
-    case EISDIR:
-        return QStringLiteral("это папка, а не файл");
-    case ENAMETOOLONG:
-        return QStringLiteral("слишком длинное имя");
-    case ELOOP:
-        return QStringLiteral("слишком много символических ссылок");
-    case ENOMEM:
-        return QStringLiteral("недостаточно памяти");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("открыто слишком много файлов");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("файл занят");
-    case EXDEV:
-        return QStringLiteral("временный файл и файл на разных дисках");
-    default:
-        return QStringLiteral("системная ошибка %1 (%2)")
-            .arg(error)
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
 }
 
 // What libzip reports, in the user's language, with the system's reason when it has one.
@@ -144,7 +102,7 @@ QString ArchiveReason(zip_error_t* error) {
         break;
     }
     if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
-        text += QStringLiteral(": ") + SystemReason(zip_error_code_system(error));
+        text += QStringLiteral(": ") + platform::SystemReason(zip_error_code_system(error));
     return text;
 }
 
@@ -594,7 +552,7 @@ void Package::Load() {
     if (fd < 0)
         Fail(path_, errno == ENOENT
                         ? QStringLiteral("файл не найден")
-                        : QStringLiteral("не удаётся прочитать: ") + SystemReason(errno));
+                        : QStringLiteral("не удаётся прочитать: ") + platform::SystemReason(errno));
     unsigned char head[8] = {};
     const ssize_t got = ::read(fd, head, sizeof head);
     struct stat st {};
@@ -1041,7 +999,7 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
     QByteArray temp = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        Fail(target, QStringLiteral("не удаётся записать: ") + SystemReason(errno));
+        Fail(target, QStringLiteral("не удаётся записать: ") + platform::SystemReason(errno));
     ::close(fd);
     auto discard = [&](zip_t* out, QString reason) {
         if (out)
@@ -1051,7 +1009,7 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
         struct statvfs fs {};
         if (!reason.contains(QLatin1Char(':')) && ::statvfs(folder.constData(), &fs) == 0 &&
             fs.f_bavail == 0)
-            reason += QStringLiteral(": ") + SystemReason(ENOSPC);
+            reason += QStringLiteral(": ") + platform::SystemReason(ENOSPC);
         Fail(target, QStringLiteral("не удаётся записать: ") + reason);
     };
 
@@ -1130,7 +1088,7 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
     // Flush, keep the permissions of the file replaced, then put it in place.
     const int wfd = ::open(temp.constData(), O_RDWR | O_CLOEXEC);
     if (wfd < 0)
-        discard(nullptr, SystemReason(errno));
+        discard(nullptr, platform::SystemReason(errno));
     struct stat st {};
     mode_t mode = 0666 & ~[] {
         mode_t m = ::umask(0);
@@ -1143,7 +1101,7 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
     const int syncError = errno;
     ::close(wfd);
     if (!synced)
-        discard(nullptr, SystemReason(syncError));
+        discard(nullptr, platform::SystemReason(syncError));
     // Another program's save since opening (office programs save by renaming, too) is never
     // overwritten.
     if (onlyIfUnchanged && ChangedSinceOpened()) {
@@ -1152,7 +1110,7 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
                                     "оставлен как есть, изменения не записаны"));
     }
     if (::rename(temp.constData(), native.constData()) != 0)
-        discard(nullptr, SystemReason(errno));
+        discard(nullptr, platform::SystemReason(errno));
     if (onlyIfUnchanged && ::stat(native.constData(), &st) == 0)
         opened_ = FileIdentity(st);
     const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
