@@ -2,6 +2,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Numbers.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QUrl>
@@ -45,6 +46,19 @@ bool CannotStartReading(sqlite3* db) {
     const int rc = sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr,
                                 nullptr);
     return rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN;
+}
+
+void RefuseUnappliedJournal(const QString& path) {
+    const QString journal = path + QStringLiteral("-wal");
+    if (QFileInfo(journal).size() == 0)
+        return;
+    throw EDatabaseError(
+        QStringLiteral("Каталог \"%1\" открыть нельзя: изменения из журнала \"%2\" ещё не "
+                       "перенесены в файл каталога, а папка каталога закрыта для записи. "
+                       "Скопируйте оба файла в папку, доступную для записи, и укажите каталог "
+                       "оттуда в настройках или попросите администратора разрешить запись в "
+                       "папку каталога.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(journal)));
 }
 
 } // namespace
@@ -108,8 +122,10 @@ sqlite3* Connection::Open(const QString& table) {
         int rc = OpenFile(settings_.BasePath, false, &db);
         if (rc == SQLITE_OK && CannotStartReading(db)) {
             // A catalogue in WAL mode needs files beside it that a read-only folder does not let
-            // SQLite make; unchanged as it then is, it is read as an immutable file.
+            // SQLite make; unchanged as it then is, it is read as an immutable file. An immutable
+            // read skips the journal, so changes still in it would be silently lost.
             sqlite3_close_v2(std::exchange(db, nullptr));
+            RefuseUnappliedJournal(settings_.BasePath);
             rc = OpenFile(settings_.BasePath, true, &db);
         }
         if (rc != SQLITE_OK) {
