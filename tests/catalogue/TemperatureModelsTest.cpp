@@ -10,8 +10,12 @@
 #include "temperature/TemperatureSensor.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <sqlite3.h>
+#include <string>
 #include <type_traits>
 
 namespace {
@@ -484,30 +488,94 @@ TEST(TemperatureCatalogueConnection, OpensTheNamedFileWhateverItsPiecesHold) {
     }
 }
 
-// A catalogue in WAL mode in a folder the user cannot write: SQLite cannot make the files it
-// keeps beside such a catalogue, and the catalogue is read all the same.
-TEST(TemperatureCatalogueConnection, WalCatalogueInAReadOnlyFolderIsRead) {
+// What a catalogue in WAL mode holds beside it when the program that changed it stopped short of
+// writing the changes into the file.
+enum class Journal { None, Empty, Unapplied };
+
+struct WalCase {
+    const char* name;
+    Journal journal;
+};
+
+void PrintTo(const WalCase& c, std::ostream* os) { *os << c.name; }
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the SQL and closes without copying the journal into the file, leaving no -shm.
+void LeaveInJournal(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    QFile::remove(file + QStringLiteral("-shm"));
+}
+
+// A catalogue in WAL mode in a folder the user cannot write, where SQLite cannot make the files
+// it keeps beside it: read as it is when the journal holds nothing, refused with a message naming
+// the catalogue and its journal when the journal holds changes the file lacks (a model deleted
+// there would come back).
+class WalCatalogueInAReadOnlyFolder : public testing::TestWithParam<WalCase> {};
+
+TEST_P(WalCatalogueInAReadOnlyFolder, IsReadOnlyWithEveryCommittedChange) {
+    const WalCase& c = GetParam();
     TemperatureCatalogue catalogue(Rows());
+    const QString wal = catalogue.File() + QStringLiteral("-wal");
+    const QString shm = catalogue.File() + QStringLiteral("-shm");
     testing_support::ExecuteSql(catalogue.File(), QStringLiteral("PRAGMA journal_mode=WAL;"));
-    ASSERT_FALSE(QFile::exists(catalogue.File() + QStringLiteral("-wal")));
+    ASSERT_FALSE(QFile::exists(wal));
+    if (c.journal == Journal::Empty) {
+        QFile empty(wal);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    } else if (c.journal == Journal::Unapplied) {
+        LeaveInJournal(catalogue.File(), "DELETE FROM \"TemperatureSensors\" WHERE "
+                                         "\"TemperatureSensorModel\" = 'S-NONE'");
+        ASSERT_GT(QFileInfo(wal).size(), 0);
+    }
+    ASSERT_FALSE(QFile::exists(shm));
+    const QByteArray journalBefore = Bytes(wal);
     const auto folderMode = QFile::permissions(catalogue.Folder());
     ASSERT_TRUE(QFile::setPermissions(catalogue.Folder(), QFile::ReadOwner | QFile::ExeOwner |
                                                               QFile::ReadOther | QFile::ExeOther));
     QFile::setPermissions(catalogue.File(), QFile::ReadOwner | QFile::ReadOther);
     const catalogue::ConnectionSettings settings = catalogue.Settings();
-    EXPECT_TRUE(testing_support::RunUnprivileged([&settings] {
+    const bool refused = c.journal == Journal::Unapplied;
+    EXPECT_TRUE(testing_support::RunUnprivileged([&] {
+        CTemperatureBase base(settings);
+        int models = -1;
+        QString message;
         try {
-            CTemperatureBase base(settings);
-            return base.CountModels() == 11 &&
-                   BufferTemperatureModels(base, settings, nullptr).Objects == 11;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return false;
+            models = base.CountModels();
+        } catch (const platform::EDatabaseError& e) {
+            message = e.Message();
         }
+        int buffered = -1;
+        try {
+            buffered = BufferTemperatureModels(base, settings, nullptr).Objects;
+        } catch (const platform::EDatabaseError&) {
+        }
+        std::fprintf(stderr, "%d models, %d buffered: %s\n", models, buffered,
+                     message.toUtf8().constData());
+        if (!refused)
+            return models == 11 && buffered == 11 && base.IsBuffered();
+        return models < 0 && buffered < 0 && !base.IsBuffered() &&
+               message.contains(QLatin1Char('"') + settings.BasePath + QLatin1Char('"')) &&
+               message.contains(QLatin1Char('"') + wal + QLatin1Char('"'));
     }));
     QFile::setPermissions(catalogue.Folder(), folderMode);
-    EXPECT_FALSE(QFile::exists(catalogue.File() + QStringLiteral("-shm")));
+    EXPECT_FALSE(QFile::exists(shm));
+    EXPECT_EQ(QFile::exists(wal), c.journal != Journal::None);
+    EXPECT_EQ(Bytes(wal), journalBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    TemperatureCatalogueConnection, WalCatalogueInAReadOnlyFolder,
+    testing::Values(WalCase{"NoJournal", Journal::None}, WalCase{"EmptyJournal", Journal::Empty},
+                    WalCase{"JournalWithADeletedModel", Journal::Unapplied}),
+    [](const testing::TestParamInfo<WalCase>& row) { return std::string(row.param.name); });
 
 // Every model of the sample reads alike on every path, through the engine's objects too; the
 // rows its flags exclude stay out on every path.
