@@ -3,10 +3,10 @@
 // run, the bare SQLite C API replaying the reads that run asked for (the same statements with the
 // same keys), each statement prepared once and re-bound, in one transaction as the run holds.
 #include "BenchCatalogue.h"
+#include "SearchSettings.h"
 #include "catalogue/DravBuffer.h"
 #include "catalogue/StatementTrace.h"
 #include "catalogue/TemperatureBase.h"
-#include "composition/TemperatureSettings.h"
 #include "temperature/TemperatureModelSearch.h"
 
 #include <QCoreApplication>
@@ -19,12 +19,7 @@ namespace {
 
 using bench::kFiles;
 using bench::PerModel;
-
-template <bool Flexible> class SearchSettings : public ITemperatureSettings {
-public:
-    void GetTSettings(stTSettings&) const override {}
-    bool GetTFlexibleSearch() const override { return Flexible; }
-};
+using bench::SearchSettings;
 
 catalogue::ConnectionSettings SettingsOf(const benchmark::State& state) {
     catalogue::ConnectionSettings settings;

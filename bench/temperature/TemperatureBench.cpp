@@ -7,6 +7,7 @@
 #include "BenchCatalogue.h"
 #include "Ratios.h"
 #include "RawTransaction.h"
+#include "SearchSettings.h"
 #include "catalogue/TemperatureBase.h"
 #include "composition/CodeComposition.h"
 #include "platform/core/Registry.h"
@@ -223,14 +224,15 @@ void CheckCandidates(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     UseCatalogue(which);
     CTemperatureBase base(bench::CatalogueSource());
+    const bench::SearchSettings<false> strict;
     std::vector<std::unique_ptr<CTemperatureThermowell>> wells;
     for (const QString& name : ThermowellNames(which)) {
-        wells.push_back(std::make_unique<CTemperatureThermowell>(base));
+        wells.push_back(std::make_unique<CTemperatureThermowell>(base, strict));
         wells.back()->LoadTechData(name);
     }
     std::vector<std::unique_ptr<CTemperatureTransducer>> transducers;
     for (const QString& name : TransducerNames(which)) {
-        transducers.push_back(std::make_unique<CTemperatureTransducer>(base));
+        transducers.push_back(std::make_unique<CTemperatureTransducer>(base, strict));
         transducers.back()->LoadTechData(name);
     }
     TemperatureInputData input;

@@ -32,8 +32,7 @@ TemperatureModelSearch::Run(const TemperatureInputData& requirements, QStringLis
     SensorList selected;
     std::int32_t tested = 0;
     for (const QString& name : Names) {
-        auto sensor = std::make_unique<CTemperatureSensor>(Catalogue);
-        sensor->Settings = &Settings;
+        auto sensor = std::make_unique<CTemperatureSensor>(Catalogue, Settings);
         sensor->SetInputData(requirements);
         if (buffered)
             sensor->LoadBufferedTechData(name);

@@ -4,9 +4,11 @@
 #include "catalogue/TemperatureCatalogue.h"
 #include "temperature/SensorCriteria.h"
 
-CTemperatureSensor::CTemperatureSensor(CTemperatureBase& catalogue)
-    : Catalogue(catalogue), Transducer(std::make_unique<CTemperatureTransducer>(catalogue)),
-      Thermowell(std::make_unique<CTemperatureThermowell>(catalogue, this)) {}
+CTemperatureSensor::CTemperatureSensor(CTemperatureBase& catalogue,
+                                       const ITemperatureSettings& settings)
+    : Catalogue(catalogue), Settings(settings),
+      Transducer(std::make_unique<CTemperatureTransducer>(catalogue, settings)),
+      Thermowell(std::make_unique<CTemperatureThermowell>(catalogue, settings, this)) {}
 
 CTemperatureSensor::~CTemperatureSensor() = default;
 

@@ -92,8 +92,9 @@ float ToleranceOf(std::uint8_t material, int t, char toleranceClass);
 class CTemperatureSensor : public CTemperature {
 public:
     // Empty data and empty candidates over the catalogue the model, its candidates, its rule rows
-    // and the producers' names are read from; it must outlive the object.
-    explicit CTemperatureSensor(CTemperatureBase& catalogue);
+    // and the producers' names are read from, and the settings the checks read; both must
+    // outlive the object, and its candidates get the same.
+    CTemperatureSensor(CTemperatureBase& catalogue, const ITemperatureSettings& settings);
     // Safe with either candidate already reset to null.
     ~CTemperatureSensor();
 
@@ -196,11 +197,9 @@ public:
     bool FindTransducer();
     bool FindThermowell();
 
-    // Where the model and its candidates are loaded from, and the settings the checks read
-    // (none: every flag off), which the caller sets before the checks and which must outlive
-    // the object.
+    // Where the model and its candidates are loaded from, and the settings the checks read.
     CTemperatureBase& Catalogue;
-    const ITemperatureSettings* Settings = nullptr;
+    const ITemperatureSettings& Settings;
 
     // One criterion of a rule row (name, value).
     bool CheckCodeCriterion(const QString& name, const QString& value);

@@ -98,13 +98,12 @@ constexpr std::size_t kProcessConnectionLink = 21;
 template <class Candidate, class Rows, class NameOf, class Make, class Load>
 bool FindCandidate(std::unique_ptr<Candidate>& candidate, QString& chosen, const Rows& rows,
                    NameOf nameOf, Make make, const TemperatureInputData& input,
-                   const ITemperatureSettings* settings, Load load) {
+                   Load load) {
     chosen.clear();
     for (const auto& row : rows) {
         const QString& name = nameOf(row);
         if (!candidate || !candidate->GetModelName().isEmpty())
             candidate = make();
-        candidate->Settings = settings;
         candidate->SetInputData(input);
         load(*candidate, name);
         if (!name.isEmpty() && candidate->GetModelName() == name && candidate->Check()) {
@@ -119,7 +118,7 @@ bool FindCandidate(std::unique_ptr<Candidate>& candidate, QString& chosen, const
 } // namespace
 
 bool CTemperatureSensor::FlexibleSearch() const {
-    return Settings && Settings->GetTFlexibleSearch();
+    return Settings.GetTFlexibleSearch();
 }
 
 bool CTemperatureSensor::Check() {
@@ -154,7 +153,7 @@ bool CTemperatureSensor::FindTransducer() {
     return FindCandidate(
         Transducer, ChosenTransducer, Data.Transducers,
         [](const auto& row) -> const QString& { return row.TransducerModel; },
-        [this] { return std::make_unique<CTemperatureTransducer>(Catalogue); }, *Input, Settings,
+        [this] { return std::make_unique<CTemperatureTransducer>(Catalogue, Settings); }, *Input,
         [this](CTemperatureTransducer& t, const QString& name) {
             if (Catalogue.IsBuffered())
                 t.LoadBufferedTechData(name);
@@ -167,8 +166,8 @@ bool CTemperatureSensor::FindThermowell() {
     return FindCandidate(
         Thermowell, ChosenThermowell, Data.Thermowells,
         [](const auto& row) -> const QString& { return row.ThermowellModel; },
-        [this] { return std::make_unique<CTemperatureThermowell>(Catalogue, this); }, *Input,
-        Settings,
+        [this] { return std::make_unique<CTemperatureThermowell>(Catalogue, Settings, this); },
+        *Input,
         [this](CTemperatureThermowell& w, const QString& name) {
             if (Catalogue.IsBuffered())
                 w.LoadBufferedTechData(name);
@@ -527,8 +526,7 @@ bool CTemperatureSensor::CheckFlanges() {
 
 bool CTemperatureSensor::CheckThermowellSet() {
     stTSettings defaults;
-    if (Settings)
-        Settings->GetTSettings(defaults);
+    Settings.GetTSettings(defaults);
     return !(defaults.tcomplete_pr_sleeve && !Data.TechData.ProtectionSleeveIntegration &&
              !ThermowellChosen() && !FindThermowell());
 }

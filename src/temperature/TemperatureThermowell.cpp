@@ -10,8 +10,9 @@
 #include <algorithm>
 
 CTemperatureThermowell::CTemperatureThermowell(CTemperatureBase& catalogue,
+                                               const ITemperatureSettings& settings,
                                                CTemperatureSensor* owner)
-    : Catalogue(catalogue), Owner(owner) {}
+    : Catalogue(catalogue), Settings(settings), Owner(owner) {}
 
 void CTemperatureThermowell::LoadTechData(const QString& name) {
     Catalogue.LoadThermowellModel(name, Data);
@@ -35,7 +36,7 @@ void CTemperatureThermowell::LoadSpecTemplates(const QString& key) {
 }
 
 bool CTemperatureThermowell::FlexibleSearch() const {
-    return Settings && Settings->GetTFlexibleSearch();
+    return Settings.GetTFlexibleSearch();
 }
 
 float CTemperatureThermowell::RequiredPN() const {

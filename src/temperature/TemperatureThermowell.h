@@ -18,9 +18,9 @@ class ITemperatureSettings;
 class CTemperatureThermowell : public CTemperature {
 public:
     // Empty data; owned by a sensor, or owner-less when buffered. The catalogue is read only by
-    // the loaders and must outlive the object.
-    explicit CTemperatureThermowell(CTemperatureBase& catalogue,
-                                    CTemperatureSensor* owner = nullptr);
+    // the loaders; it and the settings must outlive the object.
+    CTemperatureThermowell(CTemperatureBase& catalogue, const ITemperatureSettings& settings,
+                           CTemperatureSensor* owner = nullptr);
 
     void SetInputData(const TemperatureInputData& data) { *Input = data; }
 
@@ -60,9 +60,9 @@ public:
 
     ThermowellModelData Data;
     CTemperatureBase& Catalogue;
+    // Read for the flexible-search flag.
+    const ITemperatureSettings& Settings;
     CTemperatureSensor* Owner = nullptr;
-    // The flexible-search setting; none reads as off.
-    const ITemperatureSettings* Settings = nullptr;
     TemperatureOrderingCodesList OrderingCodes;
     TemperatureSpecTemplatesList SpecTemplates;
     std::vector<TemperatureAdoptedCodes> AdoptedCodes;

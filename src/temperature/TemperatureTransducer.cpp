@@ -32,8 +32,9 @@ void Narrow(std::int32_t& min, std::int32_t& max, std::int32_t pairMin, std::int
 
 } // namespace
 
-CTemperatureTransducer::CTemperatureTransducer(CTemperatureBase& catalogue)
-    : Catalogue(catalogue) {}
+CTemperatureTransducer::CTemperatureTransducer(CTemperatureBase& catalogue,
+                                               const ITemperatureSettings& settings)
+    : Catalogue(catalogue), Settings(settings) {}
 
 void CTemperatureTransducer::LoadTechData(const QString& name) {
     Catalogue.LoadTransducerModel(name, Data);
@@ -57,7 +58,7 @@ void CTemperatureTransducer::LoadSpecTemplates(const QString& key) {
 }
 
 bool CTemperatureTransducer::FlexibleSearch() const {
-    return Settings && Settings->GetTFlexibleSearch();
+    return Settings.GetTFlexibleSearch();
 }
 
 bool CTemperatureTransducer::Check() {

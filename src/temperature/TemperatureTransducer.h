@@ -17,8 +17,9 @@ class ITemperatureSettings;
 // scale and accuracy.
 class CTemperatureTransducer : public CTemperature {
 public:
-    // Empty data; the catalogue is read only by the loaders and must outlive the object.
-    explicit CTemperatureTransducer(CTemperatureBase& catalogue);
+    // Empty data; the catalogue is read only by the loaders; it and the settings must outlive
+    // the object.
+    CTemperatureTransducer(CTemperatureBase& catalogue, const ITemperatureSettings& settings);
 
     void SetInputData(const TemperatureInputData& data) { *Input = data; }
 
@@ -72,8 +73,8 @@ public:
 
     TransducerModelData Data;
     CTemperatureBase& Catalogue;
-    // The flexible-search setting; none reads as off.
-    const ITemperatureSettings* Settings = nullptr;
+    // Read for the flexible-search flag.
+    const ITemperatureSettings& Settings;
     TemperatureOrderingCodesList OrderingCodes;
     TemperatureSpecTemplatesList SpecTemplates;
     std::vector<TemperatureAdoptedCodes> AdoptedCodes;

@@ -14,6 +14,7 @@
 #include "platform/core/Messages.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
+#include "support/TestSupport.h"
 #include "temperature/TemperatureSensor.h"
 #include "temperature/TemperatureThermowell.h"
 #include "temperature/TemperatureTransducer.h"
@@ -77,7 +78,7 @@ struct Catalogues {
 
 std::unique_ptr<CTemperatureSensor> Sensor(CTemperatureBase& base, bool transducer,
                                            bool thermowell) {
-    auto s = std::make_unique<CTemperatureSensor>(base);
+    auto s = std::make_unique<CTemperatureSensor>(base, testing_support::FactoryTemperatureSettings());
     s->Data.TechData.TemperatureSensorModel = QStringLiteral("ТСП-101");
     s->Data.TechData.Producer = QStringLiteral("JUMO");
     s->Input->ControlType = QStringLiteral("аналоговый");

@@ -592,7 +592,9 @@ TEST(SampleTemperatureModels, EveryPathAgreesModelByModel) {
         const QString& name = record.TemperatureSensorModel;
         const auto p = ReadPaths<SensorModelData>(base, buffer, name);
         ExpectAgree(p, name);
-        CTemperatureSensor fromDb(base), fromBuffered(base), fromBuffer(base);
+        const ITemperatureSettings& factory = testing_support::FactoryTemperatureSettings();
+        CTemperatureSensor fromDb(base, factory), fromBuffered(base, factory),
+            fromBuffer(base, factory);
         fromDb.LoadTechData(name);
         fromBuffered.LoadBufferedTechData(name);
         fromBuffer.LoadTechDataFromDataBuffer(name, buffer);
@@ -609,7 +611,7 @@ TEST(SampleTemperatureModels, EveryPathAgreesModelByModel) {
     for (const auto& record : buffer.List<TemperatureThermowellTechData>()) {
         const auto p = ReadPaths<ThermowellModelData>(base, buffer, record.ThermowellModel);
         ExpectAgree(p, record.ThermowellModel);
-        CTemperatureThermowell well(base);
+        CTemperatureThermowell well(base, testing_support::FactoryTemperatureSettings());
         well.LoadBufferedTechData(record.ThermowellModel);
         EXPECT_TRUE(well.Data == p.db);
         // Flanged and welded wells keep the threads that take the sensor.
@@ -620,7 +622,7 @@ TEST(SampleTemperatureModels, EveryPathAgreesModelByModel) {
     for (const auto& record : buffer.List<TemperatureTransducerTechData>()) {
         const auto p = ReadPaths<TransducerModelData>(base, buffer, record.TemperatureTransducerModel);
         ExpectAgree(p, record.TemperatureTransducerModel);
-        CTemperatureTransducer transducer(base);
+        CTemperatureTransducer transducer(base, testing_support::FactoryTemperatureSettings());
         transducer.LoadTechDataFromDataBuffer(record.TemperatureTransducerModel, buffer);
         EXPECT_TRUE(transducer.Data == p.db);
     }

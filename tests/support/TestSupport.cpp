@@ -2,6 +2,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/System.h"
 
+#include "composition/TemperatureSettings.h"
 #include "shell/Settings.h"
 
 #include <QDir>
@@ -225,6 +226,15 @@ bool RunUnprivileged(const std::function<bool()>& check) {
     }
     int status = 0;
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+const ITemperatureSettings& FactoryTemperatureSettings() {
+    struct Factory final : ITemperatureSettings {
+        void GetTSettings(stTSettings& block) const override { block = {}; }
+        bool GetTFlexibleSearch() const override { return false; }
+    };
+    static const Factory factory;
+    return factory;
 }
 
 } // namespace testing_support

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CRSettings;
+class ITemperatureSettings;
 
 namespace testing_support {
 
@@ -51,6 +52,9 @@ struct SearchBlocks {
     stFSettings f;
 };
 void ChangeSearchSettings(CRSettings& settings, const std::function<void(SearchBlocks&)>& change);
+
+// The temperature settings of a test that reads none: empty defaults, every flag off.
+const ITemperatureSettings& FactoryTemperatureSettings();
 
 // Builds an SQLite file from SQL text (several statements); throws on an SQL error.
 void BuildDatabase(const QString& file, const QString& sql);

@@ -62,16 +62,14 @@ TEST_P(SampleWellBranch, IsTakenByTheSampleModel) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CTemperatureBase base{CatalogueSettingsSource()};
-    CTemperatureSensor sensor(base);
+    const FlexibleSearch settings(c.flexible);
+    CTemperatureSensor sensor(base, settings);
     sensor.LoadTechData(U(c.sensor));
     ASSERT_EQ(sensor.GetModelName(), U(c.sensor));
     sensor.SetThread(U(c.chosenThread));
     CTemperatureThermowell& well = *sensor.Thermowell;
     well.LoadTechData(U(c.model));
     ASSERT_EQ(well.GetModelName(), U(c.model));
-    const FlexibleSearch on;
-    if (c.flexible)
-        well.Settings = &on;
     TemperatureInputData in;
     WellPoint(in);
     c.require(in);
@@ -230,12 +228,10 @@ TEST_P(SampleTransducerBranch, IsTakenByTheSampleModel) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CTemperatureBase base{CatalogueSettingsSource()};
-    CTemperatureTransducer transducer(base);
+    const FlexibleSearch settings(c.flexible);
+    CTemperatureTransducer transducer(base, settings);
     transducer.LoadTechData(U(c.model));
     ASSERT_EQ(transducer.GetModelName(), U(c.model));
-    const FlexibleSearch on;
-    if (c.flexible)
-        transducer.Settings = &on;
     TemperatureInputData in;
     TransducerPoint(in);
     c.require(in);
@@ -418,7 +414,7 @@ TEST_P(SampleTransducerClasses, WalkFromCoarseToFine) {
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CTemperatureBase base{CatalogueSettingsSource()};
     auto load = [&](const char* model) {
-        auto t = std::make_unique<CTemperatureTransducer>(base);
+        auto t = std::make_unique<CTemperatureTransducer>(base, temperature_test::FactorySettings());
         t->LoadTechData(U(model));
         TemperatureInputData in;
         TransducerPoint(in);

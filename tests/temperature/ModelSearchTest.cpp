@@ -369,8 +369,7 @@ class SampleModel : public ::testing::TestWithParam<bool> {
 protected:
     SampleModel() : catalogue(GetParam()) {}
     std::unique_ptr<CTemperatureSensor> Load(const char* model, const TemperatureInputData& in) {
-        auto s = std::make_unique<CTemperatureSensor>(catalogue.base);
-        s->Settings = &settings;
+        auto s = std::make_unique<CTemperatureSensor>(catalogue.base, settings);
         s->SetInputData(in);
         if (catalogue.base.IsBuffered())
             s->LoadBufferedTechData(U(model));

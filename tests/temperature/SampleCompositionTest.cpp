@@ -1,3 +1,4 @@
+#include "TemperatureTestSupport.h"
 #include "CatalogueFixture.h"
 #include "catalogue/TemperatureCatalogue.h"
 #include "composition/CodeComposition.h"
@@ -37,7 +38,7 @@ TEST_P(SampleSensor, ComposesItsCodeAndDescription) {
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     platform::MessageRecorder messages;
     CTemperatureBase base{CatalogueSettingsSource()};
-    CTemperatureSensor sensor(base);
+    CTemperatureSensor sensor(base, temperature_test::FactorySettings());
     sensor.LoadTechData(QString::fromUtf8(c.model));
     ASSERT_EQ(sensor.GetModelName(), QString::fromUtf8(c.model));
 
@@ -188,7 +189,7 @@ TEST_P(SampleThermowell, ComposesACode) {
     CatalogueFixture fixture;
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CTemperatureBase base{CatalogueSettingsSource()};
-    CTemperatureThermowell well(base);
+    CTemperatureThermowell well(base, temperature_test::FactorySettings());
     well.LoadTechData(QString::fromUtf8(Row()));
     ASSERT_EQ(well.GetModelName(), QString::fromUtf8(Row()));
     TemperatureInputData input;
@@ -220,7 +221,7 @@ TEST_P(SampleTransducer, ComposesACode) {
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     platform::MessageRecorder messages;
     CTemperatureBase base{CatalogueSettingsSource()};
-    CTemperatureTransducer transducer(base);
+    CTemperatureTransducer transducer(base, temperature_test::FactorySettings());
     transducer.LoadTechData(QString::fromUtf8(Row()));
     ASSERT_EQ(transducer.GetModelName(), QString::fromUtf8(Row()));
     TemperatureInputData input;

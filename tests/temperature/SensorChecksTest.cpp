@@ -44,7 +44,7 @@ class SensorLength : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(SensorLength, TakesTheFirstRowWithinTheBound) {
     const LengthCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     s.Data.TechData.Method = U(c.method);
     s.Data.TechData.NaturalSignal = c.naturalSignal;
     TemperatureInputData in;
@@ -237,7 +237,7 @@ class SensorZones : public ::testing::TestWithParam<ZonesCase> {};
 // Multi-zone points are bounded by the zones link; the elements link counts them all the same.
 TEST_P(SensorZones, ElementsCountWhateverTheZones) {
     const ZonesCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     s.Data.TechData.Zones = c.modelZones;
     s.Data.TechData.Sensors = c.modelSensors;
     TemperatureInputData in;
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SensorZones,
 // ---- Discrete setpoints --------------------------------------------------------------------
 
 TEST(SensorDiscreteSettings, BothContactsMustFitOneRow) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     TemperatureInputData in;
     in.ControlType = U("дискретный");
     in.SetpointCount = 2;
@@ -296,7 +296,7 @@ class SensorExProtection : public ::testing::TestWithParam<ExCase> {};
 
 TEST_P(SensorExProtection, AcceptsTheFirstFittingRowAfterTheSort) {
     const ExCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     TemperatureInputData in;
     in.ExProtection = U(c.required);
     in.ControlType = U("аналоговый");
@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SensorExProtection,
                                                   "T4"}));
 
 TEST(SensorExProtection, AcceptedRowGivesTheAmbientLimitsInWholeDegrees) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     TemperatureInputData in;
     in.ExProtection = U("Exd");
     in.GasGroup = U("IIA");
@@ -415,7 +415,7 @@ class SensorAmbient : public ::testing::TestWithParam<AmbientCase> {};
 // Model (−40, 85), indicator (−20, 70), protection row (0, 60): a 0 sets no limit.
 TEST_P(SensorAmbient, NarrowsByIndicatorAndProtection) {
     const AmbientCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     auto& t = s.Data.TechData;
     t.MinAmbientTemperature = -40;
     t.MaxAmbientTemperature = 85;
@@ -460,7 +460,7 @@ class SensorThread : public ::testing::TestWithParam<ThreadCase> {};
 
 TEST_P(SensorThread, MatchesExactlyOrByBase) {
     const ThreadCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     TemperatureInputData in;
     in.Thread = U(c.required);
     s.SetInputData(in);
@@ -513,7 +513,7 @@ class SensorFlanges : public ::testing::TestWithParam<FlangeCase> {};
 
 TEST_P(SensorFlanges, RowPnIsTheRequirementsAndWithstandsTheProcess) {
     const FlangeCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     s.Data.TechData.NonAggressive = true;
     TemperatureInputData in;
     in.Aggressiveness = U("нейтральная");
@@ -539,7 +539,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlangeCase{"low_process_pressure", 1000, 40, "исп.1 ГОСТ 12815-80", 40, true}));
 
 TEST(SensorFlanges, NoRequiredPnFailsWithoutSearching) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     TemperatureInputData in;
     in.Aggressiveness = U("агрессивная"); // the model resists no aggressive medium
     in.Overpressure = 1000;
@@ -558,7 +558,7 @@ TEST(SensorFlanges, NoRequiredPnFailsWithoutSearching) {
 // ---- Small links -------------------------------------------------------------------------
 
 TEST(SensorLinks, ProducerStarPassesEveryModelAnEmptyOneOnlyEmpty) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     s.Data.TechData.Producer = U("Метран");
     TemperatureInputData in;
     in.Producer = U("*");
@@ -571,7 +571,7 @@ TEST(SensorLinks, ProducerStarPassesEveryModelAnEmptyOneOnlyEmpty) {
 }
 
 TEST(SensorLinks, AChosenThermowellMakesTheMediumNeutral) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     TemperatureInputData in;
     in.Aggressiveness = U("агрессивная");
     s.SetInputData(in);
@@ -583,7 +583,7 @@ TEST(SensorLinks, AChosenThermowellMakesTheMediumNeutral) {
 }
 
 TEST(SensorLinks, TextsOutsideTheirSetsFail) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     auto& t = s.Data.TechData;
     t.Liquid = t.Gas = t.Vapour = t.Granulars = t.Solids = true;
     t.NoPowerSupply = t.PowerSupply24VDC = t.PowerSupply220VAC = true;

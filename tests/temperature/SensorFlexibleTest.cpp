@@ -49,7 +49,7 @@ class RelaxedMountingLength : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(RelaxedMountingLength, TakesTheFirstRowWithin200mmOfTheRequiredLength) {
     const LengthCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     s.Data.TechData.Method = U(c.method);
     for (const LengthRow& r : c.rows) {
         s.Data.MountingLengths.push_back({{}, r.length});
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Output signal, supply and wiring ------------------------------------------------------
 
 TEST(FlexibleSubstitutes, AdoptTheModelsFirstOutputAndSupply) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     auto& t = s.Data.TechData;
     TemperatureInputData& in = *s.Input;
     in.ControlType = U("аналоговый");
@@ -121,7 +121,7 @@ TEST(FlexibleSubstitutes, AdoptTheModelsFirstOutputAndSupply) {
 // A natural-signal point adopts "4-20 мА" from a model that offers only that, and the wiring
 // link then has nothing to demand.
 TEST(FlexibleSubstitutes, AnAdoptedCurrentOutputNeedsNoWiring) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     NeutralPoint(s);
     s.Data.TechData.Method = U("терморезистивный");
     s.Data.TechData._4_20_mA_passive = true;
@@ -154,7 +154,7 @@ class RelaxedCircuit : public ::testing::TestWithParam<CircuitCase> {};
 
 TEST_P(RelaxedCircuit, AdoptsTheWiringOfTheFirstRowForTheElements) {
     const CircuitCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     s.Data.TRConnectionCircuits = c.rows;
     s.Data.TechData._4_20_mA_passive = c.currentOutput;
     TemperatureInputData& in = *s.Input;
@@ -218,7 +218,7 @@ class RelaxedFlange : public ::testing::TestWithParam<FlangeCase> {};
 
 TEST_P(RelaxedFlange, TakesTheFirstPassThatFindsARow) {
     const FlangeCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     NeutralPoint(s);
     int face = 0;
     for (const auto& [pn, dn] : c.rows) {
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return TestName(p.param.name); });
 
 TEST(RelaxedFlange, NoPressureRatingFails) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     NeutralPoint(s);
     s.Data.TechData.NonAggressive = false; // no derating curve
     s.Data.Flanges.push_back({{}, U("исп.1"), {}, 16, 25});
@@ -299,7 +299,7 @@ class ChosenConnection : public ::testing::TestWithParam<ConnectionCase> {};
 // A clamping point the model cannot serve as such: the first kind it offers wins.
 TEST_P(ChosenConnection, TriesThreadedFlangedWeldedThenTheOthers) {
     const ConnectionCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     NeutralPoint(s);
     auto& t = s.Data.TechData;
     t.ThreadConnection = c.threaded;
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return TestName(p.param.name); });
 
 TEST(ChosenConnection, ASensorPNBelowTheRequiredPassesOverTheKind) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     NeutralPoint(s);
     s.Data.TechData.ThreadConnection = true;
     s.Data.TechData.WeldedConnection = true;
@@ -345,7 +345,7 @@ TEST(ChosenConnection, ASensorPNBelowTheRequiredPassesOverTheKind) {
 }
 
 TEST(FlexibleConnection, AdoptsTheFirstThreadOrARelaxedFlange) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     NeutralPoint(s);
     s.Data.TechData.ThreadConnection = true;
     TemperatureInputData& in = *s.Input;
@@ -427,8 +427,7 @@ TEST_P(SampleFlexibleChain, AdoptsWhatTheModelOffers) {
     c.require(in);
     auto run = [&](bool flexible, TemperatureInputData& after) {
         const FlexibleSearch settings(flexible);
-        CTemperatureSensor s(base);
-        s.Settings = &settings;
+        CTemperatureSensor s(base, settings);
         s.LoadTechData(U("ТХА-301"));
         s.SetInputData(in);
         const bool passes = flexible ? s.CheckFlexible() : s.Check();

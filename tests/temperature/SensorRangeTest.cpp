@@ -85,7 +85,7 @@ class ClassErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ClassErrors, AreTheToleranceAtTheTopInPercentOfTheSpan) {
     const ErrorCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     s.ScaleMin = c.scaleMin;
     s.ScaleMax = c.scaleMax;
     EXPECT_NEAR(s.GetClassError(c.material, c.scaleMax, c.cls, c.base), c.error, 0.005);
@@ -129,7 +129,7 @@ class ToleranceClasses : public ::testing::TestWithParam<ClassCase> {};
 
 TEST_P(ToleranceClasses, TheLeastAccurateFittingClassIsChosen) {
     const ClassCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     MakePlatinum(s, c.accuracy);
     s.Data.TechData.NSC = QString::fromUtf8(c.nsc);
     s.ScaleMax = c.scaleMax;
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ToleranceClasses, AStoredClassStaysAndFinerTransducerClassesAreWalked) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     MakePlatinum(s, 0.37f);
     s.ChosenTransducer = QStringLiteral("НП-1");
     // A with 0.25 gives 0.43; with 0.1 it gives 0.364.
@@ -172,7 +172,7 @@ TEST(ToleranceClasses, AStoredClassStaysAndFinerTransducerClassesAreWalked) {
     EXPECT_EQ(s.ToleranceClass, QStringLiteral("B"));
     EXPECT_EQ(transducer.nextCalls, 1);
 
-    CTemperatureSensor tooFine{temperature_test::NoCatalogue()};
+    CTemperatureSensor tooFine{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     MakePlatinum(tooFine, 0.3f);
     tooFine.ChosenTransducer = QStringLiteral("НП-1");
     FakeTransducer walked(0, 100, {0.25f, 0.1f});
@@ -180,7 +180,7 @@ TEST(ToleranceClasses, AStoredClassStaysAndFinerTransducerClassesAreWalked) {
     EXPECT_EQ(walked.nextCalls, 2);
 
     // ХК has no finer-class walk.
-    CTemperatureSensor xk{temperature_test::NoCatalogue()};
+    CTemperatureSensor xk{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     MakePlatinum(xk, 0.1f);
     xk.Data.TechData.NSC = QStringLiteral("ХК");
     xk.ScaleMax = 400;
@@ -191,7 +191,7 @@ TEST(ToleranceClasses, AStoredClassStaysAndFinerTransducerClassesAreWalked) {
 }
 
 TEST(RangeAndAccuracy, AnAnalogThermometerTakesTheRangeRowOfItsClass) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     MakePlatinum(s, 0.5f);
     s.ScaleMin = s.ScaleMax = 0;
     s.Data.TemperatureRanges = {Row("100П (385)", "B", -50, 500, 0), Row("50П (385)", "", -50, 400, 0),
@@ -207,7 +207,7 @@ TEST(RangeAndAccuracy, AnAnalogThermometerTakesTheRangeRowOfItsClass) {
 }
 
 TEST(RangeAndAccuracy, AThermocoupleFallsBackToAFinerClassRow) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     MakePlatinum(s, 1.0f);
     s.Data.TechData.NSC = s.Input->Nsc = QStringLiteral("ХА");
     s.Data.TechData.Method = QStringLiteral("термоэлектрический");
@@ -219,7 +219,7 @@ TEST(RangeAndAccuracy, AThermocoupleFallsBackToAFinerClassRow) {
 }
 
 TEST(RangeAndAccuracy, TheStoredClassThenEachFinerOneIsLookedFor) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     MakePlatinum(s, 1.0f);
     s.Data.TemperatureRanges = {Row("100П (385)", "A", 0, 400, 0), Row("100П (385)", "B", 0, 300, 0)};
     s.ToleranceClass = QStringLiteral("C");
@@ -235,7 +235,7 @@ TEST(RangeAndAccuracy, TheStoredClassThenEachFinerOneIsLookedFor) {
 }
 
 TEST(RangeAndAccuracy, NoScaleOrAScaleOfNoSpanFails) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     MakePlatinum(s, 5.0f);
     s.ScaleMin = s.ScaleMax = 0;
     s.Input->MinTemperature = -60;
@@ -245,7 +245,7 @@ TEST(RangeAndAccuracy, NoScaleOrAScaleOfNoSpanFails) {
     EXPECT_EQ(s.ScaleMin, 0);
     EXPECT_EQ(s.ScaleMax, 0);
 
-    CTemperatureSensor flat{temperature_test::NoCatalogue()};
+    CTemperatureSensor flat{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     MakePlatinum(flat, 5.0f);
     flat.ChosenTransducer = QStringLiteral("НП-1");
     flat.Data.TemperatureRanges = s.Data.TemperatureRanges;
@@ -257,7 +257,7 @@ TEST(RangeAndAccuracy, NoScaleOrAScaleOfNoSpanFails) {
 }
 
 TEST(RangeAndAccuracy, ALocalInstrumentTakesTheFirstAccurateEnoughRowFromTheWorst) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     s.Input->ControlType = QStringLiteral("местный");
     s.Input->MinTemperature = -20;
     s.Input->MaxTemperature = 120;
@@ -294,7 +294,7 @@ class RangeRows : public ::testing::TestWithParam<RowsCase> {};
 
 TEST_P(RangeRows, AcceptTheFirstCandidateOfEachPass) {
     const RowsCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     s.Input->Nsc = QStringLiteral("100П (385)");
     s.Input->MinTemperature = 20;
     s.Input->MaxTemperature = 120;
@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RangeAndAccuracy, ADiscreteFourToTwentyModelRunsTheRowsTwice) {
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     s.Input->ControlType = QStringLiteral("дискретный");
     s.Input->Nsc = QStringLiteral("100П (385)");
     s.Input->MinTemperature = 20;

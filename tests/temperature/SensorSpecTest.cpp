@@ -79,7 +79,7 @@ protected:
     CTemperatureBase base_{CatalogueSettingsSource()};
 
 public:
-    CTemperatureSensor sensor{base_};
+    CTemperatureSensor sensor{base_, temperature_test::FactorySettings()};
     FakeAccessory transducer{QStringLiteral("НП-1 4-20 "), QStringLiteral("Преобразователь \n"),
                              QStringLiteral("Rosemount")};
     FakeAccessory thermowell{QStringLiteral("ГЗ-1 120 "), QStringLiteral("Гильза \n"),
@@ -220,7 +220,7 @@ class Designations : public ::testing::TestWithParam<DesignationCase> {};
 
 TEST_P(Designations, AreTheFirstLetterTheFunctionAndTheNumber) {
     const DesignationCase& c = GetParam();
-    CTemperatureSensor s{temperature_test::NoCatalogue()};
+    CTemperatureSensor s{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     s.Input->ControlType = QString::fromUtf8(c.control);
     s.Input->AnalogSignal = QString::fromUtf8(c.analog);
     s.Input->LocalIndication = QString::fromUtf8(c.local);

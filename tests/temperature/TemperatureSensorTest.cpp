@@ -18,7 +18,7 @@ TemperatureOrderingCodes CodeRow(std::int32_t position, const char* value, const
 }
 
 TEST(TemperatureSensorObject, FullNameIsRebuiltOnEveryCall) {
-    CTemperatureSensor sensor{temperature_test::NoCatalogue()};
+    CTemperatureSensor sensor{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     sensor.Data.TechData.TemperatureSensorModel = QStringLiteral("ТСП-101");
     QString name;
     sensor.GetFullName(name);
@@ -34,7 +34,7 @@ TEST(TemperatureSensorObject, FullNameIsRebuiltOnEveryCall) {
 }
 
 TEST(TemperatureSensorObject, RequiredRangeIsCutToWholeNumbers) {
-    CTemperatureSensor sensor{temperature_test::NoCatalogue()};
+    CTemperatureSensor sensor{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     TemperatureInputData input;
     input.MinTemperature = -20.0f;
     input.MaxTemperature = 150.0f;
@@ -48,7 +48,7 @@ TEST(TemperatureSensorObject, RequiredRangeIsCutToWholeNumbers) {
 // The code is composed on the first request and then handed out as it is; criteria read the
 // object's own requirement copy and chosen thread.
 TEST(TemperatureSensorObject, ASecondGetOrderingCodeDoesNotComposeAgain) {
-    CTemperatureSensor sensor{temperature_test::NoCatalogue()};
+    CTemperatureSensor sensor{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     sensor.Data.TechData.TemperatureSensorModel = QStringLiteral("M");
     TemperatureInputData input;
     input.MountLength = 120;

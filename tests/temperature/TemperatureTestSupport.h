@@ -4,6 +4,7 @@
 
 #include "catalogue/TemperatureCatalogue.h"
 #include "composition/TemperatureSettings.h"
+#include "support/TestSupport.h"
 
 #include <QString>
 #include <algorithm>
@@ -24,6 +25,10 @@ public:
     bool GetTFlexibleSearch() const override { return On; }
     bool On;
 };
+
+inline const ITemperatureSettings& FactorySettings() {
+    return testing_support::FactoryTemperatureSettings();
+}
 
 // A catalogue over no file, for objects whose tests never read one.
 inline CTemperatureBase& NoCatalogue() {

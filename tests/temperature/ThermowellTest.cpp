@@ -14,7 +14,8 @@ using temperature_test::U;
 
 // A neutral, threaded thermowell whose requirement needs PN 10 (1000 kPa at 100 °C).
 struct Well {
-    CTemperatureSensor sensor{temperature_test::NoCatalogue()};
+    FlexibleSearch settings{false};
+    CTemperatureSensor sensor{temperature_test::NoCatalogue(), settings};
     CTemperatureThermowell& well = *sensor.Thermowell;
 
     Well() {
@@ -97,10 +98,9 @@ TEST(Thermowell, TheLastMatchingRowSetsTheSensorsThread) {
 }
 
 TEST(Thermowell, FlexibleSearchRetriesAsThreadedThenWelded) {
-    const FlexibleSearch on(true);
     for (const std::uint8_t kind : {2, 3, 5}) {
         Well threaded;
-        threaded.well.Settings = &on;
+        threaded.settings.On = true;
         threaded.Threads({{"M10", "G1/2"}});
         threaded.well.Input->ConnectionKind = kind;
         threaded.well.Input->Thread = U("K1/4");
@@ -109,7 +109,7 @@ TEST(Thermowell, FlexibleSearchRetriesAsThreadedThenWelded) {
         EXPECT_EQ(threaded.well.Input->Thread, U("G1/2")); // the first row adopted
 
         Well welded;
-        welded.well.Settings = &on;
+        welded.settings.On = true;
         welded.well.Data.TechData.ThreadConnection = false;
         welded.well.Data.TechData.WeldedConnection = true;
         welded.Threads({{"M10", "G1/2"}});
@@ -133,7 +133,7 @@ TEST(Thermowell, FailsAtTheFirstCheck) {
     EXPECT_TRUE(w.well.Check());
     w.well.Input->Aggressiveness = U("слабоагрессивная");
     EXPECT_FALSE(w.well.Check());
-    CTemperatureThermowell empty{temperature_test::NoCatalogue()};
+    CTemperatureThermowell empty{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
     EXPECT_FALSE(empty.Check());
 }
 

@@ -14,7 +14,8 @@ using temperature_test::U;
 
 // An analog, integral 100П transducer for 0…120 °C (standard scale 0…150).
 struct Transducer {
-    CTemperatureTransducer t{temperature_test::NoCatalogue()};
+    FlexibleSearch settings{false};
+    CTemperatureTransducer t{temperature_test::NoCatalogue(), settings};
     TemperatureInputData& in = *t.Input;
     TemperatureTransducerTechData& data = t.Data.TechData;
 
@@ -50,8 +51,7 @@ TEST(Transducer, OutputSignalIsAdoptedUnderFlexibleSearch) {
     Transducer x;
     x.in.AnalogSignal = U("RS-485");
     EXPECT_FALSE(x.t.CheckOutputSignal());
-    const FlexibleSearch on;
-    x.t.Settings = &on;
+    x.settings.On = true;
     EXPECT_TRUE(x.t.CheckOutputSignal());
     EXPECT_EQ(x.in.AnalogSignal, U("4-20 мА"));
 }
@@ -69,9 +69,8 @@ TEST(Transducer, PowerSupplySpellingsAndAdoptionOrder) {
         x.in.PowerSupply = U(supply);
         EXPECT_TRUE(x.t.CheckPowerSupply()) << supply;
     }
-    const FlexibleSearch on;
     Transducer x;
-    x.t.Settings = &on;
+    x.settings.On = true;
     x.in.PowerSupply = U("~220В");
     x.data.NoPowerSupply = true;
     EXPECT_TRUE(x.t.CheckPowerSupply());

@@ -7,6 +7,7 @@
 #include "platform/core/System.h"
 #include "shell/MainForm.h"
 #include "shell/SettingsForm.h"
+#include "support/TestSupport.h"
 #include "temperature/TemperatureSensor.h"
 #include "temperature/windows/AnalysisWindow.h"
 #include "temperature/windows/DialogSearch.h"
@@ -71,7 +72,7 @@ bool WithModal(const std::function<void()>& action, const std::function<void(Win
 // A found sensor as the search leaves it, with nothing but its name.
 std::unique_ptr<CTemperatureSensor> Sensor(CTemperatureBase& catalogue, const QString& model) {
     static const TemperatureInputData requirements;
-    auto sensor = std::make_unique<CTemperatureSensor>(catalogue);
+    auto sensor = std::make_unique<CTemperatureSensor>(catalogue, testing_support::FactoryTemperatureSettings());
     sensor->SetInputData(requirements);
     sensor->Data.TechData.TemperatureSensorModel = model;
     return sensor;
