@@ -186,9 +186,9 @@ CTemperatureBase& Catalogue(bool buffered) {
 }
 
 struct FirstCandidate : BatchModelChooser {
-    bool ChooseModel(const QStringList&, const BatchResultList&,
-                     const std::array<QString, 23>&) override {
-        ChosenModelIndex = 0;
+    bool ChooseModel(const QStringList&, const BatchResultList&, const std::array<QString, 23>&,
+                     int& chosen) override {
+        chosen = 0;
         return true;
     }
 };

@@ -9,8 +9,6 @@
 
 #include <utility>
 
-int ChosenModelIndex = -1;
-
 namespace {
 
 using Mapping = std::initializer_list<std::pair<const char16_t*, const char16_t*>>;
@@ -311,22 +309,22 @@ void RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
             ConvertTemperatureRow(input, data, services.Settings);
             const BatchResultList results = services.Search(input);
 
-            ChosenModelIndex = -1;
+            int chosen = -1;
             if (results.size() == 1) {
-                ChosenModelIndex = 0;
+                chosen = 0;
             } else if (results.size() > 1) {
                 QStringList names;
                 names.reserve(int(results.size()));
                 for (const auto& model : results)
                     names << model->GetFullName();
                 FillReviseForm(data, input, requirementTexts);
-                if (services.Chooser.ChooseModel(names, results, requirementTexts))
+                if (services.Chooser.ChooseModel(names, results, requirementTexts, chosen))
                     services.Progress.Repaint();
                 else
-                    ChosenModelIndex = -1;
+                    chosen = -1;
             }
-            if (ChosenModelIndex >= 0 && ChosenModelIndex < int(results.size()))
-                WriteChosenModel(worksheet, row, data, *results[ChosenModelIndex],
+            if (chosen >= 0 && chosen < int(results.size()))
+                WriteChosenModel(worksheet, row, data, *results[chosen],
                                  specPath.isEmpty() ? nullptr : &records);
             StepBatchProgress(services.Progress);
         }

@@ -49,16 +49,13 @@ using BatchResultList = std::vector<std::unique_ptr<BatchTemperatureModel>>;
 // Every fitting model for the requirement, in catalogue order.
 using BatchModelSearch = std::function<BatchResultList(const TemperatureInputData&)>;
 
-// The index in the current row's result list of the model to take; -1 for none.
-extern int ChosenModelIndex;
-
-// Asks the user to choose among several fitting models. Writes ChosenModelIndex on OK (it is -1
-// when asked); false on Cancel.
+// Asks the user to choose among several fitting models. On OK writes into `chosen` (-1 when
+// asked) the index in `results` of the model to take, or leaves -1 for none; false on Cancel.
 class BatchModelChooser {
 public:
     virtual ~BatchModelChooser() = default;
     virtual bool ChooseModel(const QStringList& candidateNames, const BatchResultList& results,
-                             const std::array<QString, 23>& requirementTexts) = 0;
+                             const std::array<QString, 23>& requirementTexts, int& chosen) = 0;
 };
 
 // The batch dialog's progress: its counters, label and bar (and everything the specification

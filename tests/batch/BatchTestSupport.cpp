@@ -52,9 +52,9 @@ BatchModelSearch FakeSearch::Function() {
 }
 
 bool ScriptedChooser::ChooseModel(const QStringList& names, const BatchResultList& results,
-                                  const std::array<QString, 23>& texts) {
+                                  const std::array<QString, 23>& texts, int& chosen) {
     EXPECT_EQ(names.size(), int(results.size()));
-    EXPECT_EQ(ChosenModelIndex, -1);
+    EXPECT_EQ(chosen, -1);
     Shown.push_back(names);
     Requirements.push_back(texts);
     const int answer = Answers.empty() ? -1 : Answers.front();
@@ -62,7 +62,7 @@ bool ScriptedChooser::ChooseModel(const QStringList& names, const BatchResultLis
         Answers.erase(Answers.begin());
     if (answer < 0)
         return false;
-    ChosenModelIndex = answer;
+    chosen = answer;
     return true;
 }
 

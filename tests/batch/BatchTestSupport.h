@@ -43,7 +43,7 @@ struct ScriptedChooser : BatchModelChooser {
     std::vector<QStringList> Shown;
     std::vector<std::array<QString, 23>> Requirements;
     bool ChooseModel(const QStringList& names, const BatchResultList& results,
-                     const std::array<QString, 23>& texts) override;
+                     const std::array<QString, 23>& texts, int& chosen) override;
 };
 
 struct RecordingProgress : BatchProgress {

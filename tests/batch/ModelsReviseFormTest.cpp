@@ -168,16 +168,16 @@ TEST(ReviseChooser, ModalDialogDrivenToOkAndToCancel) {
             (ok ? form->Button2 : form->Button3)->click();
         });
     };
-    ChosenModelIndex = -1;
+    int chosen = -1;
     drive(true);
-    EXPECT_TRUE(chooser.ChooseModel({"A, полное", "B, полное"}, results, Texts()));
-    EXPECT_EQ(ChosenModelIndex, 1);
+    EXPECT_TRUE(chooser.ChooseModel({"A, полное", "B, полное"}, results, Texts(), chosen));
+    EXPECT_EQ(chosen, 1);
     EXPECT_EQ(TAppModelsReviseFrm, nullptr);
 
-    ChosenModelIndex = -1;
+    chosen = -1;
     drive(false);
-    EXPECT_FALSE(chooser.ChooseModel({"A, полное", "B, полное"}, results, Texts()));
-    EXPECT_EQ(ChosenModelIndex, -1);
+    EXPECT_FALSE(chooser.ChooseModel({"A, полное", "B, полное"}, results, Texts(), chosen));
+    EXPECT_EQ(chosen, -1);
 }
 
 TEST(LevelReviseForm, ListsTheLevelPointAndHandsNothingBack) {

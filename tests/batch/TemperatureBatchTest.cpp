@@ -225,7 +225,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         source = dir.filePath("source.xlsx");
         spec = dir.filePath("spec.docx");
-        ChosenModelIndex = 7;
     }
     void Run(const QString& specPath) {
         RunTemperatureBatch(source, specPath, {settings, search.Function(), chooser, progress});

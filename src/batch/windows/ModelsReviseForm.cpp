@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+int ChosenModelIndex = -1;
 TLAppModelsReviseFrm* LAppModelsReviseFrm = nullptr;
 TTAppModelsReviseFrm* TAppModelsReviseFrm = nullptr;
 
@@ -147,13 +148,16 @@ void TTAppModelsReviseFrm::Button4Click() {
 
 bool ReviseDialogChooser::ChooseModel(const QStringList& candidateNames,
                                       const BatchResultList& results,
-                                      const std::array<QString, 23>& requirementTexts) {
+                                      const std::array<QString, 23>& requirementTexts,
+                                      int& chosen) {
     TTAppModelsReviseFrm form(information_, owner_);
     form.CandidateNames = candidateNames;
     form.Results = &results;
     form.RequirementTexts = requirementTexts;
     TAppModelsReviseFrm = &form;
+    ChosenModelIndex = chosen;
     const int result = form.exec();
     TAppModelsReviseFrm = nullptr;
+    chosen = ChosenModelIndex;
     return result == QDialog::Accepted;
 }

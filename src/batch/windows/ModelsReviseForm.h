@@ -81,12 +81,16 @@ public:
     ReviseDialogChooser(ModelInformationWindow information, QWidget* owner)
         : information_(std::move(information)), owner_(owner) {}
     bool ChooseModel(const QStringList& candidateNames, const BatchResultList& results,
-                     const std::array<QString, 23>& requirementTexts) override;
+                     const std::array<QString, 23>& requirementTexts, int& chosen) override;
 
 private:
     ModelInformationWindow information_;
     QWidget* owner_;
 };
+
+// The entry the temperature refinement dialog's OK took, in its list (and in the row's results);
+// -1 for none.
+extern int ChosenModelIndex;
 
 extern TLAppModelsReviseFrm* LAppModelsReviseFrm;
 extern TTAppModelsReviseFrm* TAppModelsReviseFrm;
