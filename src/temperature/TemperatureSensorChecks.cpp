@@ -97,8 +97,7 @@ constexpr std::size_t kProcessConnectionLink = 21;
 // or one failing its check, is deleted.
 template <class Candidate, class Rows, class NameOf, class Make, class Load>
 bool FindCandidate(std::unique_ptr<Candidate>& candidate, QString& chosen, const Rows& rows,
-                   NameOf nameOf, Make make, const TemperatureInputData& input,
-                   Load load) {
+                   NameOf nameOf, Make make, const TemperatureInputData& input, Load load) {
     chosen.clear();
     for (const auto& row : rows) {
         const QString& name = nameOf(row);

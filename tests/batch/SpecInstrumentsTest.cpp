@@ -78,7 +78,8 @@ struct Catalogues {
 
 std::unique_ptr<CTemperatureSensor> Sensor(CTemperatureBase& base, bool transducer,
                                            bool thermowell) {
-    auto s = std::make_unique<CTemperatureSensor>(base, testing_support::FactoryTemperatureSettings());
+    auto s =
+        std::make_unique<CTemperatureSensor>(base, testing_support::FactoryTemperatureSettings());
     s->Data.TechData.TemperatureSensorModel = QStringLiteral("ТСП-101");
     s->Data.TechData.Producer = QStringLiteral("JUMO");
     s->Input->ControlType = QStringLiteral("аналоговый");

@@ -497,7 +497,9 @@ struct WalCase {
     Journal journal;
 };
 
-void PrintTo(const WalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 QByteArray Bytes(const QString& path) {
     QFile file(path);
@@ -571,11 +573,13 @@ TEST_P(WalCatalogueInAReadOnlyFolder, IsReadOnlyWithEveryCommittedChange) {
     EXPECT_EQ(Bytes(wal), journalBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TemperatureCatalogueConnection, WalCatalogueInAReadOnlyFolder,
-    testing::Values(WalCase{"NoJournal", Journal::None}, WalCase{"EmptyJournal", Journal::Empty},
-                    WalCase{"JournalWithADeletedModel", Journal::Unapplied}),
-    [](const testing::TestParamInfo<WalCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(TemperatureCatalogueConnection, WalCatalogueInAReadOnlyFolder,
+                         testing::Values(WalCase{"NoJournal", Journal::None},
+                                         WalCase{"EmptyJournal", Journal::Empty},
+                                         WalCase{"JournalWithADeletedModel", Journal::Unapplied}),
+                         [](const testing::TestParamInfo<WalCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // Every model of the sample reads alike on every path, through the engine's objects too; the
 // rows its flags exclude stay out on every path.

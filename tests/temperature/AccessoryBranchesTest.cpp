@@ -414,7 +414,8 @@ TEST_P(SampleTransducerClasses, WalkFromCoarseToFine) {
     fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
     CTemperatureBase base{CatalogueSettingsSource()};
     auto load = [&](const char* model) {
-        auto t = std::make_unique<CTemperatureTransducer>(base, temperature_test::FactorySettings());
+        auto t =
+            std::make_unique<CTemperatureTransducer>(base, temperature_test::FactorySettings());
         t->LoadTechData(U(model));
         TemperatureInputData in;
         TransducerPoint(in);

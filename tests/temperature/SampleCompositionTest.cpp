@@ -1,5 +1,5 @@
-#include "TemperatureTestSupport.h"
 #include "CatalogueFixture.h"
+#include "TemperatureTestSupport.h"
 #include "catalogue/TemperatureCatalogue.h"
 #include "composition/CodeComposition.h"
 #include "platform/core/Messages.h"

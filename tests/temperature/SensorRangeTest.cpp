@@ -172,7 +172,8 @@ TEST(ToleranceClasses, AStoredClassStaysAndFinerTransducerClassesAreWalked) {
     EXPECT_EQ(s.ToleranceClass, QStringLiteral("B"));
     EXPECT_EQ(transducer.nextCalls, 1);
 
-    CTemperatureSensor tooFine{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
+    CTemperatureSensor tooFine{temperature_test::NoCatalogue(),
+                               temperature_test::FactorySettings()};
     MakePlatinum(tooFine, 0.3f);
     tooFine.ChosenTransducer = QStringLiteral("НП-1");
     FakeTransducer walked(0, 100, {0.25f, 0.1f});

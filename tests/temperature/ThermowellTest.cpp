@@ -133,7 +133,8 @@ TEST(Thermowell, FailsAtTheFirstCheck) {
     EXPECT_TRUE(w.well.Check());
     w.well.Input->Aggressiveness = U("слабоагрессивная");
     EXPECT_FALSE(w.well.Check());
-    CTemperatureThermowell empty{temperature_test::NoCatalogue(), temperature_test::FactorySettings()};
+    CTemperatureThermowell empty{temperature_test::NoCatalogue(),
+                                 temperature_test::FactorySettings()};
     EXPECT_FALSE(empty.Check());
 }
 

@@ -72,7 +72,8 @@ bool WithModal(const std::function<void()>& action, const std::function<void(Win
 // A found sensor as the search leaves it, with nothing but its name.
 std::unique_ptr<CTemperatureSensor> Sensor(CTemperatureBase& catalogue, const QString& model) {
     static const TemperatureInputData requirements;
-    auto sensor = std::make_unique<CTemperatureSensor>(catalogue, testing_support::FactoryTemperatureSettings());
+    auto sensor = std::make_unique<CTemperatureSensor>(
+        catalogue, testing_support::FactoryTemperatureSettings());
     sensor->SetInputData(requirements);
     sensor->Data.TechData.TemperatureSensorModel = model;
     return sensor;
