@@ -10,8 +10,13 @@
 
 namespace bench {
 
-// 0: the sample catalogue, 1: the ten-fold synthetic one.
-inline const char* const kFiles[] = {DRAVONEL_SAMPLE_CATALOGUE, DRAVONEL_X10_CATALOGUE};
+// 0: the sample catalogue, 1: the ten-fold synthetic one, 2: the hundred-fold one for a
+// benchmark built with it.
+inline const char* const kFiles[] = {DRAVONEL_SAMPLE_CATALOGUE, DRAVONEL_X10_CATALOGUE,
+#ifdef DRAVONEL_X100_CATALOGUE
+                                     DRAVONEL_X100_CATALOGUE
+#endif
+};
 
 inline int& ChosenCatalogue() {
     static int which = 0;

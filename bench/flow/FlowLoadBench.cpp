@@ -6,8 +6,9 @@
 // loaded meters: the requirement chain for one requirement, and composing code and description
 // from loaded rule rows beside the raw read of those rows. Last, the search of one measuring
 // point over the whole catalogue, unbuffered and buffered, beside the floor of the unbuffered
-// run: the raw read of every row it reads, in one read transaction as the run holds. The ratios
-// to the floors are printed after the runs.
+// run: the raw read of every row it reads, in one read transaction as the run holds. The
+// buffered lookups and searches run on the hundred-fold catalogue (2) as well: their cost per
+// model must not grow with the catalogue. The ratios to the floors are printed after the runs.
 #include "catalogue/DataAccess.h"
 #include "catalogue/FlowCatalogue.h"
 #include "flow/FlowMeter.h"
@@ -578,20 +579,21 @@ void SearchBareRead(benchmark::State& state) {
 } // namespace
 
 #define BOTH ->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
+#define GROWING ->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)
 
 BENCHMARK_CAPTURE(Load, Meters, &kMeters) BOTH;
 BENCHMARK_CAPTURE(BareRead, Meters, &kMeters) BOTH;
 BENCHMARK_CAPTURE(RawSqlite, Meters, &kMeters) BOTH;
-BENCHMARK_CAPTURE(BufferedLookup, Meters, &kMeters) BOTH;
+BENCHMARK_CAPTURE(BufferedLookup, Meters, &kMeters) GROWING;
 BENCHMARK_CAPTURE(Load, Transducers, &kTransducers) BOTH;
 BENCHMARK_CAPTURE(BareRead, Transducers, &kTransducers) BOTH;
 BENCHMARK_CAPTURE(RawSqlite, Transducers, &kTransducers) BOTH;
-BENCHMARK_CAPTURE(BufferedLookup, Transducers, &kTransducers) BOTH;
+BENCHMARK_CAPTURE(BufferedLookup, Transducers, &kTransducers) GROWING;
 BENCHMARK(Chain) BOTH;
 BENCHMARK(Compose) BOTH;
 BENCHMARK(RuleRowsRaw) BOTH;
 BENCHMARK_CAPTURE(Search, Unbuffered, false) BOTH;
-BENCHMARK_CAPTURE(Search, Buffered, true) BOTH;
+BENCHMARK_CAPTURE(Search, Buffered, true) GROWING;
 BENCHMARK(SearchBareRead) BOTH;
 
 int main(int argc, char** argv) {

@@ -32,6 +32,11 @@ CFlowBase::~CFlowBase() = default;
 bool CFlowBase::LoadOrderingCodes(QString key, std::uint8_t kind, FlowOrderingCodesList& list) {
     if (kind >= std::size(kRuleTables) || kind % 2 != 0)
         return false;
+    const auto& buffered = BufferedCodes[kind / 2];
+    if (const auto it = buffered.find(key); it != buffered.end()) {
+        list.insert(list.end(), it->second.begin(), it->second.end());
+        return true;
+    }
     catalogue::ReadOrderingCodes(Connection, QString::fromLatin1(kRuleTables[kind].table),
                                  QString::fromLatin1(kRuleTables[kind].keyColumn), key, list);
     return true;
@@ -40,9 +45,31 @@ bool CFlowBase::LoadOrderingCodes(QString key, std::uint8_t kind, FlowOrderingCo
 bool CFlowBase::LoadSpecTemplates(QString key, std::uint8_t kind, FlowSpecTemplatesList& list) {
     if (kind >= std::size(kRuleTables) || kind % 2 != 1)
         return false;
+    const auto& buffered = BufferedTemplates[kind / 2];
+    if (const auto it = buffered.find(key); it != buffered.end()) {
+        list.insert(list.end(), it->second.begin(), it->second.end());
+        return true;
+    }
     catalogue::ReadSpecTemplates(Connection, QString::fromLatin1(kRuleTables[kind].table),
                                  QString::fromLatin1(kRuleTables[kind].keyColumn), key,
                                  QStringLiteral("Record"), &FlowSpecTemplates::Record, list);
+    return true;
+}
+
+bool CFlowBase::BufferRuleRows(const QString& key, std::uint8_t codesKind) {
+    if (codesKind >= std::size(kRuleTables) || codesKind % 2 != 0)
+        return false;
+    auto& codes = BufferedCodes[codesKind / 2];
+    auto& templates = BufferedTemplates[codesKind / 2];
+    if (codes.contains(key) && templates.contains(key))
+        return true;
+    // Read before either is kept: a failed read leaves the key to the database.
+    FlowOrderingCodesList codeRows;
+    FlowSpecTemplatesList templateRows;
+    LoadOrderingCodes(key, codesKind, codeRows);
+    LoadSpecTemplates(key, static_cast<std::uint8_t>(codesKind + 1), templateRows);
+    codes.try_emplace(key, std::move(codeRows));
+    templates.try_emplace(key, std::move(templateRows));
     return true;
 }
 
@@ -71,7 +98,13 @@ void CFlowBase::SortTreeRecords(std::vector<FTreeRecord>& list) {
 }
 
 void CFlowBase::FreeBuffer() {
+    MetersByName.clear();
+    TransducersByName.clear();
     BufferedMeters.clear();
     BufferedTransducers.clear();
+    for (auto& rows : BufferedCodes)
+        rows.clear();
+    for (auto& rows : BufferedTemplates)
+        rows.clear();
     Buffered = false;
 }

@@ -8,8 +8,10 @@
 #include "platform/core/StringList.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The flow catalogue: flow meters and their transducers.
@@ -39,8 +41,8 @@ public:
     // One flow transducer, likewise.
     bool LoadTransducerModel(QString name, FlowTransducerTechData& data, FlowTransducerRows& rows);
 
-    // Copies of the first buffered object of exactly that name, key fields included; no match
-    // writes nothing. The flags are accepted for the callers and change nothing. Always true.
+    // Copies of the first buffered object of exactly that name, found by key, key fields
+    // included; no match writes nothing. The flags are accepted for the callers and change nothing. Always true.
     bool GetBufferedMeterModel(QString name, FlowTechData& data, FlowMeterRows& rows,
                                bool flag = false);
     bool GetBufferedTransducerModel(QString name, FlowTransducerTechData& data,
@@ -50,10 +52,16 @@ public:
     bool CopyMeterModelFromBuffer(QString name, FlowTechData& data, FlowMeterRows& rows,
                                   const catalogue::FlowDataBuffer& buffer);
     // Places an object in the buffer, which owns it from then on, and marks the catalogue
-    // buffered.
+    // buffered. The object is found by the name it has when placed.
     void PlaceBufferedMeter(std::unique_ptr<catalogue::BufferedFlowMeter> meter);
     void PlaceBufferedTransducer(std::unique_ptr<catalogue::BufferedFlowTransducer> transducer);
+    // Reads the ordering-code rows of the key (kind MeterOrderingCodes or
+    // TransducerOrderingCodes) and its template rows (the kind above) into the buffer, unless it
+    // holds them already; false for another kind.
+    bool BufferRuleRows(const QString& key, std::uint8_t codesKind);
 
+    // A model's rule rows appended in table order: from the buffer when it holds the key, else
+    // from the database.
     bool LoadOrderingCodes(QString key, std::uint8_t kind, FlowOrderingCodesList& list);
     bool LoadSpecTemplates(QString key, std::uint8_t kind, FlowSpecTemplatesList& list);
     // A failed read is reported here, once, and never reaches the caller.
@@ -67,8 +75,18 @@ public:
     catalogue::Connection& DatabaseConnection() { return Connection; }
 
 private:
+    // Buffered rows of one rule kind, by key.
+    template <class List> using RowsByKey = std::unordered_map<QString, List>;
+
     catalogue::Connection Connection;
     std::vector<std::unique_ptr<catalogue::BufferedFlowMeter>> BufferedMeters;
     std::vector<std::unique_ptr<catalogue::BufferedFlowTransducer>> BufferedTransducers;
+    // The first placed object of each name: a search finds each of its models without walking
+    // the buffer.
+    std::unordered_map<QString, const catalogue::BufferedFlowMeter*> MetersByName;
+    std::unordered_map<QString, const catalogue::BufferedFlowTransducer*> TransducersByName;
+    // Indexed by kind ÷ 2: meters, transducers.
+    std::array<RowsByKey<FlowOrderingCodesList>, 2> BufferedCodes;
+    std::array<RowsByKey<FlowSpecTemplatesList>, 2> BufferedTemplates;
     bool Buffered = false;
 };

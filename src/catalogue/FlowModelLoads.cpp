@@ -504,20 +504,17 @@ bool CFlowBase::LoadTransducerModel(QString name, FlowTransducerTechData& data,
 
 namespace {
 
-// The first buffered object whose name equals `name` exactly, or null.
-template <class List, class NameOf>
-auto FindBuffered(const List& list, const QString& name, NameOf nameOf) {
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [&](const auto& o) { return o && nameOf(*o) == name; });
-    return it == list.end() ? nullptr : it->get();
+// The object placed first under `name`, or null.
+template <class Index> auto FindBuffered(const Index& index, const QString& name) {
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
 }
 
 } // namespace
 
 bool CFlowBase::GetBufferedMeterModel(QString name, FlowTechData& data, FlowMeterRows& rows,
                                       bool) {
-    if (const auto* meter = FindBuffered(BufferedMeters, name,
-                                         [](const auto& m) { return m.GetModelName(); })) {
+    if (const auto* meter = FindBuffered(MetersByName, name)) {
         data = meter->BufferedTechData();
         catalogue::AppendRows(rows, meter->BufferedRows());
     }
@@ -526,8 +523,7 @@ bool CFlowBase::GetBufferedMeterModel(QString name, FlowTechData& data, FlowMete
 
 bool CFlowBase::GetBufferedTransducerModel(QString name, FlowTransducerTechData& data,
                                            FlowTransducerRows& rows, int) {
-    if (const auto* transducer = FindBuffered(
-            BufferedTransducers, name, [](const auto& t) { return t.GetTransducerName(); })) {
+    if (const auto* transducer = FindBuffered(TransducersByName, name)) {
         data = transducer->BufferedTechData();
         catalogue::AppendRows(rows, transducer->BufferedRows());
     }
@@ -554,12 +550,16 @@ bool CFlowBase::CopyMeterModelFromBuffer(QString name, FlowTechData& data, FlowM
 }
 
 void CFlowBase::PlaceBufferedMeter(std::unique_ptr<catalogue::BufferedFlowMeter> meter) {
+    if (meter)
+        MetersByName.try_emplace(meter->GetModelName(), meter.get());
     BufferedMeters.push_back(std::move(meter));
     Buffered = true;
 }
 
 void CFlowBase::PlaceBufferedTransducer(
     std::unique_ptr<catalogue::BufferedFlowTransducer> transducer) {
+    if (transducer)
+        TransducersByName.try_emplace(transducer->GetTransducerName(), transducer.get());
     BufferedTransducers.push_back(std::move(transducer));
     Buffered = true;
 }

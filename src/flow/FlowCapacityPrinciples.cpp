@@ -31,7 +31,10 @@ bool IsCandidate(const std::vector<std::int32_t>& sortedDNs, std::int32_t dn) {
 // ---- Variable area ----------------------------------------------------------------------------
 
 bool CFlowMeterRotameter::Check() {
+    // A mass point becomes the medium's volume, which the capacity factor turns into the
+    // reference medium's: the results are that medium's capacities.
     TakeVolumeFlows();
+    ReferenceMediumFlows = true;
     RoundScale(Input.MaxFlow, ScaleMin, ScaleMax);
     CollectCandidates(Candidates);
     if (!StepLeaves(!Candidates.empty(), "CollectCandidates"))

@@ -1,6 +1,7 @@
 // The Coriolis principle. Flow-range rows carry their own units; a candidate's flows are also
 // held in the requirement's units, which the load, the pressure loss and the choice compare. A
-// gas's volume flow is compared as its air equivalent, its mass flow as it stands.
+// gas's range in kg/h meets the point's mass; a gas's range in a volume unit is of air, which the
+// point meets as its air equivalent.
 #include "flow/FlowHydraulics.h"
 #include "flow/FlowPrinciples.h"
 #include "platform/core/NumberRules.h"
@@ -28,7 +29,10 @@ bool CCoriolis::CheckDensityLimits() const {
 
 void CCoriolis::ApplyFlowRanges() {
     const flow::RowsByDN<FlowModels_FlowRanges> ranges(Rows.FlowRanges);
-    const auto convert = [this](const SCCoriolis& c, float value) {
+    const bool gas = flow::MediumOf(Input.Medium) == flow::FlowMedium::Gas;
+    const auto convert = [this, gas](const SCCoriolis& c, float value) {
+        if (gas)
+            return flow::CoriolisGasRangeFlow(Input.FlowUnits, c.Units, value, Input.Density);
         return c.Units == Input.FlowUnits
                    ? value
                    : ConvertFlowUnits(Input.FlowUnits, c.Units, value, Input.Density);
@@ -60,9 +64,8 @@ void CCoriolis::ComputePressureLoss() {
     float scale = 0;
     RoundScale(Input.MaxFlow, scaleMin, scale);
     const flow::FlowMedium medium = flow::MediumOf(Input.Medium);
-    const float gasFactor = flow::CoriolisGasFactor(Input.FlowUnits, density);
     for (auto& c : Candidates) {
-        const auto load = flow::CoriolisLoad(medium, scale, gasFactor, c.ConvertedMaxFlow);
+        const auto load = flow::CoriolisLoad(medium, scale, c.ConvertedMaxFlow);
         const auto ofDN = byDN(c.DN);
         const auto row = std::find_if(ofDN.begin(), ofDN.end(), [&](const auto* r) {
             return r->Medium == Input.Medium && IsClose(r->Viscosity, tabulated, 0.01F);
@@ -83,13 +86,10 @@ void CCoriolis::ChooseDN() {
     const float maxLoss = Input.MaxPressureLoss;
     const std::int32_t whole = TruncToInt32(scale).value_or(0);
     switch (flow::MediumOf(Input.Medium)) {
-    case flow::FlowMedium::Gas: {
-        const float factor = flow::CoriolisGasFactor(Input.FlowUnits, Input.Density);
-        const float minGas = minFlow * factor;
-        const float scaleGas = scale * factor;
+    case flow::FlowMedium::Gas:
         // Every fitting candidate overrides the one before: the last one stays.
         for (const auto& c : Candidates) {
-            if (c.ConvertedMaxFlow >= scaleGas && c.ConvertedMinFlow <= minGas &&
+            if (c.ConvertedMaxFlow >= scale && c.ConvertedMinFlow <= minFlow &&
                 (maxLoss <= 0 ||
                  (!FloatEqual(c.PressureLoss, 0, 0.0001F) && c.PressureLoss <= maxLoss))) {
                 OwnChosenDN = ChosenDN = c.DN;
@@ -98,7 +98,6 @@ void CCoriolis::ChooseDN() {
             }
         }
         break;
-    }
     case flow::FlowMedium::Liquid:
         for (const auto& c : Candidates) {
             if (c.ConvertedMaxFlow >= scale && c.ConvertedMinFlow <= minFlow &&

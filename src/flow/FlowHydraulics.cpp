@@ -283,18 +283,23 @@ float FirstValueReaching(std::span<const float> values, float bound) {
     return 0.0f;
 }
 
-float CoriolisGasFactor(const QString& flowUnits, float density) {
-    return flowUnits == QStringLiteral("кг/ч") ? 1.0f : density / 1.2f;
+float CoriolisGasRangeFlow(const QString& pointUnits, const QString& rangeUnits, float value,
+                           float density) {
+    constexpr float kAirDensity = 1.2f;
+    const QString mass = QStringLiteral("кг/ч");
+    if (rangeUnits != mass && !(IsVolumeUnits(rangeUnits) && (pointUnits == rangeUnits ||
+                                                              pointUnits == mass)))
+        return 0.0f;
+    const float kilograms = rangeUnits == mass ? value : value * kAirDensity;
+    return pointUnits == mass ? kilograms : kilograms / density;
 }
 
-std::optional<float> CoriolisLoad(FlowMedium medium, float scale, float gasFactor, float maxFlow) {
+std::optional<float> CoriolisLoad(FlowMedium medium, float scale, float maxFlow) {
     if (medium != FlowMedium::Liquid && medium != FlowMedium::Gas)
         return 0.0f;
     if (maxFlow == 0.0f)
         return std::nullopt;
-    if (medium == FlowMedium::Liquid)
-        return scale * 100.0f / maxFlow;
-    return scale * 100.0f * gasFactor / maxFlow;
+    return scale * 100.0f / maxFlow;
 }
 
 std::optional<float> CoriolisPressureLoss(const QString& exponent, float load, float a, float b,

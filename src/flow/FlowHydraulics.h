@@ -144,16 +144,17 @@ float CapacityFactor(FlowMedium medium, float floatDensity, float density,
 // bound (the differential-pressure equivalent maximum flow, the tabulated Coriolis viscosity).
 float FirstValueReaching(std::span<const float> values, float bound);
 
-// The factor a Coriolis meter applies to a gas's flows before comparing them with its ranges:
-// ρ ÷ 1.2 (the air equivalent) for a volume flow; 1 for a mass flow ("кг/ч"), which meets a
-// mass-flow range as it stands.
-float CoriolisGasFactor(const QString& flowUnits, float density);
+// A Coriolis range's flow restated in the units a gas's point is given in, so that the point
+// meets it in one unit. A range in "кг/ч" is a mass flow; a range in a volume unit is stated in
+// air (1.2 kg/m³), so the gas of standard density ρ that carries the same mass is taken. A range
+// and a point in two different volume units give 0: the range cannot be met.
+float CoriolisGasRangeFlow(const QString& pointUnits, const QString& rangeUnits, float value,
+                           float density);
 
-// Coriolis load (%) at the scale maximum S of a DN whose maximum flow (converted into the
-// requirement's units) is Qmax: liquid S·100 ÷ Qmax; gas S·100·factor ÷ Qmax with the factor of
-// CoriolisGasFactor; steam and other media 0. None when Qmax is 0 for a liquid or a gas: the
-// candidate has no pressure loss.
-std::optional<float> CoriolisLoad(FlowMedium medium, float scale, float gasFactor, float maxFlow);
+// Coriolis load (%) at the scale maximum S of a DN whose maximum flow, in the point's units, is
+// Qmax: S·100 ÷ Qmax for a liquid or a gas; steam and other media 0. None when Qmax is 0 for a
+// liquid or a gas: the candidate has no pressure loss.
+std::optional<float> CoriolisLoad(FlowMedium medium, float scale, float maxFlow);
 
 // Coriolis pressure loss (kPa) at load x by the row's exponent text: "1" (x + C)·B + A;
 // "2" C·x² + B·x + A; "4" A + B·x + C·x² + D·x³ + E·x⁴. None for any other text.

@@ -55,8 +55,9 @@ public:
     bool CheckSensorRequirements();
     // Runs the principle of the model's Method on a temporary object holding this meter's data
     // and current requirements, and takes its results; an unknown Method fails. The meter holds
-    // every flow result in its requirement's units: a principle that worked in volume flows has
-    // its scale, DN flows and equivalent flows restated in "кг/ч" here.
+    // its flow results in its requirement's units: a principle that worked in volume flows has
+    // its scale, DN flows and equivalent flows restated in "кг/ч" here; flows of a reference
+    // medium (ReferenceMediumFlows) stay as they are.
     bool CheckByMethod();
     // Tries the listed transducers in order and keeps the first that fits.
     bool FindTransducer();
@@ -172,6 +173,9 @@ public:
     QString FailedCheck;
     // Set by TakeVolumeFlows when it converted the flows.
     bool VolumeFlowsTaken = false;
+    // Set by a principle whose equivalent and DN flows are capacities for the catalogue's
+    // reference medium: the meter keeps them as they are for a point in any units.
+    bool ReferenceMediumFlows = false;
     // How many units of DNMinFlow and DNMaxFlow make one of the volume flow the principle worked
     // in: 1000 where they are capacities in l/h against m³/h.
     float DNFlowsPerVolumeUnit = 1;

@@ -164,9 +164,11 @@ bool CFlowMeter::CheckByMethod() {
     FailedCheck.clear();
     principle->TakeResults(*object, *this);
     // The principle's flows are in the volume units it computed in; the meter keeps the units of
-    // its requirement, so that "Шкала" and "Расход max/min (эквив)" compare one unit.
-    if (object->VolumeFlowsTaken) {
+    // its requirement, so that "Шкала" and "Расход max/min (эквив)" compare one unit. Flows of a
+    // reference medium are that medium's whatever the point's units.
+    if (object->VolumeFlowsTaken)
         RoundScale(Input.MaxFlow, ScaleMin, ScaleMax);
+    if (object->VolumeFlowsTaken && !object->ReferenceMediumFlows) {
         const float perVolume = Input.Density;
         EqMinFlow *= perVolume;
         EqMaxFlow *= perVolume;

@@ -57,11 +57,14 @@ void BufferFlowModels(CFlowBase& catalogue) {
         meter->LoadTechData(model.Model);
         for (const auto& row : meter->Rows.FlowTransducers)
             transducers.insert(row.FlowTransducer);
+        catalogue.BufferRuleRows(meter->TechData.FlowOCKey, CFlowBase::MeterOrderingCodes);
         catalogue.PlaceBufferedMeter(std::move(meter));
     }
     for (const QString& name : transducers) {
         auto transducer = std::make_unique<CFlowTransducer>(catalogue);
         transducer->LoadTechData(name);
+        catalogue.BufferRuleRows(transducer->TechData.FlowTransducerOC,
+                                 CFlowBase::TransducerOrderingCodes);
         catalogue.PlaceBufferedTransducer(std::move(transducer));
     }
 }

@@ -44,6 +44,7 @@ struct FlowSearchResult {
 // caller as it was raised.
 FlowSearchResult SearchFlowMeters(CFlowBase& catalogue, const FlowInputData& input);
 
-// Places every flow meter of the catalogue and every transducer they name in its buffers, so
-// that searches read no model from the database.
+// Places every flow meter of the catalogue and every transducer they name in its buffers, with
+// their ordering-code and template rows, so that searches read no model and compose no code
+// from the database.
 void BufferFlowModels(CFlowBase& catalogue);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
 
 // The variable-area, differential-pressure and Coriolis principles: their steps on rows set by
 // hand, and their results reaching the meter through its whole check.
@@ -203,6 +204,74 @@ TEST(RotameterResults, ALiquidsMassFlowCountsAsItsVolume) {
     EXPECT_EQ(meter.ScaleMax, 8000.0F);
     EXPECT_EQ(meter.Input.MaxFlow, 7000.0F);
 }
+
+// One point typed once as a volume and once as a mass over DN 15 (liquid 500 … 6000 l/h, gas
+// 0.5 … 6, drop 3 kPa) and DN 25 (liquid 1000 … 20000 l/h, gas 1 … 20, drop 5 kPa): the
+// equivalent flows are the reference medium's, so the DN, those flows and the criteria on them
+// do not follow the unit typed; only the scale is the point's own.
+struct RotameterUnitsCase {
+    const char* name;
+    const char* medium;
+    float density;
+    float minVolume;
+    float maxVolume;
+    std::int32_t dn;
+    float eqMaxFlow; // = DNMaxFlow
+    float dnMinFlow;
+    float loss;
+};
+
+void PrintTo(const RotameterUnitsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RotameterUnits : public testing::TestWithParam<RotameterUnitsCase> {};
+
+TEST_P(RotameterUnits, AMassPointGivesTheVolumePointsEquivalentFlows) {
+    const RotameterUnitsCase& p = GetParam();
+    for (const bool mass : {false, true}) {
+        SCOPED_TRACE(mass ? "кг/ч" : "volume");
+        CFlowMeter meter{UnreadFlowCatalogue()};
+        meter.SetInputData(LiquidPoint());
+        FillPrincipleMeter(meter, "постоянного перепада", {15, 25});
+        meter.TechData.IsScale = false;
+        meter.Input.Medium = QString::fromUtf8(p.medium);
+        meter.Input.Density = p.density;
+        meter.Input.MaxPressureLoss = 50;
+        meter.Input.MinPressure = meter.Input.MaxPressure = 101.325F;
+        meter.Input.MinProcessTemperature = meter.Input.MaxProcessTemperature = 20;
+        const float perVolume = mass ? p.density : 1;
+        if (mass)
+            meter.Input.FlowUnits = QStringLiteral("кг/ч");
+        meter.Input.MinFlow = p.minVolume * perVolume;
+        meter.Input.MaxFlow = p.maxVolume * perVolume;
+        meter.Rows.RotametersCapacities = {Capacity(25, 1000, 20000, 1, 20, 5),
+                                           Capacity(15, 500, 6000, 0.5F, 6, 3)};
+        ASSERT_TRUE(meter.Check()) << meter.FailedCheck.toStdString();
+        EXPECT_EQ(meter.ChosenDN, p.dn);
+        EXPECT_FLOAT_EQ(meter.EqMaxFlow, p.eqMaxFlow);
+        EXPECT_FLOAT_EQ(meter.DNMaxFlow, p.eqMaxFlow);
+        EXPECT_FLOAT_EQ(meter.DNMinFlow, p.dnMinFlow);
+        EXPECT_EQ(meter.PressureLoss, p.loss);
+        EXPECT_FLOAT_EQ(meter.ScaleMax, p.maxVolume * perVolume);
+        const QString top = QStringLiteral("=%1").arg(p.eqMaxFlow);
+        EXPECT_TRUE(meter.CheckCodeCriterion(QStringLiteral("Расход max эквив"), top));
+        EXPECT_TRUE(meter.CheckCodeCriterion(QStringLiteral("Расход max"), top));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RotameterUnits,
+    testing::Values(
+        // ρ 800, float 7900: k = √(6900 × 800 ÷ (7100 × 1000)) = 0.88174. 2 … 10 m³/h
+        // (1600 … 8000 kg/h) is 1.763 … 8.817 m³/h of water: DN 15 carries 6 < 8.817; DN 25
+        // 20 ≥ 8.817 from 1 ≤ 1.763. EqMaxFlow = DNMaxFlow = 20 m³/h of water, not 20 × 800.
+        RotameterUnitsCase{"Liquid", "жидкость", 800, 2, 10, 25, 20, 1, 5},
+        // ρ 1.25 at 20 °C and 101.325 kPa: k = √(1.25 × 1.013 × 293.15 ÷ (101.325 × 3.789783))
+        // = 0.98319. 1 … 5 нм3/ч (1.25 … 6.25 kg/h) is 0.983 … 4.916 of the reference gas:
+        // DN 15 carries 6 ≥ 4.916 from 0.5 ≤ 0.983. EqMaxFlow = DNMaxFlow = 6, not 6 × 1.25.
+        RotameterUnitsCase{"Gas", "газ", 1.25F, 1, 5, 15, 6, 0.5F, 3}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Differential pressure --------------------------------------------------------------------
 
@@ -592,48 +661,84 @@ TEST(CoriolisChoice, LiquidTakesTheFirstGasTheLastSteamNone) {
     EXPECT_EQ(ChooseCoriolis(liquid, 1, 2).own, 0);
 }
 
-// Natural gas of standard density 0.7 kg/m³ and the sample's kind of ranges, in kg/h:
-// DN 15 20 … 600, DN 25 40 … 2000, DN 40 150 … 6000; loss 0.01 × x² kPa at load x %.
-void ChooseForNaturalGas(CCoriolis& c, const char* units, float minFlow, float maxFlow) {
+// A gas point against three DNs whose ranges are either mass flows in kg/h
+// (DN 15 20 … 600, DN 25 40 … 2000, DN 40 150 … 6000) or air volumes in нм3/ч
+// (DN 15 15 … 500, DN 25 35 … 1700, DN 40 125 … 5000); the loss is 0.01 × x² kPa at load x %,
+// the scale the maximum flow as it stands, no loss limit. The gas takes the last DN that fits.
+struct CoriolisGasCase {
+    const char* name;
+    const char* rangeUnits;
+    float density; // standard, kg/m³
+    const char* pointUnits;
+    float minFlow;
+    float maxFlow;
+    std::int32_t dn;
+    float loss;
+};
+
+void PrintTo(const CoriolisGasCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CoriolisGas : public testing::TestWithParam<CoriolisGasCase> {};
+
+TEST_P(CoriolisGas, MeetsTheRangesInOneUnit) {
+    const CoriolisGasCase& p = GetParam();
+    CCoriolis c{UnreadFlowCatalogue()};
     FillLiquidCoriolis(c);
+    c.TechData.IsScale = false;
     c.Input.Medium = kGas;
-    c.Input.Density = 0.7F;
-    c.Input.FlowUnits = QString::fromUtf8(units);
-    c.Input.MinFlow = minFlow;
-    c.Input.MaxFlow = maxFlow;
+    c.Input.Density = p.density;
+    c.Input.FlowUnits = QString::fromUtf8(p.pointUnits);
+    c.Input.MinFlow = p.minFlow;
+    c.Input.MaxFlow = p.maxFlow;
     c.Input.MaxPressureLoss = 0;
     c.Candidates = CoriolisCandidates({15, 25, 40});
-    c.Rows.FlowRanges = {Range(15, "кг/ч", 20, 600), Range(25, "кг/ч", 40, 2000),
-                         Range(40, "кг/ч", 150, 6000)};
+    const bool mass = QString::fromUtf8(p.rangeUnits) == QStringLiteral("кг/ч");
+    c.Rows.FlowRanges = {Range(15, p.rangeUnits, mass ? 20 : 15, mass ? 600 : 500),
+                         Range(25, p.rangeUnits, mass ? 40 : 35, mass ? 2000 : 1700),
+                         Range(40, p.rangeUnits, mass ? 150 : 125, mass ? 6000 : 5000)};
     for (std::int32_t dn : {15, 25, 40})
         c.Rows.SrvCalcCsPressureLoss.push_back(LossRow(dn, "газ", 1, "2", 0, 0, 0.01F));
     c.ApplyFlowRanges();
     c.ComputePressureLoss();
     c.ChooseDN();
+    EXPECT_EQ(c.ChosenDN, p.dn);
+    if (p.dn > 0) {
+        EXPECT_EQ(c.ScaleWhole, static_cast<std::int32_t>(p.maxFlow));
+        EXPECT_NEAR(c.PressureLoss, p.loss, 0.01F);
+    }
 }
 
-TEST(CoriolisGas, AMassFlowMeetsTheMassRangesAsItStands) {
-    // 50 … 1000 kg/h, scale 1000 kg/h. DN 15 carries 600 < 1000; DN 25 carries 2000 ≥ 1000
-    // from 40 ≤ 50; DN 40 starts at 150 > 50. Load 1000 × 100 ÷ 2000 = 50 %: 0.01 × 50² = 25.
-    // (The air equivalent 1000 × 0.7 ÷ 1.2 = 583 would have let DN 15 carry it.)
-    CCoriolis mass{UnreadFlowCatalogue()};
-    ChooseForNaturalGas(mass, "кг/ч", 50, 1000);
-    EXPECT_EQ(mass.ChosenDN, 25);
-    EXPECT_EQ(mass.ScaleWhole, 1000);
-    EXPECT_NEAR(mass.PressureLoss, 25.0F, 1e-3F);
-}
-
-TEST(CoriolisGas, AVolumeFlowMeetsTheRangesAsItsAirEquivalent) {
-    // 50 … 1000 нм3/ч: the ranges ÷ 0.7 are DN 15 28.6 … 857, DN 25 57.1 … 2857, DN 40
-    // 214 … 8571 нм3/ч; the scale's air equivalent is 1000 × 0.7 ÷ 1.2 = 583 and the minimum's
-    // 50 × 0.7 ÷ 1.2 = 29.2. Only DN 15 starts low enough (28.6 ≤ 29.2) and it reaches 583.
-    // Load 583.3 × 100 ÷ 857.1 = 68.06 %: 0.01 × 68.06² = 46.3 kPa.
-    CCoriolis volume{UnreadFlowCatalogue()};
-    ChooseForNaturalGas(volume, "нм3/ч", 50, 1000);
-    EXPECT_EQ(volume.ChosenDN, 15);
-    EXPECT_EQ(volume.ScaleWhole, 1000);
-    EXPECT_NEAR(volume.PressureLoss, 46.3F, 0.05F);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoriolisGas,
+    testing::Values(
+        // Natural gas, ρ 0.7: 60 … 1000 нм3/ч is 42 … 700 kg/h. DN 15 carries 600 < 700; DN 25
+        // 2000 ≥ 700 from 40 ≤ 42; DN 40 starts at 150 > 42. Load 700 × 100 ÷ 2000 = 35 %:
+        // 0.01 × 35² = 12.25 kPa. (The air equivalent 583 against 600 ÷ 0.7 = 857 gave DN 15.)
+        CoriolisGasCase{"LighterThanAirVolumeAgainstMassRanges", "кг/ч", 0.7F, "нм3/ч", 60, 1000,
+                        25, 12.25F},
+        // The same point typed as 42 … 700 kg/h: the same DN and loss.
+        CoriolisGasCase{"TheSamePointInKilograms", "кг/ч", 0.7F, "кг/ч", 42, 700, 25, 12.25F},
+        // 50 … 1000 kg/h: DN 15 carries 600 < 1000; DN 25 2000 ≥ 1000 from 40 ≤ 50; DN 40
+        // starts at 150 > 50. Load 1000 × 100 ÷ 2000 = 50 %: 0.01 × 50² = 25 kPa.
+        CoriolisGasCase{"AMassPointAsItStands", "кг/ч", 0.7F, "кг/ч", 50, 1000, 25, 25},
+        // ρ 1.8: 20 … 300 нм3/ч is 36 … 540 kg/h. DN 15 carries 600 ≥ 540 from 20 ≤ 36; DN 25
+        // starts at 40 > 36. Load 540 × 100 ÷ 600 = 90 %: 0.01 × 90² = 81 kPa. (The air
+        // equivalent 450 against 600 ÷ 1.8 = 333 refused DN 15 and took DN 25.)
+        CoriolisGasCase{"HeavierThanAirVolumeAgainstMassRanges", "кг/ч", 1.8F, "нм3/ч", 20, 300,
+                        15, 81},
+        // Air ranges, ρ 0.7: 66 … 1000 нм3/ч is the air equivalent 38.5 … 583.3. DN 15 carries
+        // 500 < 583.3; DN 25 1700 ≥ 583.3 from 35 ≤ 38.5; DN 40 starts at 125. Load
+        // 583.3 × 100 ÷ 1700 = 34.31 %: 0.01 × 34.31² = 11.77 kPa.
+        CoriolisGasCase{"VolumeAgainstAirRangesAsItsAirEquivalent", "нм3/ч", 0.7F, "нм3/ч", 66,
+                        1000, 25, 11.77F},
+        // The same point as 46.2 … 700 kg/h is 38.5 … 583.3 нм3/ч of air: the same DN and loss.
+        CoriolisGasCase{"MassAgainstAirRangesAsAnAirVolume", "нм3/ч", 0.7F, "кг/ч", 46.2F, 700,
+                        25, 11.77F},
+        // Air ranges in нм3/ч cannot be met by a point in м3/ч.
+        CoriolisGasCase{"AnotherVolumeUnitMeetsNoRange", "нм3/ч", 0.7F, "м3/ч", 66, 1000, 0, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CoriolisResults, DensityLimitsThenTheChoiceReachTheMeter) {
     CFlowMeter meter{UnreadFlowCatalogue()};
@@ -659,10 +764,13 @@ TEST(CoriolisResults, DensityLimitsThenTheChoiceReachTheMeter) {
     meter.Input.Density = 700;
     EXPECT_FALSE(meter.Check());
     EXPECT_EQ(meter.FailedCheck, QStringLiteral("CheckByMethod: CheckDensityLimits"));
+    // A gas of 0.7 kg/m³ is not held to the limits: 1 … 8 m³/h of it, 0.7 … 5.6 kg/h, is below
+    // both ranges.
     meter.Input.Medium = kGas;
+    meter.Input.Density = 0.7F;
     meter.TechData.Gas = true;
     meter.TechData.BaseAccuracyGas = 1;
-    EXPECT_FALSE(meter.Check()); // the gas is not held to the limits, its ranges are liquid's
+    EXPECT_FALSE(meter.Check());
     EXPECT_EQ(meter.FailedCheck, QStringLiteral("CheckByMethod: ChooseDN"));
 }
 

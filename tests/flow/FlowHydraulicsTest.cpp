@@ -270,14 +270,11 @@ TEST(FlowHydraulicsTest, FirstValueReachingTheBound) {
 }
 
 TEST(FlowHydraulicsTest, CoriolisPressureLoss) {
-    EXPECT_FLOAT_EQ(*CoriolisLoad(FlowMedium::Liquid, 10, 800, 20), 50.0f);
-    const QString volume = QStringLiteral("нм3/ч"), mass = QStringLiteral("кг/ч");
-    EXPECT_FLOAT_EQ(*CoriolisLoad(FlowMedium::Gas, 10, CoriolisGasFactor(volume, 2.4f), 20),
-                    100.0f);
-    EXPECT_FLOAT_EQ(*CoriolisLoad(FlowMedium::Gas, 10, CoriolisGasFactor(mass, 2.4f), 20), 50.0f);
-    EXPECT_EQ(CoriolisLoad(FlowMedium::Steam, 10, 4, 20), 0.0f);
-    EXPECT_FALSE(CoriolisLoad(FlowMedium::Liquid, 10, 800, 0));
-    EXPECT_FALSE(CoriolisLoad(FlowMedium::Gas, 10, 1, 0));
+    EXPECT_FLOAT_EQ(*CoriolisLoad(FlowMedium::Liquid, 10, 20), 50.0f);
+    EXPECT_FLOAT_EQ(*CoriolisLoad(FlowMedium::Gas, 10, 20), 50.0f);
+    EXPECT_EQ(CoriolisLoad(FlowMedium::Steam, 10, 20), 0.0f);
+    EXPECT_FALSE(CoriolisLoad(FlowMedium::Liquid, 10, 0));
+    EXPECT_FALSE(CoriolisLoad(FlowMedium::Gas, 10, 0));
 
     const auto loss = [](const char* exponent) {
         return CoriolisPressureLoss(QString::fromLatin1(exponent), 50, 1, 0.1f, 0.01f, 0, 0);

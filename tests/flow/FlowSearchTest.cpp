@@ -2,9 +2,11 @@
 #include "CatalogueFixture.h"
 #include "FlowEngineSupport.h"
 #include "catalogue/FlowCatalogue.h"
+#include "catalogue/StatementTrace.h"
 #include "flow/FlowMeter.h"
 #include "platform/core/Exceptions.h"
 
+#include <QStringList>
 #include <QTextStream>
 #include <cmath>
 #include <functional>
@@ -184,6 +186,49 @@ TEST(FlowSearch, TheBufferGivesWhatTheDatabaseGives) {
         for (std::size_t i = 0; i < a.Fits.size(); ++i)
             EXPECT_EQ(a.Fits[i].OrderingCode, b.Fits[i].OrderingCode);
     }
+}
+
+// A buffered search reads the catalogue's tree and nothing that the buffer holds: no model,
+// transducer, ordering-code or template row, for the codes and descriptions of its fits too.
+TEST(FlowSearch, ABufferedSearchReadsOnlyTheTree) {
+    CatalogueFixture fixture;
+    fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
+    CFlowBase buffered{CatalogueSettingsSource()};
+    BufferFlowModels(buffered);
+    QStringList statements;
+    catalogue::StatementTrace trace(buffered.DatabaseConnection(),
+                                    [&](const QString& text, const QByteArray&) {
+                                        if (text.startsWith(QStringLiteral("SELECT")))
+                                            statements << text;
+                                    });
+    const std::vector<FlowInputData> points = {WaterPoint(), RemoteWaterPoint(), GasPoint(),
+                                               SteamPoint()};
+    std::size_t fits = 0, transducers = 0;
+    for (const FlowInputData& point : points) {
+        const FlowSearchResult r = SearchFlowMeters(buffered, point);
+        for (const auto& f : r.Fits) {
+            QString description;
+            f.Meter->GetSpecDescription(description);
+            EXPECT_FALSE(description.isEmpty()) << f.Model.toStdString();
+            EXPECT_FALSE(f.OrderingCode.isEmpty()) << f.Model.toStdString();
+            transducers += f.Transducer.isEmpty() ? 0 : 1;
+        }
+        fits += r.Fits.size();
+    }
+    EXPECT_GT(fits, 0U);
+    EXPECT_GT(transducers, 0U);
+    ASSERT_EQ(statements.size(), static_cast<qsizetype>(points.size()))
+        << statements.join(QLatin1Char('\n')).toStdString();
+    for (const QString& text : statements) {
+        EXPECT_TRUE(text.contains(QStringLiteral("FROM \"FlowModels\""))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("WHERE"))) << text.toStdString();
+    }
+
+    // Released, the buffer serves no rows: the codes are read again.
+    buffered.FreeBuffer();
+    statements.clear();
+    SearchFlowMeters(buffered, WaterPoint());
+    EXPECT_TRUE(statements.join(QLatin1Char('\n')).contains(QStringLiteral("OrderingCodes")));
 }
 
 // ---- Demonstration ------------------------------------------------------------------------------
