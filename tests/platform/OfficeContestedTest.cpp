@@ -132,6 +132,7 @@ TEST_F(Contested, AnotherProgramsLockStaysAndALockLeftByAKilledRunIsTakenOver) {
 struct ChangeCase {
     const char* name;
     std::function<void(const QString& path)> change;
+    const char* told;
 };
 
 class ChangedUnderneath : public ::testing::TestWithParam<ChangeCase> {
@@ -149,8 +150,7 @@ TEST_P(ChangedUnderneath, IsNeverOverwritten) {
     const QStringList files = Files(dir.path());
     const std::string error = Error([&] { book->Save(); });
     EXPECT_NE(error.find("book.xlsx"), std::string::npos) << error;
-    EXPECT_NE(error.find("изменён или заменён другой программой после открытия"), std::string::npos)
-        << error;
+    EXPECT_NE(error.find(GetParam().told), std::string::npos) << error;
     EXPECT_EQ(Bytes(path), theirs);
     EXPECT_EQ(Files(dir.path()), files); // no temporary file either
 }
@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(),
                                           QFile::encodeName(path).constData()),
                                  0);
-                   }},
+                   },
+                   "изменён или заменён другой программой после открытия"},
         ChangeCase{"InPlace",
                    [](const QString& path) {
                        const QByteArray before = Bytes(path);
@@ -174,8 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
                        f.write(Bytes(path + ".new"));
                        QFile::remove(path + ".new");
-                   }},
-        ChangeCase{"Removed", [](const QString& path) { QFile::remove(path); }}),
+                   },
+                   "изменён или заменён другой программой после открытия"},
+        ChangeCase{"Removed", [](const QString& path) { QFile::remove(path); },
+                   "удалён другой программой во время работы; изменения не записаны"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Contested, APartReadAfterTheFileChangedNamesFilePartAndCause) {
