@@ -244,8 +244,6 @@ int CountPositions(const QString& sourcePath) {
 
 namespace {
 
-// Column 24 and, when a specification is written, the specification records of the chosen
-// model.
 // One copy of each text the run's records hold: rows repeat the same loop names and model texts,
 // and a cell may hold up to 32,767 characters.
 class SharedTexts {
@@ -266,6 +264,8 @@ private:
     QSet<QString> texts_;
 };
 
+// Column 24 and, when a specification is written, the specification records of the chosen
+// model.
 void WriteChosenModel(office::Worksheet& worksheet, int row, const stTTblData& data,
                       BatchTemperatureModel& model, std::vector<SpecRecord>* records,
                       SharedTexts& shared) {

@@ -100,7 +100,7 @@ void StepBatchProgress(BatchProgress& progress);
 
 // The most data rows (from row 6 while column 2 is filled) a run takes. The check's marks on a
 // row whose every cell is faulty (column 2 alone filled) add 10.2 KB to the notes' drawing, the
-// largest part they write, and 13 KB to the workbook's parts in all (measured on 100 such rows);
+// largest part they write, and 13 KB to the workbook's parts in all (measured on 102 such rows);
 // with a tenth or more to spare, the bound keeps a file so marked within what the reader takes
 // back: 23,831 rows at the reader's usual caps. It never exceeds kMaxBatchRowsInMemory: the
 // marks, codes and specification rows stay in memory until the saves, about 47 KB a marked row.

@@ -208,6 +208,34 @@ TEST_F(Contested, APartReadAfterTheFileChangedNamesFilePartAndCause) {
         << error;
 }
 
+// A copy program rewrites the held file in place: the parts the save would copy from it are
+// gone, and the message says what happened, not the archive's error code.
+TEST_F(Contested, AFileRewrittenInPlaceIsToldAsChanged) {
+    auto noise = [](int salt) {
+        std::string data = "<sheetData>";
+        for (int r = 1; r <= 5000; ++r)
+            data += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
+                    "\"><v>" + std::to_string((r * 7919 + salt) % 100003) + "</v></c></row>";
+        return data + "</sheetData>";
+    };
+    const QString path = Path(QStringLiteral("book.xlsx"));
+    WriteZip(path, WorkbookParts({"<sheetData/>", noise(0)}));
+    auto book = office::Workbook::Open(path);
+    book->Sheet(1).SetCellText(1, 1, QStringLiteral("ours"));
+    WriteZip(path + ".new", WorkbookParts({noise(1), "<sheetData/>", noise(2)}));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        f.write(Bytes(path + ".new"));
+    }
+    const QByteArray theirs = Bytes(path);
+    const std::string error = Error([&] { book->Save(); });
+    EXPECT_NE(error.find("book.xlsx"), std::string::npos) << error;
+    EXPECT_NE(error.find("другой программой"), std::string::npos) << error;
+    EXPECT_EQ(error.find("ошибка архива"), std::string::npos) << error;
+    EXPECT_EQ(Bytes(path), theirs);
+}
+
 TEST_F(Contested, ALinkIsWrittenThroughToItsTarget) {
     const QString realFolder = Path(QStringLiteral("real"));
     const QString linkFolder = Path(QStringLiteral("links"));
