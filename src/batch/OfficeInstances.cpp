@@ -1,11 +1,13 @@
 #include "batch/OfficeInstances.h"
 #include "platform/office/LockFiles.h"
 #include "platform/office/OfficePackage.h"
+#include "platform/core/Messages.h"
 #include "platform/core/System.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -25,6 +27,61 @@ template <typename File> void SaveAndRelease(std::unique_ptr<File>& slot) {
     std::unique_ptr<File> file = std::move(slot);
     if (file)
         file->Save();
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    const QFileInfo x(a), y(b);
+    if (x.exists() && y.exists())
+        return x.canonicalFilePath() == y.canonicalFilePath();
+    return x.absoluteFilePath() == y.absoluteFilePath();
+}
+
+template <typename File>
+QString SaveOrElsewhere(std::unique_ptr<File>& slot, const OtherFileQuestion& ask,
+                        QStringList keepOff) {
+    std::unique_ptr<File> file = std::move(slot);
+    if (!file)
+        return {};
+    const QString path = file->Path();
+    QString refusal;
+    try {
+        file->Save();
+        return path;
+    } catch (const platform::Exception& e) {
+        if (!ask)
+            throw;
+        refusal = e.Message();
+    }
+    keepOff << path;
+    const QString extension = u'.' + QFileInfo(path).suffix();
+    for (;;) {
+        platform::ShowMessage(
+            QStringLiteral("Сохранение результатов"),
+            refusal + QStringLiteral("\n\nРезультаты работы не потеряны: укажите другой файл, в "
+                                     "который их записать. Файл \"%1\" останется как есть.")
+                          .arg(QDir::toNativeSeparators(path)),
+            platform::MbOk, platform::MsgIcon::Warning);
+        std::optional<QString> other = ask(path);
+        if (!other || other->isEmpty())
+            throw platform::Exception(
+                refusal + QStringLiteral("\nРезультаты в файл \"%1\" не записаны.")
+                              .arg(QDir::toNativeSeparators(path)));
+        if (!other->endsWith(extension, Qt::CaseInsensitive))
+            *other += extension;
+        if (std::any_of(keepOff.begin(), keepOff.end(),
+                        [&](const QString& kept) { return SameFile(kept, *other); })) {
+            refusal = QStringLiteral("Файл \"%1\" — один из файлов этой работы; результаты в "
+                                     "него не записываются.")
+                          .arg(QDir::toNativeSeparators(*other));
+            continue;
+        }
+        try {
+            file->SaveAs(*other);
+            return *other;
+        } catch (const platform::Exception& e) {
+            refusal = e.Message();
+        }
+    }
 }
 
 template <typename File> bool ReleaseForUser(std::unique_ptr<File>& slot) {
@@ -60,6 +117,14 @@ void SaveAndQuitExcel(ExcelInstance& excel) {
 }
 void SaveAndQuitWord(WordInstance& word) {
     SaveAndRelease(word.Document);
+}
+QString SaveAndQuitExcel(ExcelInstance& excel, const OtherFileQuestion& ask,
+                         const QStringList& keepOff) {
+    return SaveOrElsewhere(excel.Workbook, ask, keepOff);
+}
+QString SaveAndQuitWord(WordInstance& word, const OtherFileQuestion& ask,
+                        const QStringList& keepOff) {
+    return SaveOrElsewhere(word.Document, ask, keepOff);
 }
 void QuitExcel(ExcelInstance& excel) {
     excel.Workbook.reset();

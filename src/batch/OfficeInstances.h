@@ -4,7 +4,10 @@
 #include "platform/office/Workbook.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 // The Excel and Word "instances" of the batch search and the specification writers. Here an
 // instance is the workbook or document it has open: it owns that file object and releases it
@@ -33,6 +36,18 @@ void OpenWordDocument(WordInstance& word, const QString& path);
 // fails (the file then stays as it was and the error goes on to the caller).
 void SaveAndQuitExcel(ExcelInstance& excel);
 void SaveAndQuitWord(WordInstance& word);
+// Asked, after a refused save was shown, for another file to write the results into: the chosen
+// path, or nothing when the user gives up.
+using OtherFileQuestion = std::function<std::optional<QString>(const QString& refusedPath)>;
+// The same, but a refused save (for whatever reason) loses nothing when `ask` is given: the
+// refusal is shown and the file's contents with every change go into the file the user names,
+// asked again until one takes them or the user gives up; the file refused stays as it is, and no
+// file of `keepOff` is ever written over. Returns the path written. When nothing could be written
+// the error goes on, saying so; the instance is empty afterwards in every case.
+QString SaveAndQuitExcel(ExcelInstance& excel, const OtherFileQuestion& ask,
+                         const QStringList& keepOff = {});
+QString SaveAndQuitWord(WordInstance& word, const OtherFileQuestion& ask,
+                        const QStringList& keepOff = {});
 // Releases the file without saving (alerts off, quit): unsaved changes are dropped.
 void QuitExcel(ExcelInstance& excel);
 void QuitWord(WordInstance& word);

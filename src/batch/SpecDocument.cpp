@@ -155,10 +155,11 @@ void SpecRowPlacer::PlaceRecord(const SpecRecord& record) {
                 [&](int row) { WriteSpecRow6(word_, record, row); });
 }
 
-void RunSpecWriting(const QString& path, SpecWriteDisplay& display,
-                    const std::function<void(SpecRowPlacer&)>& write) {
+QString RunSpecWriting(const QString& path, SpecWriteDisplay& display,
+                       const std::function<void(SpecRowPlacer&)>& write,
+                       const OtherFileQuestion& ask, const QStringList& keepOff) {
     if (path.isEmpty())
-        return;
+        return {};
     WordInstance word;
     OpenWordDocument(word, path);
     SpecRowPlacer placer(word);
@@ -175,12 +176,13 @@ void RunSpecWriting(const QString& path, SpecWriteDisplay& display,
         throw;
     }
     display.EndWork();
-    SaveAndQuitWord(word);
+    return SaveAndQuitWord(word, ask, keepOff);
 }
 
-void WriteSpecRecords(const QString& path, const std::vector<SpecRecord>& records,
-                      SpecWriteDisplay& display) {
-    RunSpecWriting(path, display, [&](SpecRowPlacer& placer) {
+QString WriteSpecRecords(const QString& path, const std::vector<SpecRecord>& records,
+                         SpecWriteDisplay& display, const OtherFileQuestion& ask,
+                         const QStringList& keepOff) {
+    return RunSpecWriting(path, display, [&](SpecRowPlacer& placer) {
         BusyLabel busy(display);
         const int total = int(records.size());
         int done = 0;
@@ -203,5 +205,5 @@ void WriteSpecRecords(const QString& path, const std::vector<SpecRecord>& record
                                      .arg(positionsDone)
                                      .arg(positionTotal));
         display.Repaint();
-    });
+    }, ask, keepOff);
 }

@@ -86,12 +86,16 @@ private:
 // Writes the records into the document at `path` (nothing for an empty path) with the batch's
 // progress texts, then saves. After an error the rows written before it are saved and the error
 // goes on.
-void WriteSpecRecords(const QString& path, const std::vector<SpecRecord>& records,
-                      SpecWriteDisplay& display);
+// With `ask`, a refused save puts the document with its rows into another file instead (see
+// SaveAndQuitWord); returns the file written (empty for an empty path).
+QString WriteSpecRecords(const QString& path, const std::vector<SpecRecord>& records,
+                         SpecWriteDisplay& display, const OtherFileQuestion& ask = {},
+                         const QStringList& keepOff = {});
 
 // The run every writer shares: nothing for an empty path; else opens the document, finds the
 // insertion row, calls `write` between BeginWork and EndWork, then saves and quits, also after an
 // error in `write` (which then goes on; a failing save does not hide it). An error while opening
 // or finding the row leaves the file untouched.
-void RunSpecWriting(const QString& path, SpecWriteDisplay& display,
-                    const std::function<void(SpecRowPlacer&)>& write);
+QString RunSpecWriting(const QString& path, SpecWriteDisplay& display,
+                       const std::function<void(SpecRowPlacer&)>& write,
+                       const OtherFileQuestion& ask = {}, const QStringList& keepOff = {});

@@ -3,10 +3,13 @@
 #include "batch/OfficeInstances.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Numbers.h"
+#include "platform/office/OfficePackage.h"
 #include "platform/office/Workbook.h"
 
 #include <QDir>
+#include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -204,20 +207,28 @@ int CountSheetRows(office::Workbook& workbook, int sheet) {
     return row - 6;
 }
 
+int MaxBatchRows() {
+    const office::PackageLimits limits = office::Limits();
+    return int(std::min<std::int64_t>({kMaxBatchRowsInMemory,
+                                       limits.maxPartBytes / kMarkedRowPartBytes,
+                                       limits.maxTotalBytes / kMarkedRowBytes}));
+}
+
 void RefuseOversizedSheet(office::Workbook& workbook, int sheet) {
     office::Worksheet& worksheet = workbook.Sheet(sheet);
+    const int maxRows = MaxBatchRows();
     int rows = 0;
-    while (rows <= kMaxBatchRows && 6 + rows <= office::Worksheet::kRowCount &&
+    while (rows <= maxRows && 6 + rows <= office::Worksheet::kRowCount &&
            !worksheet.CellText(6 + rows, 2).isEmpty())
         ++rows;
-    if (rows > kMaxBatchRows)
+    if (rows > maxRows)
         throw platform::Exception(
             QStringLiteral("Файл \"%1\": на листе %2 больше %3 строк данных (заполненный столбец 2 "
                            "со строки 6); пакетный поиск обрабатывает не больше %3 строк. "
                            "Разделите таблицу на несколько книг.")
                 .arg(QDir::toNativeSeparators(workbook.Path()))
                 .arg(sheet)
-                .arg(kMaxBatchRows));
+                .arg(maxRows));
 }
 
 int CountPositions(const QString& sourcePath) {
@@ -231,10 +242,31 @@ int CountPositions(const QString& sourcePath) {
 
 namespace {
 
+// One copy of each text the run's records hold: rows repeat the same loop names and model texts,
+// and a cell may hold up to 32,767 characters.
+class SharedTexts {
+public:
+    void Share(QString& text) {
+        if (text.isEmpty())
+            return;
+        text = *texts_.insert(text);
+    }
+    void Share(SpecRecord& record) {
+        for (QString* text : {&record.Designation, &record.Description, &record.Mark,
+                              &record.ProducerName, &record.Unit, &record.Quantity,
+                              &record.LoopPosition, &record.LoopName})
+            Share(*text);
+    }
+
+private:
+    QSet<QString> texts_;
+};
+
 // Column 24 and, when a specification is written, the specification records of the chosen
 // model.
 void WriteChosenModel(office::Worksheet& worksheet, int row, const stTTblData& data,
-                      BatchTemperatureModel& model, std::vector<SpecRecord>* records) {
+                      BatchTemperatureModel& model, std::vector<SpecRecord>* records,
+                      SharedTexts& shared) {
     QString code, explanation;
     model.GetOrderingCode(code, explanation);
     if (!code.isEmpty()) {
@@ -262,6 +294,7 @@ void WriteChosenModel(office::Worksheet& worksheet, int row, const stTTblData& d
             record.LoopName = data.Column(2) + u' ' + data.Column(4) + QStringLiteral("...") +
                               data.Column(5) + QStringLiteral(" C");
         }
+        shared.Share(record);
         records->push_back(std::move(record));
     }
 }
@@ -283,22 +316,23 @@ QString Quoted(const QString& path) {
 
 } // namespace
 
-void RunTemperatureBatch(const QString& sourcePath, const QString& specPath,
-                         const TemperatureBatchServices& services) {
+BatchSaved RunTemperatureBatch(const QString& sourcePath, const QString& specPath,
+                               const TemperatureBatchServices& services) {
     ExcelInstance excel;
     office::Worksheet* worksheet = nullptr;
     OpenExcelWorksheet(excel, worksheet, sourcePath, 1);
-    RunTemperatureBatch(excel, specPath, services);
+    return RunTemperatureBatch(excel, specPath, services);
 }
 
-void RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
-                         const TemperatureBatchServices& services) {
+BatchSaved RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
+                               const TemperatureBatchServices& services) {
     if (excel.IsEmpty())
         throw platform::Exception(QStringLiteral("Таблица исходных данных не открыта"));
     const QString sourcePath = excel.Workbook->Path();
     office::Worksheet& worksheet = excel.Workbook->Sheet(1);
     RefuseOversizedSheet(*excel.Workbook, 1);
     std::vector<SpecRecord> records;
+    SharedTexts shared;
     try {
         stTTblData data;
         std::array<QString, 23> requirementTexts;
@@ -325,7 +359,7 @@ void RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
             }
             if (chosen >= 0 && chosen < int(results.size()))
                 WriteChosenModel(worksheet, row, data, *results[chosen],
-                                 specPath.isEmpty() ? nullptr : &records);
+                                 specPath.isEmpty() ? nullptr : &records, shared);
             StepBatchProgress(services.Progress);
         }
     } catch (...) {
@@ -340,8 +374,12 @@ void RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
         throw;
     }
 
+    // Neither file of the run may take the other's results.
+    const QStringList runFiles = specPath.isEmpty() ? QStringList{sourcePath}
+                                                    : QStringList{sourcePath, specPath};
+    BatchSaved saved;
     try {
-        SaveAndQuitExcel(excel);
+        saved.Workbook = SaveAndQuitExcel(excel, services.AskOtherFile, runFiles);
     } catch (...) {
         if (specPath.isEmpty())
             throw;
@@ -349,10 +387,12 @@ void RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
             ErrorText() + QStringLiteral("\nСпецификация %1 не записана.").arg(Quoted(specPath)));
     }
     try {
-        WriteSpecRecords(specPath, records, services.Progress);
+        saved.Specification = WriteSpecRecords(specPath, records, services.Progress,
+                                               services.AskOtherFile, runFiles + QStringList{saved.Workbook});
     } catch (...) {
         throw platform::Exception(
             ErrorText() +
-            QStringLiteral("\nТаблица исходных данных %1 сохранена.").arg(Quoted(sourcePath)));
+            QStringLiteral("\nТаблица исходных данных %1 сохранена.").arg(Quoted(saved.Workbook)));
     }
+    return saved;
 }

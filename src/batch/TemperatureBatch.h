@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -70,6 +71,16 @@ struct TemperatureBatchServices {
     BatchModelSearch Search;
     BatchModelChooser& Chooser;
     BatchProgress& Progress;
+    // Where a file whose save is refused puts the run's results instead; none: the refusal is
+    // the run's error.
+    OtherFileQuestion AskOtherFile = {};
+};
+
+// The files the run's results went into: the workbook and the specification themselves, or the
+// files the user named when their saves were refused (empty for no specification).
+struct BatchSaved {
+    QString Workbook;
+    QString Specification;
 };
 
 // Columns 1..23 of the row.
@@ -84,12 +95,16 @@ void FillReviseForm(const stTTblData& data, const TemperatureInputData& input,
 // One position done: counter, bar (when there is a total), label, hourglass and repaint.
 void StepBatchProgress(BatchProgress& progress);
 
-// The most data rows (from row 6 while column 2 is filled) a run takes: the checker's marks, the
-// codes with their notes and the specification rows stay in memory until the saves. Measured
-// with /usr/bin/time: the check of rows whose every cell is faulty (the worst case, column 2
-// alone filled) holds about 47 KB a row, 2.4 GB at this limit; a clean 10,000-row run with a
-// specification peaks at 270 MB.
-inline constexpr int kMaxBatchRows = 50000;
+// The most data rows (from row 6 while column 2 is filled) a run takes. The check's marks on a
+// row whose every cell is faulty (column 2 alone filled) add 10.2 KB to the notes' drawing, the
+// largest part they write, and 13 KB to the workbook's parts in all (measured on 102 such rows);
+// with a tenth or more to spare, the bound keeps a file so marked within what the reader takes
+// back: 23,831 rows at the reader's usual caps. It never exceeds kMaxBatchRowsInMemory: the
+// marks, codes and specification rows stay in memory until the saves, about 47 KB a marked row.
+inline constexpr std::int64_t kMarkedRowPartBytes = 11 * 1024;
+inline constexpr std::int64_t kMarkedRowBytes = 16 * 1024;
+inline constexpr int kMaxBatchRowsInMemory = 50000;
+int MaxBatchRows();
 // Raises platform::Exception naming the file and the limit when the sheet holds more data rows;
 // reads no further than one row past the limit.
 void RefuseOversizedSheet(office::Workbook& workbook, int sheet);
@@ -104,11 +119,12 @@ int CountPositions(const QString& sourcePath);
 // not empty. The workbook is saved first, in every case, then the specification is written, so
 // that a run that stops between the two never leaves rows in the document without their codes.
 // After an error in a row (catalogue, workbook) the rows written so far are saved and the error
-// goes on. A failed save raises a platform::Exception that names each file that failed and says
+// goes on. A refused save of the finished run asks for another file (AskOtherFile). A failed
+// save raises a platform::Exception that names each file that failed and says
 // what was saved: no specification is written when the workbook could not be saved.
-void RunTemperatureBatch(const QString& sourcePath, const QString& specPath,
-                         const TemperatureBatchServices& services);
+BatchSaved RunTemperatureBatch(const QString& sourcePath, const QString& specPath,
+                               const TemperatureBatchServices& services);
 // The same over a workbook the caller has open (the check's instance, with the marks the check
 // cleared, which this save then keeps); the instance is empty afterwards.
-void RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
-                         const TemperatureBatchServices& services);
+BatchSaved RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
+                               const TemperatureBatchServices& services);

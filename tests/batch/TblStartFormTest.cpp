@@ -554,8 +554,11 @@ TEST_F(TblStartFormTest, AFailedMarkSaveLeavesNoRequestForTheNextRun) {
         TblCheckFrm->Button1->click();
     });
     form->Button1->click();
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_TRUE(messages.Messages()[0].text.contains(QDir::toNativeSeparators(source)));
+    // Asked for another file for the marks (cancelled), then told they were not written.
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(chooser.Requests().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[1].text.contains(QDir::toNativeSeparators(source)));
+    EXPECT_TRUE(messages.Messages()[1].text.contains(QStringLiteral("не записаны")));
     EXPECT_FALSE(form->KeepErrorMarks || form->OpenSourceAfterCheck);
 
     QDir(source).removeRecursively();
@@ -564,6 +567,48 @@ TEST_F(TblStartFormTest, AFailedMarkSaveLeavesNoRequestForTheNextRun) {
     form->Button1->click();
     EXPECT_EQ(messages.Messages().size(), 1u); // the final question, answered No
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// Another program saves the workbook while the refinement dialog is up: the run's codes are
+// saved into the file the user names, which is the one offered for viewing.
+TEST_F(TblStartFormTest, AWorkbookChangedDuringTheRunHasItsResultsSavedElsewhere) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Выбор", "ROSEMOUNT")});
+    SourceTableName = source;
+    FakeModel r1, r2;
+    r1.Name = "R1", r1.Code = "R1-CODE";
+    r2.Name = "R2", r2.Code = "R2-CODE";
+    search.Fits["Rosemount"] = {r1, r2};
+    const QString elsewhere = dir.filePath("results.xlsx");
+    chooser.QueueAnswer(elsewhere);
+    messages.QueueAnswer(platform::MsgResult::Ok);
+    messages.QueueAnswer(platform::MsgResult::Yes);
+    QByteArray theirs;
+    Open();
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(TAppModelsReviseFrm, nullptr);
+        const QString other = dir.filePath("other.xlsx");
+        MakeSourceWorkbook(other, {CleanRow("TE-1", "Чужое сохранение", "WIKA")});
+        ASSERT_EQ(::rename(QFile::encodeName(other).constData(),
+                           QFile::encodeName(source).constData()),
+                  0);
+        theirs = office_test::Checksum(source);
+        TTAppModelsReviseFrm* revise = TAppModelsReviseFrm;
+        revise->ListBox1->setCurrentRow(1);
+        emit revise->ListBox1->itemDoubleClicked(revise->ListBox1->item(1));
+        revise->Button2->click();
+    });
+    form->Button1->click();
+    ASSERT_EQ(chooser.Requests().size(), 1u);
+    EXPECT_EQ(chooser.Requests()[0].kind, platform::ChooserRequest::SaveFile);
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QDir::toNativeSeparators(source)));
+    EXPECT_EQ(messages.Messages()[1].caption, QStringLiteral("Завершение сеанса"));
+    EXPECT_EQ(office_test::Checksum(source), theirs);
+    const QJsonObject cells =
+        office_test::DumpXlsx(elsewhere)["sheets"].toArray()[0].toObject()["cells"].toObject();
+    EXPECT_EQ(cells["X6"].toString(), "R2-CODE");
+    EXPECT_EQ(cells["B6"].toString(), "Выбор");
+    EXPECT_EQ(opened, QStringList({elsewhere}));
 }
 
 // Without an application for a file, "Да" and the check-result's request say so, naming it.

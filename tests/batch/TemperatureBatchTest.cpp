@@ -4,19 +4,26 @@
 #include "platform/OfficeTestSupport.h"
 #include "SpecDocxSupport.h"
 
+#include "batch/OfficeCheckerWorkbook.h"
 #include "batch/OfficeInstances.h"
 #include "batch/TemperatureBatch.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Messages.h"
 #include "platform/core/Numbers.h"
+#include "platform/office/Document.h"
+#include "platform/office/OfficePackage.h"
 #include "platform/office/Workbook.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <deque>
+#include <sys/resource.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -611,11 +618,211 @@ TEST_F(ContestedWorkbook, ColumnBToTheLastRowIsRefusedBeforeTheRun) {
     }
     const QByteArray before = office_test::Checksum(source);
     const QString message = RunCatching();
-    EXPECT_TRUE(message.contains("больше 50000 строк данных")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("больше %1 строк данных").arg(MaxBatchRows())))
+        << message.toStdString();
     EXPECT_EQ(progress.Done, 0);
     EXPECT_EQ(office_test::Checksum(source), before);
     Report("column B filled to row 1,048,576", before, message);
 }
+
+// Every row of the largest sheet a run takes marked by the check: the file saved with the marks
+// is one the next check reads. The caps are lowered so that the bound is small; the relation is
+// the one at the reader's usual caps.
+TEST_F(ContestedWorkbook, MarksOnEveryRowUpToTheBoundReopenAndCheck) {
+    const office::PackageLimits usual = office::Limits();
+    EXPECT_EQ(MaxBatchRows(), 23831);
+    const office::PackageLimits previous =
+        office::SetLimits({usual.maxPartBytes / 256, usual.maxTotalBytes / 256, usual.maxEntries});
+    const int bound = MaxBatchRows();
+    EXPECT_EQ(bound, 93);
+    // Column 2 alone filled: every rule of the row fails.
+    std::vector<QString> faulty(23);
+    faulty[1] = QStringLiteral("Контур");
+    MakeSourceWorkbook(source, std::vector<std::vector<QString>>(size_t(bound), faulty));
+    std::array<QString, 4> logs;
+    {
+        auto workbook = office::Workbook::Open(source);
+        EXPECT_NO_THROW(RefuseOversizedSheet(*workbook, 1));
+        EXPECT_FALSE(batch::CheckOpenWorkbook(*workbook, 1, logs));
+        EXPECT_NO_THROW(workbook->Save());
+    }
+    {
+        auto workbook = office::Workbook::Open(source);
+        std::array<QString, 4> again;
+        EXPECT_NO_THROW(EXPECT_FALSE(batch::CheckOpenWorkbook(*workbook, 1, again)));
+        EXPECT_EQ(again, logs);
+        // One row more is refused before the check.
+        workbook->Sheet(1).SetCellText(6 + bound, 2, QStringLiteral("Контур"));
+        EXPECT_THROW(RefuseOversizedSheet(*workbook, 1), platform::Exception);
+    }
+    office::SetLimits(previous);
+}
+
+// Rows sharing one long text of a small file: a text longer than a cell holds is refused at
+// once, naming sheet and cell; one a cell holds costs one copy, not one per row.
+struct SharedTextCase {
+    const char* name;
+    int length;
+    bool refused;
+};
+
+class RowsSharingOneText : public TemperatureBatchRun,
+                           public testing::WithParamInterface<SharedTextCase> {};
+
+TEST_P(RowsSharingOneText, StaysSmallAndQuick) {
+    const SharedTextCase& c = GetParam();
+    std::string rows = "<sheetData>";
+    for (int r = 6; r < 6 + 2000; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>TE-" + n +
+                "</t></is></c><c r=\"B" + n + "\" t=\"s\"><v>0</v></c></row>";
+    }
+    office_test::WriteZip(source, office_test::WorkbookParts(
+                                      {rows + "</sheetData>"},
+                                      "<si><t>" + std::string(size_t(c.length), 'x') + "</t></si>"));
+    spec_test::CopyTemplate(spec);
+    const QByteArray before = office_test::Checksum(source);
+    search.Fits["*"] = {Model("W1", "W1-CODE")};
+    QElapsedTimer timer;
+    timer.start();
+    QString message;
+    try {
+        Run(spec);
+    } catch (const platform::Exception& e) {
+        message = e.Message();
+    }
+    const double seconds = timer.elapsed() / 1000.0;
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakMb = double(usage.ru_maxrss) / 1024.0;
+    std::printf("| %s | %.1f s | peak %.0f MB |\n", c.name, seconds, peakMb);
+    EXPECT_LT(seconds, 30.0);
+    EXPECT_LT(peakMb, 1024.0);
+    if (c.refused) {
+        EXPECT_TRUE(message.contains(QStringLiteral("в ячейке B6 листа \"Лист1\" текст длиной %1 "
+                                                    "знаков")
+                                         .arg(c.length)))
+            << message.toStdString();
+        EXPECT_EQ(office_test::Checksum(source), before);
+        return;
+    }
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    EXPECT_EQ(office::Workbook::Open(source)->Sheet(1).CellText(2005, 24), "W1-CODE");
+    auto doc = office::Document::Open(spec);
+    EXPECT_EQ(doc->CellText(1, 4, 2).size(), c.length + 6); // the loop name with its range
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowsSharingOneText,
+                         testing::Values(SharedTextCase{"TenMegabytes", 10 << 20, true},
+                                         SharedTextCase{"AsLongAsACellHolds", 32767, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A save refused after the run's dialogs loses nothing: the user names another file, the results
+// go there, the refused file stays as the other program left it.
+enum class Refused { Workbook, Specification };
+
+struct RefusedCase {
+    const char* name;
+    Refused refused;
+    std::vector<const char*> answers; // file names in the folder, "" for a cancelled dialog
+    int asked;
+    bool saved; // into the last answer
+};
+
+class RefusedSaves : public ContestedWorkbook, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
+    const RefusedCase& c = GetParam();
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
+    spec_test::CopyTemplate(spec);
+    const QByteArray specBefore = office_test::Checksum(spec);
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    auto fits = search.Function();
+    QByteArray theirs;
+    auto changing = [&](const TemperatureInputData& input) {
+        if (c.refused == Refused::Workbook) {
+            SaveByAnotherProgram();
+            theirs = office_test::Checksum(source);
+        }
+        return fits(input);
+    };
+    HookedProgress hooked;
+    hooked.OnLabel = [&](const QString& text) {
+        if (c.refused == Refused::Specification && theirs.isEmpty() &&
+            text.startsWith(QStringLiteral("Формируется спецификация"))) {
+            const QString other = dir.filePath("other.docx");
+            spec_test::MakeTable(other, 9, {"-", "-", "чужая строка"});
+            ASSERT_EQ(::rename(QFile::encodeName(other).constData(),
+                               QFile::encodeName(spec).constData()),
+                      0);
+            theirs = office_test::Checksum(spec);
+        }
+    };
+    std::deque<const char*> answers(c.answers.begin(), c.answers.end());
+    int asked = 0;
+    auto ask = [&](const QString& refused) -> std::optional<QString> {
+        ++asked;
+        EXPECT_EQ(refused, c.refused == Refused::Workbook ? source : spec);
+        if (answers.empty() || !*answers.front())
+            return std::nullopt;
+        const QString name = QString::fromUtf8(answers.front());
+        answers.pop_front();
+        return dir.filePath(name);
+    };
+    platform::MessageRecorder messages;
+    BatchSaved saved;
+    QString error;
+    try {
+        saved = RunTemperatureBatch(source, spec,
+                                    {settings, changing, chooser, hooked, ask});
+    } catch (const platform::Exception& e) {
+        error = e.Message();
+    }
+    EXPECT_EQ(asked, c.asked);
+    const QString refusedPath = c.refused == Refused::Workbook ? source : spec;
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_TRUE(messages.Texts()[0].contains(QDir::toNativeSeparators(refusedPath)));
+    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("Результаты работы не потеряны")));
+    // The other program's file is kept as it wrote it.
+    EXPECT_EQ(office_test::Checksum(refusedPath), theirs);
+    if (!c.saved) {
+        EXPECT_TRUE(error.contains(QStringLiteral("не записаны"))) << error.toStdString();
+        if (c.refused == Refused::Workbook) {
+            EXPECT_EQ(office_test::Checksum(spec), specBefore);
+        }
+        return;
+    }
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    QString elsewhere = dir.filePath(QString::fromUtf8(c.answers.back()));
+    if (QFileInfo(elsewhere).suffix().isEmpty())
+        elsewhere += c.refused == Refused::Workbook ? ".xlsx" : ".docx";
+    if (c.refused == Refused::Workbook) {
+        EXPECT_EQ(saved.Workbook, elsewhere);
+        EXPECT_EQ(saved.Specification, spec);
+        const QJsonObject sheet =
+            office_test::DumpXlsx(elsewhere)["sheets"].toArray()[0].toObject();
+        EXPECT_EQ(sheet["cells"].toObject()["X6"].toString(), "W1-CODE");
+        EXPECT_EQ(sheet["cells"].toObject()["B6"].toString(), "Первая");
+        EXPECT_TRUE(spec_test::NameColumn(spec).contains("W1 описание"));
+    } else {
+        EXPECT_EQ(saved.Workbook, source);
+        EXPECT_EQ(saved.Specification, elsewhere);
+        EXPECT_TRUE(spec_test::NameColumn(elsewhere).contains("W1 описание"));
+        EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedSaves,
+    testing::Values(
+        RefusedCase{"WorkbookChangedDuringTheRun", Refused::Workbook, {"elsewhere.xlsx"}, 1, true},
+        RefusedCase{"SpecificationChangedWhileWritten", Refused::Specification,
+                    {"elsewhere.docx"}, 1, true},
+        // The run's own file does not take the results; a name without extension gets it.
+        RefusedCase{"TheRunsOwnFilesAreNotTaken", Refused::Workbook,
+                    {"source.xlsx", "elsewhere"}, 2, true},
+        RefusedCase{"CancelledSaysTheResultsAreNotWritten", Refused::Workbook, {""}, 1, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ContestedWorkbook, ACellReferenceOfAnotherRowIsDamage) {
     MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
@@ -143,6 +145,35 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteZip(p, parts);
                 },
                 "часть \"xl/sharedStrings.xml\": отсутствует"},
+        BadCase{"SharedStringCellsWithoutTheStringsPart", Reader::Workbook,
+                [](const QString& p) { WriteZip(p, WorkbookParts({kSheet})); },
+                "часть \"xl/sharedStrings.xml\": отсутствует"},
+        BadCase{"SharedTextLongerThanACellHolds", Reader::Workbook,
+                [](const QString& p) {
+                    WriteZip(p, WorkbookParts({kSheet}, "<si><t>a</t></si><si><t>a</t></si><si>"
+                                                        "<t>a</t></si><si><t>a</t></si><si><t>a</t>"
+                                                        "</si><si><t>" +
+                                                            Repeat("ж", 32768) + "</t></si>"));
+                },
+                "файл повреждён: в ячейке A1 листа \"Лист1\" текст длиной 32768 знаков"},
+        BadCase{"InlineTextLongerThanACellHolds", Reader::Workbook,
+                [](const QString& p) {
+                    WriteZip(p, WorkbookParts({"<sheetData><row r=\"6\"><c r=\"B6\" "
+                                               "t=\"inlineStr\"><is><t>" +
+                                               Repeat("z", 40000) +
+                                               "</t></is></c></row></sheetData>"}));
+                },
+                "в ячейке B6 листа \"Лист1\" текст длиной 40000 знаков, а ячейка вмещает не "
+                "больше 32767",
+                [](const QString& p) { office::Workbook::Open(p)->Sheet(1).CellText(6, 2); }},
+        // Which of two cells of one address a reader takes is anybody's guess.
+        BadCase{"DuplicateCellReference", Reader::Workbook,
+                [](const QString& p) {
+                    WriteZip(p, WorkbookParts({"<sheetData><row r=\"6\"><c r=\"B6\"><v>1</v></c>"
+                                               "<c r=\"B6\"><v>2</v></c></row></sheetData>"}));
+                },
+                "часть \"xl/worksheets/sheet1.xml\": файл повреждён: ячейка \"B6\" повторяется в "
+                "строке 6"},
         // A reference that is no cell, or one of another row, would hide the row's own cell.
         BadCase{"RowZeroReference", Reader::Workbook,
                 [](const QString& p) {
@@ -329,6 +360,109 @@ TEST(OfficeBadInput, FailedSaveLeavesTheFileByteIdentical) {
     book->Save();
     EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(3000, 2),
               QStringLiteral("значение 3000 94011000"));
+}
+
+// What the layer writes, it reads back: a save that would give a part, or a package in all,
+// beyond the reader's caps writes nothing.
+struct OversizeCase {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    std::function<void(const QString& path)> editAndSave;
+    const char* told;
+};
+
+class OversizedSave : public ::testing::TestWithParam<OversizeCase> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(OversizedSave, IsRefusedBeforeAnythingIsWritten) {
+    const OversizeCase& c = GetParam();
+    const QString path = dir.path() + QStringLiteral("/input.bin");
+    c.make(path);
+    const QByteArray sum = Checksum(path);
+    Caps caps({64 << 10, 100 << 10, 50});
+    const std::string error = Error([&] { c.editAndSave(path); });
+    EXPECT_NE(error.find("input.bin"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.told), std::string::npos) << error;
+    EXPECT_EQ(Checksum(path), sum);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"input.bin"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OversizedSave,
+    ::testing::Values(
+        OversizeCase{"NotesDrawing",
+                     [](const QString& p) { WriteZip(p, WorkbookParts({"<sheetData/>"})); },
+                     [](const QString& p) {
+                         auto book = office::Workbook::Open(p);
+                         for (int r = 1; r <= 300; ++r)
+                             book->Sheet(1).AddComment(r, 1, QStringLiteral("замечание %1").arg(r));
+                         book->Save();
+                     },
+                     "vmlDrawing1.vml\" заняла бы больше 65536 байт, а больше программа не "
+                     "читает; файл оставлен как есть"},
+        OversizeCase{"DocumentText",
+                     [](const QString& p) {
+                         WriteZip(p, DocumentParts("<w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr>"
+                                                   "</w:tbl>"));
+                     },
+                     [](const QString& p) {
+                         auto doc = office::Document::Open(p);
+                         doc->SetCellText(1, 1, 1, QString(40000, QChar(u'ж')));
+                         doc->Save();
+                     },
+                     "часть \"word/document.xml\" заняла бы больше 65536 байт"},
+        OversizeCase{"PackageInAll",
+                     [](const QString& p) {
+                         WriteZip(p, WorkbookParts({"<sheetData/>", "<sheetData/>"}));
+                     },
+                     [](const QString& p) {
+                         auto book = office::Workbook::Open(p);
+                         for (int sheet = 1; sheet <= 2; ++sheet)
+                             for (int r = 1; r <= 4; ++r)
+                                 book->Sheet(sheet).SetCellText(r, 1, QString(7000, QChar(u'ж')));
+                         book->Save();
+                     },
+                     "после распаковки файл занял бы больше 102400 байт"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A save on a full disk says so, whichever step ran into it, and leaves the file and no
+// temporary file. The disk is a small memory file system of a namespace of its own.
+TEST(OfficeBadInput, AFullDiskIsToldAsSuch) {
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        GTEST_SKIP() << "no unshare";
+    QTemporaryDir dir;
+    const QString book = dir.path() + QStringLiteral("/book.xlsx");
+    const QString disk = dir.path() + QStringLiteral("/disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    std::string rows = "<sheetData>";
+    for (int r = 1; r <= 3000; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" +
+                std::to_string(r * 7919 % 100003) + "</v></c></row>";
+    WriteZip(book, WorkbookParts({rows + "</sheetData>"}));
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o size=256k tmpfs '%1' || exit 0\n"
+                       "cp '%2' '%1/book.xlsx'\n"
+                       "cat /dev/zero > '%1/fill' 2>/dev/null\n"
+                       "'%3' '%1/book.xlsx' 3000 once; echo \"rc=$?\"\n"
+                       "cmp -s '%2' '%1/book.xlsx' && echo same\n"
+                       "ls -A '%1'\n")
+            .arg(disk, book, QStringLiteral(DRAVONEL_SAVE_LOOP));
+    QProcess shell;
+    shell.start(QStringLiteral("unshare"), {"-rm", "sh", "-c", script});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+    if (!out.contains(QStringLiteral("rc=")))
+        GTEST_SKIP() << "no private memory file system here: "
+                     << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("rc=1"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("book.xlsx\": не удаётся записать: нет места на диске")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nsame\n"))) << out.toStdString();
+    QStringList files = out.section(QStringLiteral("same\n"), 1).split(u'\n', Qt::SkipEmptyParts);
+    files.removeIf([](const QString& f) { return f.startsWith(QStringLiteral(".~lock.")); });
+    EXPECT_EQ(files, QStringList({"book.xlsx", "fill"})) << out.toStdString();
 }
 
 } // namespace

@@ -132,6 +132,7 @@ TEST_F(Contested, AnotherProgramsLockStaysAndALockLeftByAKilledRunIsTakenOver) {
 struct ChangeCase {
     const char* name;
     std::function<void(const QString& path)> change;
+    const char* told;
 };
 
 class ChangedUnderneath : public ::testing::TestWithParam<ChangeCase> {
@@ -149,8 +150,7 @@ TEST_P(ChangedUnderneath, IsNeverOverwritten) {
     const QStringList files = Files(dir.path());
     const std::string error = Error([&] { book->Save(); });
     EXPECT_NE(error.find("book.xlsx"), std::string::npos) << error;
-    EXPECT_NE(error.find("изменён или заменён другой программой после открытия"), std::string::npos)
-        << error;
+    EXPECT_NE(error.find(GetParam().told), std::string::npos) << error;
     EXPECT_EQ(Bytes(path), theirs);
     EXPECT_EQ(Files(dir.path()), files); // no temporary file either
 }
@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(),
                                           QFile::encodeName(path).constData()),
                                  0);
-                   }},
+                   },
+                   "изменён или заменён другой программой после открытия"},
         ChangeCase{"InPlace",
                    [](const QString& path) {
                        const QByteArray before = Bytes(path);
@@ -174,8 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
                        f.write(Bytes(path + ".new"));
                        QFile::remove(path + ".new");
-                   }},
-        ChangeCase{"Removed", [](const QString& path) { QFile::remove(path); }}),
+                   },
+                   "изменён или заменён другой программой после открытия"},
+        ChangeCase{"Removed", [](const QString& path) { QFile::remove(path); },
+                   "удалён другой программой во время работы; изменения не записаны"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Contested, APartReadAfterTheFileChangedNamesFilePartAndCause) {
@@ -203,6 +206,34 @@ TEST_F(Contested, APartReadAfterTheFileChangedNamesFilePartAndCause) {
     EXPECT_NE(error.find("xl/worksheets/sheet1.xml"), std::string::npos) << error;
     EXPECT_NE(error.find("файл изменён другой программой после открытия"), std::string::npos)
         << error;
+}
+
+// A copy program rewrites the held file in place: the parts the save would copy from it are
+// gone, and the message says what happened, not the archive's error code.
+TEST_F(Contested, AFileRewrittenInPlaceIsToldAsChanged) {
+    auto noise = [](int salt) {
+        std::string data = "<sheetData>";
+        for (int r = 1; r <= 5000; ++r)
+            data += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
+                    "\"><v>" + std::to_string((r * 7919 + salt) % 100003) + "</v></c></row>";
+        return data + "</sheetData>";
+    };
+    const QString path = Path(QStringLiteral("book.xlsx"));
+    WriteZip(path, WorkbookParts({"<sheetData/>", noise(0)}));
+    auto book = office::Workbook::Open(path);
+    book->Sheet(1).SetCellText(1, 1, QStringLiteral("ours"));
+    WriteZip(path + ".new", WorkbookParts({noise(1), "<sheetData/>", noise(2)}));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        f.write(Bytes(path + ".new"));
+    }
+    const QByteArray theirs = Bytes(path);
+    const std::string error = Error([&] { book->Save(); });
+    EXPECT_NE(error.find("book.xlsx"), std::string::npos) << error;
+    EXPECT_NE(error.find("другой программой"), std::string::npos) << error;
+    EXPECT_EQ(error.find("ошибка архива"), std::string::npos) << error;
+    EXPECT_EQ(Bytes(path), theirs);
 }
 
 TEST_F(Contested, ALinkIsWrittenThroughToItsTarget) {

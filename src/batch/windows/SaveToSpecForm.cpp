@@ -159,7 +159,7 @@ void TForm6::WriteSpecRecordsToWord(const QString& path, const std::vector<SpecR
             placer.PlaceRecord(record);
             display.Repaint();
         }
-    });
+    }, AskOtherResultsFile);
 }
 
 void TForm6::Button1Click() {

@@ -241,7 +241,7 @@ void TSpecRecordForm::WriteRecordToWord() {
         placer.PlaceRecord(Record.LoopPosition, Record.LoopName,
                            [&](int row) { WriteSpecRow9(placer.Word(), texts, row); });
         display.Repaint();
-    });
+    }, AskOtherResultsFile);
 }
 
 void TSpecRecordForm::Button_OkClick() {

@@ -1,4 +1,5 @@
 #include "batch/windows/SpecWindowSupport.h"
+#include "platform/gui/Chooser.h"
 #include "platform/core/Messages.h"
 #include "shell/Global.h"
 #include "shell/MainForm.h"
@@ -144,4 +145,17 @@ void ShowSpecWritten() {
     platform::ShowMessage(QStringLiteral("Сорвелан"),
                           QStringLiteral("Запись в спецификацию завершена!"), platform::MbOk,
                           platform::MsgIcon::Information);
+}
+
+std::optional<QString> AskOtherResultsFile(const QString& refusedPath) {
+    const bool workbook = refusedPath.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+    const QFileInfo refused(refusedPath);
+    return platform::Choose(
+        {platform::ChooserRequest::SaveFile,
+         workbook ? QStringLiteral("Сохранить таблицу с результатами в другой файл")
+                  : QStringLiteral("Сохранить спецификацию в другой файл"),
+         workbook ? QStringLiteral("Книга Microsoft Excel (*.xlsx)")
+                  : QStringLiteral("Документ Microsoft Word (*.docx)"),
+         refused.absolutePath() + QStringLiteral("/") + refused.completeBaseName() +
+             QStringLiteral(" (результаты).") + refused.suffix()});
 }

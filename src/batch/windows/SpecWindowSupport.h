@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QFontMetrics;
@@ -23,6 +24,10 @@ using SpecFileChooser = std::function<bool(QWidget* parent, const QString& title
 // The desktop's file dialog as such a chooser.
 bool ChooseSpecFileByDialog(QWidget* parent, const QString& title, const QString& filter,
                             QString& fileName);
+
+// The file chooser's question for results whose own file refused them (OtherFileQuestion): a
+// workbook or a document like the refused one, proposed beside it.
+std::optional<QString> AskOtherResultsFile(const QString& refusedPath);
 
 // The path fitted to `width` pixels: leading folders give way to an ellipsis ("/.../b/c.docx"),
 // then the folders altogether, then the end of the name.

@@ -319,6 +319,13 @@ bool TTblStartFrm::CheckSourceTable(const QString& sourcePath, int mode,
     // Taken before acting on them: a failing save must not leave one for a later run.
     const bool keepMarks = std::exchange(KeepErrorMarks, false);
     const bool openSource = std::exchange(OpenSourceAfterCheck, false);
+    if (keepMarks && !(passed && passedWorkbook)) {
+        // A refused save puts the marks into a file the user names rather than losing them.
+        const QString marked = SaveAndQuitExcel(excel, AskOtherResultsFile);
+        if (openSource)
+            OpenForUser(marked);
+        return passed;
+    }
     if (keepMarks)
         excel.Workbook->Save();
     if (passed && passedWorkbook) {
@@ -372,6 +379,7 @@ void TTblStartFrm::Button1Click() {
     };
     // Without the document server no specification can be written: the batch runs without one.
     const QString specPath = wordMissing_ ? QString() : BatchSpecDocumentName;
+    BatchSaved saved{SourceTableName, specPath};
     try {
         if (!CheckBatchPaths(SourceTableName, specPath))
             return restore();
@@ -393,8 +401,9 @@ void TTblStartFrm::Button1Click() {
                 services_.TemperatureSearch
                     ? services_.TemperatureSearch()
                     : [](const TemperatureInputData&) { return BatchResultList(); };
-            RunTemperatureBatch(checked, specPath,
-                                {TemperatureSettings(), search, chooser, *progress_});
+            saved = RunTemperatureBatch(
+                checked, specPath,
+                {TemperatureSettings(), search, chooser, *progress_, AskOtherResultsFile});
         }
     } catch (...) {
         // The batch has saved the rows it finished; the dialog is ready for another run.
@@ -413,7 +422,7 @@ void TTblStartFrm::Button1Click() {
     if (platform::ShowMessage(QStringLiteral("Завершение сеанса"), question,
                               platform::MbYes | platform::MbNo) != platform::MsgResult::Yes)
         return;
-    OpenForUser(SourceTableName);
+    OpenForUser(saved.Workbook);
     if (withSpec)
-        OpenForUser(specPath);
+        OpenForUser(saved.Specification);
 }

@@ -41,8 +41,10 @@ DeflatedPart::~DeflatedPart() {
 }
 
 void DeflatedPart::write(const void* data, size_t size) {
-    crc_ = crc32_z(crc_, static_cast<const Bytef*>(data), size);
     size_ += size;
+    if (OverCap())
+        return;
+    crc_ = crc32_z(crc_, static_cast<const Bytef*>(data), size);
     Deflate(data, size, Z_NO_FLUSH);
 }
 

@@ -27,6 +27,11 @@ public:
     void write(const void* data, size_t size) override;
     // False when deflating failed.
     bool Finish();
+    // The text's size before deflating. Past `cap` bytes the rest is only counted, not deflated:
+    // such a part is never written.
+    zip_uint64_t Size() const { return size_; }
+    void Cap(zip_uint64_t cap) { cap_ = cap; }
+    bool OverCap() const { return size_ > cap_; }
 
     // A source the archive reads the deflated bytes from; they stay with this object.
     zip_source_t* Source(zip_t* archive) { return zip_source_function(archive, &Callback, this); }
@@ -43,6 +48,7 @@ private:
     std::vector<std::string> deflated_;
     uLong crc_ = crc32(0, nullptr, 0);
     zip_uint64_t size_ = 0, deflatedSize_ = 0;
+    zip_uint64_t cap_ = ~zip_uint64_t(0);
     size_t block_ = 0, offset_ = 0;
     zip_error_t zipError_{};
     time_t created_ = time(nullptr);

@@ -562,4 +562,8 @@ void Document::Save() {
     impl_->package->Save();
 }
 
+void Document::SaveAs(const QString& path) {
+    impl_->package->SaveAs(path);
+}
+
 } // namespace office

@@ -60,6 +60,9 @@ public:
     // Stores the changes in place; nothing changed, nothing written; a failed save leaves the
     // file as it was and raises EOfficeError.
     void Save();
+    // Writes the document with its changes into another file (replaced atomically when it
+    // exists); the document's own file is left as it is.
+    void SaveAs(const QString& path);
 
 private:
     Document();

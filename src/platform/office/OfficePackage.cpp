@@ -1002,14 +1002,21 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
         Fail(target, QStringLiteral("не удаётся записать: ") + platform::SystemReason(errno));
     ::close(fd);
     auto discard = [&](zip_t* out, QString reason) {
+        // libzip reports a full disk as whichever call ran into it (a seek, a write, the close):
+        // the disk is what the user must hear of. Looked at before the temporary file frees its
+        // space.
+        struct statvfs fs {};
+        const bool full = ::statvfs(folder.constData(), &fs) == 0 &&
+                          std::uint64_t(fs.f_bavail) * fs.f_frsize < (std::uint64_t(1) << 20);
         if (out)
             zip_discard(out);
         ::unlink(temp.constData());
-        // libzip does not always pass the system's reason on; a full disk is told anyway.
-        struct statvfs fs {};
-        if (!reason.contains(QLatin1Char(':')) && ::statvfs(folder.constData(), &fs) == 0 &&
-            fs.f_bavail == 0)
-            reason += QStringLiteral(": ") + platform::SystemReason(ENOSPC);
+        if (full)
+            reason = platform::SystemReason(ENOSPC);
+        // Parts copied from a file another program rewrote in place come out garbled.
+        if (!full && ChangedSinceOpened() && QFileInfo::exists(path_))
+            Fail(path_, QStringLiteral("изменён другой программой во время работы; изменения "
+                                       "не записаны"));
         Fail(target, QStringLiteral("не удаётся записать: ") + reason);
     };
 
@@ -1045,15 +1052,37 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
     for (Item& item : items)
         if (item.written)
             toWrite.push_back(&item);
+    const PackageLimits limits = CurrentLimits();
     try {
         ParallelFor(toWrite.size(), [&](std::size_t i) {
             Item& item = *toWrite[i];
             item.deflated = std::make_unique<DeflatedPart>();
+            item.deflated->Cap(zip_uint64_t(limits.maxPartBytes));
             item.written->save(*item.deflated, "", kSaveOptions, pugi::encoding_utf8);
         });
     } catch (const std::bad_alloc&) {
         discard(out, QStringLiteral("недостаточно памяти"));
     }
+    // A file is written only when its reader takes it back: the same caps as on reading.
+    std::int64_t total = 0;
+    for (const Item& item : items) {
+        if (item.deflated && item.deflated->OverCap())
+            discard(out, QStringLiteral("часть \"%1\" заняла бы больше %2 байт, а больше "
+                                        "программа не читает; файл оставлен как есть")
+                             .arg(QString::fromStdString(item.name))
+                             .arg(limits.maxPartBytes));
+        zip_stat_t zs;
+        zip_stat_init(&zs);
+        if (item.deflated)
+            total += std::int64_t(item.deflated->Size());
+        else if (zip_stat_index(archive_, zip_uint64_t(item.copied->index), 0, &zs) == 0 &&
+                 (zs.valid & ZIP_STAT_SIZE))
+            total += std::int64_t(zs.size);
+    }
+    if (total > limits.maxTotalBytes)
+        discard(out, QStringLiteral("после распаковки файл занял бы больше %1 байт, а больше "
+                                    "программа не читает; файл оставлен как есть")
+                         .arg(limits.maxTotalBytes));
 
     for (Item& item : items) {
         zip_source_t* src = nullptr;
@@ -1106,6 +1135,9 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
     // overwritten.
     if (onlyIfUnchanged && ChangedSinceOpened()) {
         ::unlink(temp.constData());
+        if (!QFileInfo::exists(target))
+            Fail(target, QStringLiteral("удалён другой программой во время работы; изменения не "
+                                        "записаны"));
         Fail(target, QStringLiteral("изменён или заменён другой программой после открытия; файл "
                                     "оставлен как есть, изменения не записаны"));
     }

@@ -427,6 +427,7 @@ struct Workbook::Impl {
 struct Worksheet::Impl {
     Workbook::Impl* book = nullptr;
     std::string part;
+    QString sheetName;
     int position = 0; // among all sheets of the workbook, for drawing ids
 
     bool indexed = false;
@@ -460,6 +461,7 @@ struct Worksheet::Impl {
     pugi::xml_node Find(int row, int column);
     pugi::xml_node Ensure(int row, int column);
     void CheckAddress(int row, int column) const;
+    void CheckLength(int row, int column, const QString& text) const;
     // The cell's format and font; for an edit, a workbook without them gets the defaults first.
     pugi::xml_node FontOf(pugi::xml_node cell, pugi::xml_node& xf, bool forEdit);
     // `change` names the edit (what and to which value) so that its result per format is kept.
@@ -498,7 +500,10 @@ QString Workbook::Impl::SharedString(const char* index) {
         // Named but not in the file: the reader must hear which part is missing.
         if (!stringsPart.empty() && !package->HasPart(stringsPart))
             FailPart(stringsPart, QStringLiteral("отсутствует"));
-        if (!stringsPart.empty()) {
+        // None named: the part a workbook keeps them in is the one missing.
+        if (stringsPart.empty())
+            FailPart(part.substr(0, part.rfind('/') + 1) + "sharedStrings.xml", QStringLiteral("отсутствует"));
+        {
             pugi::xml_node root = package->Xml(stringsPart).document_element();
             for (pugi::xml_node si = root.first_child(); si; si = si.next_sibling())
                 if (xml::Is(si, kMain, "si"))
@@ -646,6 +651,7 @@ std::unique_ptr<Workbook> Workbook::Open(const QString& path) {
         impl->book = &d;
         impl->part = it->second.target;
         impl->position = position;
+        impl->sheetName = QString::fromUtf8(s.attribute("name").value());
         if (impl->part.empty())
             Fail(path, QStringLiteral("лист \"%1\" указывает за пределы файла")
                            .arg(QString::fromUtf8(s.attribute("name").value())));
@@ -673,6 +679,10 @@ Worksheet& Workbook::Sheet(int n) {
 
 void Workbook::Save() {
     impl_->package->Save();
+}
+
+void Workbook::SaveAs(const QString& path) {
+    impl_->package->SaveAs(path);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -740,6 +750,12 @@ void Worksheet::Impl::Index() {
             lastColumn = column;
             if (size_t(column) >= line.size())
                 line.resize(size_t(column) + 1);
+            // Which of the two a reader takes is anybody's guess.
+            if (line[size_t(column)])
+                book->FailPart(part, QStringLiteral("файл повреждён: ячейка \"%1\" повторяется в "
+                                                    "строке %2")
+                                         .arg(QString::fromStdString(CellRef(number, column)))
+                                         .arg(number));
             line[size_t(column)] = c;
         }
     }
@@ -861,23 +877,36 @@ QString Worksheet::CellText(int row, int column) {
     return CellText(row, column, DecimalSeparator());
 }
 
+void Worksheet::Impl::CheckLength(int row, int column, const QString& text) const {
+    if (text.size() > kMaxCellText)
+        book->FailPart(part, QStringLiteral("файл повреждён: в ячейке %1 листа \"%2\" текст длиной "
+                                            "%3 знаков, а ячейка вмещает не больше %4")
+                                 .arg(QString::fromStdString(CellRef(row, column)), sheetName)
+                                 .arg(text.size())
+                                 .arg(kMaxCellText));
+}
+
 QString Worksheet::CellText(int row, int column, QChar decimalSeparator) {
     pugi::xml_node c = impl_->Find(row, column);
     if (!c)
         return {};
+    const auto checked = [&](QString text) {
+        impl_->CheckLength(row, column, text);
+        return text;
+    };
     const char* type = c.attribute("t").value();
     if (std::strcmp(type, "inlineStr") == 0) {
         if (pugi::xml_node is = impl_->ChildNamed(c, impl_->nameIs, "is"))
-            return StringItemText(is);
+            return checked(StringItemText(is));
     }
     pugi::xml_node v = impl_->ChildNamed(c, impl_->nameV, "v");
     if (!v)
         return {};
     const char* value = v.text().get();
     if (std::strcmp(type, "s") == 0)
-        return impl_->book->SharedString(value);
+        return checked(impl_->book->SharedString(value));
     if (std::strcmp(type, "str") == 0 || std::strcmp(type, "inlineStr") == 0)
-        return Decode(value);
+        return checked(Decode(value));
     if (std::strcmp(type, "b") == 0)
         return std::strcmp(value, "1") == 0 || std::strcmp(value, "true") == 0
                    ? QStringLiteral("TRUE")
@@ -891,6 +920,13 @@ QString Worksheet::CellText(int row, int column, QChar decimalSeparator) {
 
 void Worksheet::SetCellText(int row, int column, const QString& text) {
     Impl& d = *impl_;
+    d.CheckAddress(row, column);
+    if (text.size() > kMaxCellText)
+        Fail(d.book->package->Path(),
+             QStringLiteral("текст для ячейки %1 листа \"%2\" длиннее %3 знаков; ячейка не "
+                            "изменена")
+                 .arg(QString::fromStdString(CellRef(row, column)), d.sheetName)
+                 .arg(kMaxCellText));
     pugi::xml_node c = d.Ensure(row, column);
     bool hadFormula = false;
     for (pugi::xml_node n = c.first_child(); n;) {

@@ -34,6 +34,9 @@ public:
     // Stores the changes in place (see Package::Save): nothing changed, nothing written; a failed
     // save leaves the file as it was and raises EOfficeError.
     void Save();
+    // Writes the workbook with its changes into another file (replaced atomically when it
+    // exists); the workbook's own file is left as it is.
+    void SaveAs(const QString& path);
 
 private:
     Workbook();
@@ -48,19 +51,22 @@ class Worksheet {
 public:
     // A sheet's last row, as Excel's Rows.Count: no cell lies below it.
     static constexpr int kRowCount = 1048576;
+    // The longest text a cell holds; a longer one read from a file makes the file damaged.
+    static constexpr int kMaxCellText = 32767;
 
     ~Worksheet();
     // The cell's value as text, as Excel's Value converted to text: an empty cell "", shared,
     // inline and rich strings as their text, a formula's cached value, numbers with 15 significant
     // digits and the given decimal separator (whole ones without a fraction, number formats such as
-    // dates not applied), TRUE/FALSE for logical values. A shared-string index out of range raises
-    // EOfficeError.
+    // dates not applied), TRUE/FALSE for logical values. A shared-string index out of range or a
+    // text longer than kMaxCellText raises EOfficeError naming the sheet and the cell.
     QString CellText(int row, int column, QChar decimalSeparator);
     // With the run's decimal separator.
     QString CellText(int row, int column);
 
     // Replaces the cell's value with the text (an inline string; the cell's style is kept, a
-    // formula dropped). Characters XML cannot hold are written as _xHHHH_ escapes.
+    // formula dropped). Characters XML cannot hold are written as _xHHHH_ escapes. A text longer
+    // than kMaxCellText raises EOfficeError and changes nothing.
     void SetCellText(int row, int column, const QString& text);
 
     // Excel's Font.Color: a BGR number, 255 red, 0 black. Other font properties are kept.
