@@ -6,12 +6,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QStringList>
 
 bool ChooseSpecFileByDialog(QWidget* parent, const QString& title, const QString& filter,
@@ -32,10 +32,9 @@ QString MinimizeName(const QString& path, const QFontMetrics& metrics, int width
     const QStringList parts = path.split(QLatin1Char('/'));
     // parts[0] is the root ("" for an absolute path); the last part is the file name.
     for (qsizetype first = 2; first < parts.size(); ++first) {
-        const QString candidate =
-            QStringList(parts.mid(first))
-                .join(QLatin1Char('/'))
-                .prepend(parts[0] + QLatin1Char('/') + ellipsis + QLatin1Char('/'));
+        const QString candidate = QStringList(parts.mid(first)).join(QLatin1Char('/'))
+                                      .prepend(parts[0] + QLatin1Char('/') + ellipsis +
+                                               QLatin1Char('/'));
         if (metrics.horizontalAdvance(candidate) <= width)
             return candidate;
     }
@@ -117,12 +116,8 @@ bool CheckSpecDocument(const QString& path, const std::function<void(const QStri
     return true;
 }
 
-HourglassCursor::HourglassCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-HourglassCursor::~HourglassCursor() {
-    QApplication::restoreOverrideCursor();
-}
+HourglassCursor::HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+HourglassCursor::~HourglassCursor() { QApplication::restoreOverrideCursor(); }
 
 void RepaintWithMainWindow(QWidget* dialog) {
     if (dialog)
@@ -137,9 +132,7 @@ void DialogWriteDisplay::BeginWork() {
     RepaintWithMainWindow(dialog_);
 }
 
-void DialogWriteDisplay::Repaint() {
-    RepaintWithMainWindow(dialog_);
-}
+void DialogWriteDisplay::Repaint() { RepaintWithMainWindow(dialog_); }
 
 void DialogWriteDisplay::EndWork() {
     if (depth_ > 0) {

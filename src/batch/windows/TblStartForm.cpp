@@ -5,9 +5,9 @@
 #include "batch/SpecDocument.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SpecWindowSupport.h"
+#include "platform/gui/Chooser.h"
 #include "platform/core/Messages.h"
 #include "platform/core/System.h"
-#include "platform/gui/Chooser.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
 #include "shell/SettingsForm.h"
@@ -210,8 +210,7 @@ void TTblStartFrm::IsWordInstalled() {
     Edit2->setEnabled(false);
     platform::ShowMessage(
         QStringLiteral("Ошибка запуска OLE-сервера"),
-        QStringLiteral(
-            "Не найдено приложение MS WORD!\n Для создания спецификации инсталлируйте MS WORD!"));
+        QStringLiteral("Не найдено приложение MS WORD!\n Для создания спецификации инсталлируйте MS WORD!"));
 }
 
 void TTblStartFrm::Button3Click() {
@@ -267,8 +266,7 @@ void TTblStartFrm::Button6Click() {
 bool TTblStartFrm::CheckBatchPaths(const QString& sourcePath, const QString& specPath) {
     using platform::MsgIcon;
     if (sourcePath.isEmpty())
-        return Fail(kMessage, QStringLiteral("Не указан путь к файлу исходных данных"),
-                    MsgIcon::None);
+        return Fail(kMessage, QStringLiteral("Не указан путь к файлу исходных данных"), MsgIcon::None);
     if (!QFileInfo(sourcePath).isFile())
         return Fail(kMessage, QStringLiteral("Указанный файл исходных данных не существует"),
                     MsgIcon::None);
@@ -292,10 +290,9 @@ bool TTblStartFrm::CheckBatchPaths(const QString& sourcePath, const QString& spe
                         UnusableLockNote(specPath),
                     MsgIcon::Stop);
     if (!IsSpecificationDocument(specPath))
-        return Fail(
-            kMessage,
-            QStringLiteral("Указанный файл не является файлом спецификации!\nПовторите ввод"),
-            MsgIcon::None);
+        return Fail(kMessage,
+                    QStringLiteral("Указанный файл не является файлом спецификации!\nПовторите ввод"),
+                    MsgIcon::None);
     return CheckWritable(QStringLiteral("Указанный файл спецификации"), specPath);
 }
 
@@ -338,8 +335,8 @@ bool TTblStartFrm::CheckSourceTable(const QString& sourcePath, int mode,
 }
 
 void TTblStartFrm::ShowWordBusyLabel() {
-    Label5->setText(
-        QStringLiteral("Пожалуйста, воздержитесь от выполнения каких-либо действий с MS WORD!"));
+    Label5->setText(QStringLiteral(
+        "Пожалуйста, воздержитесь от выполнения каких-либо действий с MS WORD!"));
     Label5->show();
     repaint();
 }
@@ -381,8 +378,7 @@ void TTblStartFrm::Button1Click() {
         if (!CheckBatchPaths(SourceTableName, specPath))
             return restore();
         if (ComboBox1->currentIndex() < 0) {
-            Fail(kMessage, QStringLiteral("Выберите тип средств измерения"),
-                 platform::MsgIcon::None);
+            Fail(kMessage, QStringLiteral("Выберите тип средств измерения"), platform::MsgIcon::None);
             return restore();
         }
         ExcelInstance checked;
