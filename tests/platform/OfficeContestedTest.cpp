@@ -92,6 +92,12 @@ QByteArray Bytes(const QString& path) {
     return f.readAll();
 }
 
+// A test of cases, each in a folder of its own.
+template <typename Case> class InFolder : public ::testing::TestWithParam<Case> {
+protected:
+    QTemporaryDir dir;
+};
+
 class Contested : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -350,10 +356,7 @@ TEST_F(Contested, KilledSavesLeaveTheOldOrTheNewFileAndTheNextSaveClearsTheirLef
 // Files beside the one saved: only what this program left when killed goes, whatever the save.
 enum class SaveKind { Workbook, Document, FromTemplate };
 
-class SaveNeighbours : public ::testing::TestWithParam<SaveKind> {
-protected:
-    QTemporaryDir dir;
-};
+using SaveNeighbours = InFolder<SaveKind>;
 
 TEST_P(SaveNeighbours, OnlyLeftoversOfEndedProcessesOfOursGo) {
     const SaveKind kind = GetParam();
@@ -465,10 +468,7 @@ struct OddLock {
     bool unprivileged = false; // the superuser reads any file
 };
 
-class UnusableLocks : public ::testing::TestWithParam<OddLock> {
-protected:
-    QTemporaryDir dir;
-};
+using UnusableLocks = InFolder<OddLock>;
 
 TEST_P(UnusableLocks, HoldTheFileAndNeverWait) {
     const QString path = dir.path() + QStringLiteral("/src.xlsx");
@@ -530,10 +530,7 @@ struct LockArrival {
     bool beforeOpening;
 };
 
-class LockDuringTheRun : public ::testing::TestWithParam<LockArrival> {
-protected:
-    QTemporaryDir dir;
-};
+using LockDuringTheRun = InFolder<LockArrival>;
 
 TEST_P(LockDuringTheRun, StopsTheSaveNamingTheFile) {
     const LockArrival& c = GetParam();
@@ -607,10 +604,7 @@ struct Unsavable {
     bool unprivileged = false;
 };
 
-class UnsavableTargets : public ::testing::TestWithParam<Unsavable> {
-protected:
-    QTemporaryDir dir;
-};
+using UnsavableTargets = InFolder<Unsavable>;
 
 TEST_P(UnsavableTargets, AreRefusedNamedAndLeftAsTheyWere) {
     const Unsavable& c = GetParam();
