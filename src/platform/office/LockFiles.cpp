@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -68,7 +69,10 @@ enum class LockState {
     Unusable, // no regular file that can be read
 };
 
+// Unsure (no such process id, or another user's process) counts as running.
 bool IsRunning(long pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return true;
     return !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
 }
 
@@ -92,7 +96,7 @@ LockState Examine(const QString& lockPath) {
         return LockState::Held;
     bool ok = false;
     const long pid = fields[4].mid(int(sizeof kProcess) - 1).toLong(&ok);
-    if (!ok || pid <= 0)
+    if (!ok)
         return LockState::Held;
     if (pid == long(::getpid()))
         return LockState::Own;
@@ -181,7 +185,7 @@ bool IsMarkedLeftover(const char* entry) {
     p += 7;
     if (*p == '.' && IsRandomPart(p + 1))
         p += 7;
-    return *p == '\0' && pid > 0 && pid != long(::getpid()) && !IsRunning(pid);
+    return *p == '\0' && pid != long(::getpid()) && !IsRunning(pid);
 }
 
 FoundLock FindLock(const QString& path, bool othersOnly) {
