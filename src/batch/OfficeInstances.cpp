@@ -1,8 +1,8 @@
 #include "batch/OfficeInstances.h"
-#include "platform/office/LockFiles.h"
-#include "platform/office/OfficePackage.h"
-#include "platform/core/Messages.h"
 #include "platform/core/System.h"
+#include "platform/office/LockFiles.h"
+#include "platform/core/Messages.h"
+#include "platform/office/OfficePackage.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,33 +160,17 @@ bool IsDocumentOpenInWord(const QString& path) {
            office::IsOpenElsewhere(path);
 }
 
-namespace {
-
-// Empty when `path` may be written (a file) or written into (a folder).
-QString EntryProtection(const QString& path, bool folder) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0)
-        return platform::SystemReason(errno);
-    // The superuser passes access() whatever the mode: for it the owner's bit decides.
-    if (::geteuid() == 0 && (st.st_mode & S_IWUSR) == 0)
-        return QStringLiteral("запись запрещена владельцем");
-    if (::access(native.constData(), folder ? W_OK | X_OK : W_OK) != 0)
-        return platform::SystemReason(errno);
-    return {};
+QString WriteProtection(const QString& path) {
+    if (QFileInfo(path).canonicalFilePath().isEmpty())
+        return QStringLiteral("файл не найден");
+    return office::SaveProtection(path);
 }
 
-} // namespace
-
-QString WriteProtection(const QString& path) {
-    // Through links: the file written is their target, in the target's folder.
-    const QString target = QFileInfo(path).canonicalFilePath();
-    if (target.isEmpty())
-        return QStringLiteral("файл не найден");
-    if (QString reason = EntryProtection(target, false); !reason.isEmpty())
-        return reason;
-    const QString folder = QFileInfo(target).absolutePath();
-    if (QString reason = EntryProtection(folder, true); !reason.isEmpty())
-        return QStringLiteral("папка \"%1\": ").arg(QDir::toNativeSeparators(folder)) + reason;
-    return {};
+QString UnusableLockNote(const QString& path) {
+    const office::FoundLock lock = office::FindLock(path);
+    if (!lock.unusable)
+        return {};
+    return QStringLiteral("\nФайл блокировки \"%1\" не является обычным файлом или не читается; "
+                          "если файл никем не открыт, удалите файл блокировки.")
+        .arg(QDir::toNativeSeparators(lock.path));
 }

@@ -65,8 +65,9 @@ int FindFirstEmptySpecRow(WordInstance& word);
 bool IsWorkbookOpenInExcel(const QString& path);
 bool IsDocumentOpenInWord(const QString& path);
 
-// Why the file at `path` cannot be saved in place (the save writes a new file in its folder and
-// renames it over the file); empty when it can. For the superuser, whom the system lets write
-// anything, the owner's write bits of the file and the folder decide: a read-only file is never
-// replaced.
+// Why the file at `path` cannot be saved in place (office::SaveProtection; a missing file cannot
+// either); empty when it can.
 QString WriteProtection(const QString& path);
+// For the message that the file is in use: a line naming the lock file when it is no regular file
+// that can be read (only the user can remove it); empty otherwise.
+QString UnusableLockNote(const QString& path);

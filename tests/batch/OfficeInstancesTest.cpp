@@ -1,12 +1,16 @@
 #include "batch/OfficeInstances.h"
-#include "platform/office/OfficePackage.h"
 #include "platform/OfficeTestSupport.h"
 #include "platform/core/System.h"
+#include "platform/office/OfficePackage.h"
 
+#include "support/TestSupport.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace office_test;
 
@@ -195,5 +199,58 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"OtherFileLocked", "input.xlsx", ".~lock.input2.xlsx#", false, false},
         LockCase{"LockInOtherFolder", "input.xlsx", ".~lock.input.xlsx#", true, false}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// What the save would meet only after every dialog of a run is told before it.
+struct UpFrontCase {
+    const char* name;
+    int nameBytes;
+    bool sticky;        // another user's file in a folder such as /tmp, tried as another user
+    const char* reason; // null: none
+};
+
+class UpFrontRefusals : public OfficeInstancesTest,
+                        public ::testing::WithParamInterface<UpFrontCase> {};
+
+TEST_P(UpFrontRefusals, NameTheReason) {
+    const UpFrontCase& c = GetParam();
+    QDir(dir.path()).mkdir(QStringLiteral("shared"));
+    const QString path =
+        dir.path() + QStringLiteral("/shared/") + NameOfBytes(c.nameBytes, QStringLiteral(".xlsx"));
+    ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+    if (c.sticky)
+        ShareInStickyFolder(path);
+    const std::function<bool()> check = [&] {
+        const QString reason = WriteProtection(path);
+        const bool ok = c.reason ? reason.contains(QString::fromUtf8(c.reason)) : reason.isEmpty();
+        if (!ok)
+            std::printf("%s\n", reason.toUtf8().constData());
+        return ok;
+    };
+    EXPECT_TRUE(c.sticky ? testing_support::RunUnprivileged(check) : check());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpFrontRefusals,
+    ::testing::Values(
+        UpFrontCase{"Name247BytesPasses", 247, false, nullptr},
+        UpFrontCase{"Name248Bytes", 248, false, "имя файла слишком длинное (248 байт"},
+        UpFrontCase{"Name255Bytes", 255, false, "имя файла слишком длинное (255 байт"},
+        UpFrontCase{"OthersFileInStickyFolder", 10, true,
+                    "заменять в ней файлы других пользователей запрещено"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(OfficeInstancesTest, AFifoAsTheLockHoldsTheFileAtOnceAndIsNamed) {
+    Servers servers(true);
+    const QString file = dir.path() + QStringLiteral("/input.xlsx");
+    const QString lock = dir.path() + QStringLiteral("/.~lock.input.xlsx#");
+    QFile(file).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0644), 0);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(IsWorkbookOpenInExcel(file));
+    EXPECT_TRUE(UnusableLockNote(file).contains(u'"' + lock + u'"'));
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(UnusableLockNote(dir.path() + QStringLiteral("/other.xlsx")), QString());
+}
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/System.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
+#include "shell/TemplateFiles.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace spec_test;
 using platform::MessageRecorder;
@@ -417,6 +419,86 @@ TEST_F(SpecWindows, RecordDialogFileChecks) {
         EXPECT_EQ(messages.Messages()[0].icon, platform::MsgIcon::Error);
     }
 }
+
+// Every writer of a specification: a file the user may not write is refused, named and left
+// byte-identical; a file written leaves the user's files beside it alone.
+enum class SpecWriter { SaveDialog, RecordDialog, FromTemplate };
+struct WriterCase {
+    const char* name;
+    SpecWriter writer;
+    bool readOnly;
+};
+void PrintTo(const WriterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpecWriters : public SpecWindows, public ::testing::WithParamInterface<WriterCase> {};
+
+TEST_P(SpecWriters, RefuseAReadOnlyFileAndLeaveNeighboursAlone) {
+    const WriterCase& c = GetParam();
+    const QStringList neighbours{".spec.docx.backup", ".spec.docx.notes1",
+                                 ".spec.docx.backup.v2copy", ".spec.docx.AbC123"};
+    for (const QString& name : neighbours) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's");
+    }
+    if (c.readOnly) {
+        ASSERT_TRUE(QFile(spec).setPermissions(QFile::ReadOwner | QFile::ReadGroup));
+    }
+    auto bytes = [&] {
+        QFile f(spec);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(spec).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    const QByteArray before = bytes();
+    const auto inodeBefore = inode();
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    MessageRecorder messages;
+    FakeInstrument sensor;
+    switch (c.writer) {
+    case SpecWriter::SaveDialog:
+        Form6For(sensor, spec)->Button1->click();
+        break;
+    case SpecWriter::RecordDialog: {
+        TSpecRecordForm form(nullptr, "M", "П", "Завод");
+        form.SpecPath = spec;
+        form.Button_Ok->click();
+        break;
+    }
+    case SpecWriter::FromTemplate:
+        try {
+            CreateFromTemplate(TemplatePath(), spec);
+        } catch (...) {
+            platform::ShowCurrentException();
+        }
+        break;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    if (c.readOnly) {
+        EXPECT_EQ(bytes(), before);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_TRUE(messages.Messages()[0].text.contains(u'"' + spec + u'"'))
+            << messages.Messages()[0].text.toStdString();
+        EXPECT_TRUE(messages.Messages()[0].text.contains("недоступен для записи"));
+    } else {
+        EXPECT_NE(inode(), inodeBefore); // written anew and renamed into place
+        EXPECT_EQ(messages.Messages().size(), c.writer == SpecWriter::FromTemplate ? 0u : 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, SpecWriters,
+    testing::Values(WriterCase{"SaveDialogReadOnly", SpecWriter::SaveDialog, true},
+                    WriterCase{"SaveDialog", SpecWriter::SaveDialog, false},
+                    WriterCase{"RecordDialogReadOnly", SpecWriter::RecordDialog, true},
+                    WriterCase{"RecordDialog", SpecWriter::RecordDialog, false},
+                    WriterCase{"TemplateCreateReadOnly", SpecWriter::FromTemplate, true},
+                    WriterCase{"TemplateCreate", SpecWriter::FromTemplate, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SpecWindows, HelpTopic21FromTheButtonAndF1) {
     QDir().mkpath(platform::HelpFolder());

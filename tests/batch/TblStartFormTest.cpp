@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace batch_test;
 using platform::MsgIcon;
@@ -434,8 +435,9 @@ void FailOnAnyRunDialog() {
 
 struct TargetCase {
     const char* name;
-    bool workbook;   // the workbook is protected, else the specification
-    bool folderOnly; // its folder, not the file itself
+    bool workbook;         // the workbook is protected, else the specification
+    bool folderOnly;       // its folder, not the file itself
+    bool longName = false; // not protected: its name leaves no room for the lock's
 };
 void PrintTo(const TargetCase& c, std::ostream* os) {
     *os << c.name;
@@ -448,17 +450,26 @@ TEST_P(ProtectedTargets, StopTheRunBeforeAnyDialogWithBothFilesUnchanged) {
     const TargetCase& c = GetParam();
     QDir(dir.path()).mkdir("protected");
     const QString folder = dir.filePath("protected");
-    (c.workbook ? source : spec) = folder + (c.workbook ? "/source.xlsx" : "/spec.docx");
+    QString& protectedFile = c.workbook ? source : spec;
+    protectedFile = folder + (c.workbook ? "/source.xlsx" : "/spec.docx");
     MakeSourceWorkbook(source, {CleanRow("TE-1", "Выбор", "ROSEMOUNT")});
     spec_test::CopyTemplate(spec);
+    if (c.longName) { // as another program may name it
+        const QString longName =
+            folder + u'/' + office_test::NameOfBytes(250, protectedFile.right(5));
+        ASSERT_TRUE(QFile::rename(protectedFile, longName));
+        protectedFile = longName;
+    }
     FakeModel r1, r2;
     r1.Name = "R1", r2.Name = "R2";
     search.Fits["Rosemount"] = {r1, r2}; // would ask the user to choose
     const QString target = c.workbook ? source : spec;
     const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-    ASSERT_TRUE(c.folderOnly ? QFile(folder).setPermissions(readOnly | QFile::ExeOwner |
-                                                            QFile::ExeGroup | QFile::ExeOther)
-                             : QFile(target).setPermissions(readOnly));
+    if (!c.longName) {
+        ASSERT_TRUE(c.folderOnly ? QFile(folder).setPermissions(readOnly | QFile::ExeOwner |
+                                                                QFile::ExeGroup | QFile::ExeOther)
+                                 : QFile(target).setPermissions(readOnly));
+    }
     const QByteArray sourceBefore = office_test::Checksum(source);
     const QByteArray specBefore = office_test::Checksum(spec);
     SourceTableName = source;
@@ -477,6 +488,9 @@ TEST_P(ProtectedTargets, StopTheRunBeforeAnyDialogWithBothFilesUnchanged) {
     if (c.folderOnly) {
         EXPECT_TRUE(text.contains(QDir::toNativeSeparators(folder) + u'"'));
     }
+    if (c.longName) {
+        EXPECT_TRUE(text.contains(QStringLiteral("имя файла слишком длинное")));
+    }
     EXPECT_EQ(office_test::Checksum(source), sourceBefore);
     EXPECT_EQ(office_test::Checksum(spec), specBefore);
     EXPECT_TRUE(form->GroupBox1->isVisible());
@@ -485,8 +499,98 @@ TEST_P(ProtectedTargets, StopTheRunBeforeAnyDialogWithBothFilesUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Cases, ProtectedTargets,
                          testing::Values(TargetCase{"ReadOnlyWorkbook", true, false},
                                          TargetCase{"ReadOnlySpecification", false, false},
-                                         TargetCase{"SpecificationInReadOnlyFolder", false, true}),
+                                         TargetCase{"SpecificationInReadOnlyFolder", false, true},
+                                         TargetCase{"WorkbookNameTooLong", true, false, true},
+                                         TargetCase{"SpecificationNameTooLong", false, false,
+                                                    true}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The run's writers meet a file made read-only while a dialog of the run is up: nothing of it
+// changes and the message names it. Writable, they leave the user's files beside it alone.
+enum class RunWriter { CheckMarks, Batch };
+struct RunWriterCase {
+    const char* name;
+    RunWriter writer;
+    bool workbookReadOnly, specReadOnly;
+};
+void PrintTo(const RunWriterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RunWriters : public TblStartFormTest, public testing::WithParamInterface<RunWriterCase> {};
+
+TEST_P(RunWriters, RefuseAReadOnlyFileAndLeaveNeighboursAlone) {
+    const RunWriterCase& c = GetParam();
+    QApplication::processEvents(); // watches of earlier tests whose run showed no dialog
+    auto row = CleanRow("TE-1", "Выбор", "ROSEMOUNT");
+    if (c.writer == RunWriter::CheckMarks)
+        row[2] = "?";
+    MakeSourceWorkbook(source, {row});
+    spec_test::CopyTemplate(spec);
+    SourceTableName = source;
+    BatchSpecDocumentName = c.writer == RunWriter::Batch ? spec : QString();
+    FakeModel r1, r2;
+    r1.Name = "R1", r2.Name = "R2";
+    search.Fits["Rosemount"] = {r1, r2};
+    for (const char* name : {".source.xlsx.backup", ".source.xlsx.AbC123", ".spec.docx.notes1",
+                             ".spec.docx.backup.v2copy"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's");
+    }
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QByteArray sourceBefore = office_test::Checksum(source);
+    const QByteArray specBefore = office_test::Checksum(spec);
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    auto protect = [&] {
+        if (c.workbookReadOnly)
+            QFile(source).setPermissions(readOnly);
+        if (c.specReadOnly)
+            QFile(spec).setPermissions(readOnly);
+    };
+    Open();
+    QTimer::singleShot(0, [&] {
+        protect();
+        if (c.writer == RunWriter::CheckMarks) {
+            ASSERT_NE(TblCheckFrm, nullptr);
+            TblCheckFrm->CheckBox1->setChecked(false); // no report
+            TblCheckFrm->CheckBox3->setChecked(false); // not opened
+            TblCheckFrm->Button1->click();
+        } else {
+            ASSERT_NE(TAppModelsReviseFrm, nullptr);
+            TAppModelsReviseFrm->ListBox1->setCurrentRow(0);
+            emit TAppModelsReviseFrm->ListBox1->itemDoubleClicked(
+                TAppModelsReviseFrm->ListBox1->item(0));
+            TAppModelsReviseFrm->Button2->click();
+        }
+    });
+    form->Button1->click();
+    const QStringList texts = messages.Texts();
+    for (const auto& [readOnlyFile, path, before] :
+         {std::tuple{c.workbookReadOnly, source, sourceBefore},
+          std::tuple{c.specReadOnly, spec, specBefore}}) {
+        if (!readOnlyFile)
+            continue;
+        EXPECT_EQ(office_test::Checksum(path), before) << path.toStdString();
+        EXPECT_TRUE(texts.join(u'|').contains(u'"' + QDir::toNativeSeparators(path) +
+                                              QStringLiteral("\": недоступен для записи")))
+            << texts.join(u'|').toStdString();
+    }
+    if (!c.workbookReadOnly && !c.specReadOnly) {
+        EXPECT_NE(office_test::Checksum(c.writer == RunWriter::Batch ? spec : source),
+                  c.writer == RunWriter::Batch ? specBefore : sourceBefore);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, RunWriters,
+    testing::Values(RunWriterCase{"CheckMarks", RunWriter::CheckMarks, false, false},
+                    RunWriterCase{"CheckMarksReadOnly", RunWriter::CheckMarks, true, false},
+                    RunWriterCase{"Batch", RunWriter::Batch, false, false},
+                    RunWriterCase{"BatchWorkbookReadOnly", RunWriter::Batch, true, false},
+                    RunWriterCase{"BatchSpecificationReadOnly", RunWriter::Batch, false, true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // Marks kept from a failed check, the workbook corrected: the passing run saves the check's
 // clearing with its codes.

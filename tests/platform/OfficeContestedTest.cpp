@@ -6,6 +6,7 @@
 #include "platform/office/OfficePackage.h"
 #include "platform/office/Workbook.h"
 
+#include "support/TestSupport.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +14,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace office_test;
@@ -30,6 +35,38 @@ std::string Error(const std::function<void()>& f) {
     return "<no error>";
 }
 
+// The message of a save refused before anything was written; "<not refused>" otherwise.
+std::string Refusal(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const office::ESaveRefused& e) {
+        return e.Message().toStdString();
+    } catch (const office::EOfficeError& e) {
+        return "<failed otherwise> " + e.Message().toStdString();
+    }
+    return "<not refused>";
+}
+
+bool Has(const std::string& text, const QString& part) {
+    return text.find(part.toStdString()) != std::string::npos;
+}
+
+double SecondsOf(const std::function<void()>& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The id of a process that has ended.
+qint64 EndedProcessId() {
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"));
+    ended.waitForStarted();
+    const qint64 id = ended.processId();
+    ended.waitForFinished();
+    return id;
+}
+
 std::string Cell(const std::string& ref, const std::string& text) {
     return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
 }
@@ -43,6 +80,8 @@ void WriteBook(const QString& path, const std::string& text, int rows = 1) {
     WriteZip(path, WorkbookParts({data + "</sheetData>"}));
 }
 
+constexpr const char* kTable = "<w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
+
 QStringList Files(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
@@ -52,6 +91,12 @@ QByteArray Bytes(const QString& path) {
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+
+// A test of cases, each in a folder of its own.
+template <typename Case> class InFolder : public ::testing::TestWithParam<Case> {
+protected:
+    QTemporaryDir dir;
+};
 
 class Contested : public ::testing::Test {
 protected:
@@ -132,7 +177,8 @@ TEST_F(Contested, AnotherProgramsLockStaysAndALockLeftByAKilledRunIsTakenOver) {
 struct ChangeCase {
     const char* name;
     std::function<void(const QString& path)> change;
-    const char* told;
+    const char* told = "";
+    bool saved = false; // new times or mode, the same bytes: nothing of theirs to lose
 };
 
 class ChangedUnderneath : public ::testing::TestWithParam<ChangeCase> {
@@ -148,7 +194,14 @@ TEST_P(ChangedUnderneath, IsNeverOverwritten) {
     GetParam().change(path);
     const QByteArray theirs = Bytes(path);
     const QStringList files = Files(dir.path());
-    const std::string error = Error([&] { book->Save(); });
+    if (GetParam().saved) {
+        const QFileInfo before(path);
+        EXPECT_EQ(Error([&] { book->Save(); }), "<no error>");
+        EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(1, 1), "ours after");
+        EXPECT_EQ(QFileInfo(path).permissions(), before.permissions());
+        return;
+    }
+    const std::string error = Refusal([&] { book->Save(); });
     EXPECT_NE(error.find("book.xlsx"), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().told), std::string::npos) << error;
     EXPECT_EQ(Bytes(path), theirs);
@@ -178,7 +231,41 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "изменён или заменён другой программой после открытия"},
         ChangeCase{"Removed", [](const QString& path) { QFile::remove(path); },
-                   "удалён другой программой во время работы; изменения не записаны"}),
+                   "удалён другой программой во время работы; изменения не записаны"},
+        ChangeCase{"SameSizeOtherBytes",
+                   [](const QString& path) {
+                       QFile f(path);
+                       ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                       const QByteArray bytes = f.readAll();
+                       f.seek(0);
+                       f.write(bytes.left(bytes.size() - 1) + char(bytes.back() ^ 1));
+                   },
+                   "изменён или заменён другой программой после открытия"},
+        ChangeCase{"Touched",
+                   [](const QString& path) {
+                       const timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
+                       ASSERT_EQ(
+                           ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
+                   },
+                   "",
+                   true},
+        ChangeCase{"ModeChanged",
+                   [](const QString& path) {
+                       ASSERT_TRUE(
+                           QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+                   },
+                   "",
+                   true},
+        ChangeCase{"RewrittenWithTheSameBytes",
+                   [](const QString& path) {
+                       const QByteArray bytes = Bytes(path);
+                       QThread::msleep(10);
+                       QFile f(path);
+                       ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+                       f.write(bytes);
+                   },
+                   "",
+                   true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Contested, APartReadAfterTheFileChangedNamesFilePartAndCause) {
@@ -301,20 +388,340 @@ TEST_F(Contested, KilledSavesLeaveTheOldOrTheNewFileAndTheNextSaveClearsTheirLef
     std::printf("temporary files left by the 20 kills: %d\n", leftoversSeen);
 }
 
-TEST_F(Contested, AnotherSavesTemporaryFileIsLeftAlone) {
-    // A leftover of our own naming is removed by the next save, a file merely like it is not.
+// Files beside the one saved: only what this program left when killed goes, whatever the save.
+enum class SaveKind { Workbook, Document, FromTemplate };
+
+using SaveNeighbours = InFolder<SaveKind>;
+
+TEST_P(SaveNeighbours, OnlyLeftoversOfEndedProcessesOfOursGo) {
+    const SaveKind kind = GetParam();
+    const QString name =
+        kind == SaveKind::Workbook ? QStringLiteral("plan.xlsx") : QStringLiteral("spec.docx");
+    const QString path = dir.path() + u'/' + name;
+    if (kind == SaveKind::Workbook)
+        WriteBook(path, "x");
+    else if (kind == SaveKind::Document)
+        WriteZip(path, DocumentParts(kTable));
+    auto file = [&](const QString& n) { return dir.path() + u'/' + n; };
+    auto make = [&](const QString& n) {
+        QFile f(file(n));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("theirs");
+    };
+
+    // A copy program writing its temporary file, and a process of ours that still runs.
+    const QString copying = u'.' + name + QStringLiteral(".AbC123");
+    make(copying);
+    QProcess writer;
+    writer.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("exec 3>>\"$0\"; while :; do echo x >&3; sleep 0.05; done"),
+                  file(copying)});
+    ASSERT_TRUE(writer.waitForStarted());
+    QByteArray own;
+    const int ownFd = office::CreateMarkedFile(QFile::encodeName(dir.path()), own);
+    ASSERT_GE(ownFd, 0);
+    ::close(ownFd);
+    // ".~dravonel-HOST-PID-XXXXXX": the same machine, other processes.
+    const QStringList mark = QFileInfo(QFile::decodeName(own)).fileName().split(u'-');
+    ASSERT_EQ(mark.size(), 4);
+    auto marked = [&](const QString& host, qint64 pid) {
+        return mark[0] + u'-' + host + u'-' + QString::number(pid) + QStringLiteral("-AbC123");
+    };
+    const qint64 ended = EndedProcessId();
+    const QStringList survivors{
+        u'.' + name + QStringLiteral(".backup"),
+        u'.' + name + QStringLiteral(".notes1"),
+        u'.' + name + QStringLiteral(".backup.v2copy"),
+        marked(mark[1], writer.processId()),
+        marked(QStringLiteral("0badf00d") == mark[1] ? QStringLiteral("0badf00e")
+                                                     : QStringLiteral("0badf00d"),
+               ended),
+        marked(mark[1], ended) + QStringLiteral(".toolong"),
+        marked(mark[1], ended).replace(QStringLiteral("-AbC123"), QStringLiteral("-AbC12")),
+    };
+    const QStringList leftovers{marked(mark[1], ended),
+                                marked(mark[1], ended) + QStringLiteral(".xY9zzz")};
+    for (const QString& n : survivors + leftovers)
+        make(n);
+    QStringList kept = survivors;
+    kept << copying << QFileInfo(QFile::decodeName(own)).fileName() << name;
+    // Another user's file of our own naming stays (the superuser can make one).
+    if (::geteuid() == 0) {
+        const QString others =
+            marked(mark[1], ended).replace(QStringLiteral("AbC123"), QStringLiteral("nobody"));
+        make(others);
+        ASSERT_EQ(::chown(QFile::encodeName(file(others)).constData(), 65534, 65534), 0);
+        kept << others;
+    }
+    auto inode = [&](const QString& n) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file(n)).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto copyingInode = inode(copying);
+
+    switch (kind) {
+    case SaveKind::Workbook: {
+        auto book = office::Workbook::Open(path);
+        book->Sheet(1).SetCellText(1, 1, QStringLiteral("y"));
+        book->Save();
+        break;
+    }
+    case SaveKind::Document: {
+        auto doc = office::Document::Open(path);
+        doc->AppendRow(1);
+        doc->Save();
+        break;
+    }
+    case SaveKind::FromTemplate:
+        office::Document::CreateFromTemplate(
+            QStringLiteral(DRAVONEL_TEMPLATES) + QStringLiteral("/spec.dotx"), path);
+        break;
+    }
+    writer.kill();
+    writer.waitForFinished();
+    kept.sort();
+    EXPECT_EQ(Files(dir.path()), kept);
+    EXPECT_EQ(inode(copying), copyingInode);
+    ::unlink(own.constData());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SaveNeighbours,
+                         ::testing::Values(SaveKind::Workbook, SaveKind::Document,
+                                           SaveKind::FromTemplate),
+                         [](const auto& p) {
+                             return p.param == SaveKind::Workbook   ? std::string("Workbook")
+                                    : p.param == SaveKind::Document ? std::string("Document")
+                                                                    : std::string("FromTemplate");
+                         });
+
+// Lock files no office program writes: nothing waits on them, and they hold the file until the
+// user removes them, which the message makes possible by naming them.
+struct OddLock {
+    const char* name;
+    std::function<void(const QString& lock)> make;
+    bool unprivileged = false; // the superuser reads any file
+};
+
+using UnusableLocks = InFolder<OddLock>;
+
+TEST_P(UnusableLocks, HoldTheFileAndNeverWait) {
+    const QString path = dir.path() + QStringLiteral("/src.xlsx");
+    const QString lock = dir.path() + QStringLiteral("/.~lock.src.xlsx#");
+    WriteBook(path, "x");
+    GetParam().make(lock);
+    const QByteArray before = Bytes(path);
+    if (GetParam().unprivileged) {
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+        ::chmod(QFile::encodeName(path).constData(), 0666);
+    }
+    const std::function<bool()> check = [&] {
+        bool ok = true;
+        const double seconds = SecondsOf([&] {
+            const office::FoundLock found = office::FindLock(path);
+            ok = ok && office::IsOpenElsewhere(path) && found.unusable && found.path == lock;
+            auto book = office::Workbook::Open(path);
+            book->Sheet(1).SetCellText(1, 1, QStringLiteral("y"));
+            const std::string error = Refusal([&] { book->Save(); });
+            ok =
+                ok && Has(error, path) && Has(error, lock) && Has(error, QStringLiteral("удалите"));
+            if (!ok)
+                std::printf("%s\n", error.c_str());
+        });
+        return ok && seconds < 1.0;
+    };
+    EXPECT_TRUE(GetParam().unprivileged ? testing_support::RunUnprivileged(check) : check());
+    EXPECT_EQ(Bytes(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnusableLocks,
+    ::testing::Values(
+        OddLock{"Fifo",
+                [](const QString& lock) {
+                    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0644), 0);
+                }},
+        OddLock{"LinkToFifo",
+                [](const QString& lock) {
+                    ASSERT_EQ(::mkfifo(QFile::encodeName(lock + ".fifo").constData(), 0644), 0);
+                    ASSERT_TRUE(QFile::link(lock + ".fifo", lock));
+                }},
+        OddLock{"Folder", [](const QString& lock) { ASSERT_TRUE(QDir().mkdir(lock)); }},
+        OddLock{"Unreadable",
+                [](const QString& lock) {
+                    QFile f(lock);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write(",alice,otherhost,14.12.2026 10:00,file:///home/alice;");
+                    f.close();
+                    ASSERT_TRUE(f.setPermissions(QFileDevice::Permissions()));
+                },
+                true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Another program opens the file after it was opened here: the save leaves it to that program.
+struct LockArrival {
+    const char* name;
+    const char* lock;
+    bool beforeOpening;
+};
+
+using LockDuringTheRun = InFolder<LockArrival>;
+
+TEST_P(LockDuringTheRun, StopsTheSaveNamingTheFile) {
+    const LockArrival& c = GetParam();
+    const QString path = dir.path() + QStringLiteral("/spec.docx");
+    const QString lock = dir.path() + u'/' + QString::fromUtf8(c.lock);
+    WriteZip(path, DocumentParts(kTable));
+    const QByteArray theirs = ",alice,otherhost,14.12.2026 10:00,file:///home/alice/.config/lo;";
+    auto appear = [&] {
+        // As office programs write it: a new file renamed into place.
+        QFile f(lock + ".new");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(theirs);
+        f.close();
+        ASSERT_EQ(::rename(QFile::encodeName(lock + ".new").constData(),
+                           QFile::encodeName(lock).constData()),
+                  0);
+    };
+    if (c.beforeOpening)
+        appear();
+    const QByteArray before = Bytes(path);
+    {
+        auto doc = office::Document::Open(path);
+        doc->AppendRow(1);
+        if (!c.beforeOpening)
+            appear();
+        const std::string error = Refusal([&] { doc->Save(); });
+        EXPECT_TRUE(Has(error, path)) << error;
+        EXPECT_TRUE(Has(error, lock)) << error;
+        EXPECT_TRUE(Has(error, QStringLiteral("открыт другой программой"))) << error;
+    }
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(Bytes(lock), theirs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, LockDuringTheRun,
+    ::testing::Values(LockArrival{"LibreOfficeOverOurs", ".~lock.spec.docx#", false},
+                      LockArrival{"WordBeside", "~$spec.docx", false},
+                      LockArrival{"ThereWhenOpened", ".~lock.spec.docx#", true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Contested, AFolderAnotherProgramHoldsStopsTheSaveWithinSeconds) {
     const QString path = Path(QStringLiteral("book.xlsx"));
     WriteBook(path, "x");
-    for (const char* name : {".book.xlsx.AbC123", ".book.xlsx.AbC123.xY9zzz"})
-        QFile(Path(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
-    for (const char* name : {".book.xlsx.toolong1", ".other.xlsx.AbC123", "book.xlsx.AbC123"})
-        QFile(Path(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
     auto book = office::Workbook::Open(path);
     book->Sheet(1).SetCellText(1, 1, QStringLiteral("y"));
+    const QByteArray before = Bytes(path);
+    const QStringList files = Files(dir.path());
+    // As "flock -x FOLDER" does: another open description of the folder.
+    const int held = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::string error;
+    const double seconds = SecondsOf([&] { error = Refusal([&] { book->Save(); }); });
+    EXPECT_LT(seconds, 4.0);
+    EXPECT_TRUE(Has(error, path)) << error;
+    EXPECT_TRUE(Has(error, QStringLiteral("папка \"") + dir.path() + u'"')) << error;
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(Files(dir.path()), files);
+    ::close(held);
     book->Save();
-    EXPECT_EQ(Files(dir.path()),
-              QStringList({".book.xlsx.toolong1", ".other.xlsx.AbC123", ".~lock.book.xlsx#",
-                           "book.xlsx", "book.xlsx.AbC123"}));
+    EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(1, 1), "y");
 }
+
+// Files the user may not replace are refused before anything is written, by every save.
+struct Unsavable {
+    const char* name;
+    SaveKind kind;
+    std::function<QString(const QString& folder)> make; // returns the target
+    const char* reason;
+    bool unprivileged = false;
+};
+
+using UnsavableTargets = InFolder<Unsavable>;
+
+TEST_P(UnsavableTargets, AreRefusedNamedAndLeftAsTheyWere) {
+    const Unsavable& c = GetParam();
+    const QString target = c.make(dir.path());
+    const QString folder = QFileInfo(target).absolutePath();
+    const QByteArray before = Bytes(target);
+    const QStringList files = Files(folder);
+    const std::function<bool()> check = [&] {
+        std::string error;
+        switch (c.kind) {
+        case SaveKind::Workbook: {
+            auto book = office::Workbook::Open(target);
+            book->Sheet(1).SetCellText(1, 1, QStringLiteral("y"));
+            error = Refusal([&] { book->Save(); });
+            break;
+        }
+        case SaveKind::Document: {
+            auto doc = office::Document::Open(target);
+            doc->AppendRow(1);
+            error = Refusal([&] { doc->Save(); });
+            break;
+        }
+        case SaveKind::FromTemplate:
+            error = Refusal([&] {
+                office::Document::CreateFromTemplate(
+                    QStringLiteral(DRAVONEL_TEMPLATES) + QStringLiteral("/spec.dotx"), target);
+            });
+            break;
+        }
+        const bool ok = Has(error, target) && Has(error, QStringLiteral("недоступен для записи")) &&
+                        Has(error, QString::fromUtf8(c.reason));
+        if (!ok)
+            std::printf("%s\n", error.c_str());
+        return ok;
+    };
+    // The superuser may rename over anything: the folder's rule is tried as another user.
+    EXPECT_TRUE(c.unprivileged ? testing_support::RunUnprivileged(check) : check());
+    EXPECT_EQ(Bytes(target), before);
+    EXPECT_EQ(Files(folder), files);
+}
+
+QString ReadOnlyBook(const QString& folder) {
+    const QString path = folder + QStringLiteral("/book.xlsx");
+    WriteBook(path, "x");
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    return path;
+}
+
+QString ReadOnlyDocument(const QString& folder) {
+    const QString path = folder + QStringLiteral("/spec.docx");
+    WriteZip(path, DocumentParts(kTable));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    return path;
+}
+
+// Another user's file (writable by all) in a folder such as /tmp.
+QString OthersFileInStickyFolder(const QString& folder) {
+    QDir(folder).mkdir(QStringLiteral("shared"));
+    const QString path = folder + QStringLiteral("/shared/book.xlsx");
+    WriteBook(path, "x");
+    ShareInStickyFolder(path);
+    return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsavableTargets,
+    ::testing::Values(
+        Unsavable{"ReadOnlyWorkbook", SaveKind::Workbook, ReadOnlyBook, ""},
+        Unsavable{"ReadOnlyDocument", SaveKind::Document, ReadOnlyDocument, ""},
+        Unsavable{"ReadOnlyDocumentFromTemplate", SaveKind::FromTemplate, ReadOnlyDocument, ""},
+        Unsavable{"Name248Bytes", SaveKind::Workbook,
+                  [](const QString& folder) {
+                      const QString path = folder + u'/' + NameOfBytes(248, ".xlsx");
+                      WriteBook(path, "x");
+                      return path;
+                  },
+                  "имя файла слишком длинное (248 байт"},
+        Unsavable{"Name255BytesFromTemplate", SaveKind::FromTemplate,
+                  [](const QString& folder) { return folder + u'/' + NameOfBytes(255, ".docx"); },
+                  "имя файла слишком длинное (255 байт"},
+        Unsavable{"OthersFileInStickyFolder", SaveKind::Workbook, OthersFileInStickyFolder,
+                  "заменять в ней файлы других пользователей запрещено", true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

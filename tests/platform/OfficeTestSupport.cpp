@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace office_test {
@@ -216,6 +217,18 @@ QStringList SofficeCsv(const QString& file, QString* why) {
         return {};
     }
     return QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'));
+}
+
+QString NameOfBytes(int bytes, const QString& extension) {
+    const int left = bytes - int(extension.toUtf8().size());
+    return QString(left / 2, QChar(0x0434)) + QString(left % 2, u'a') + extension;
+}
+
+void ShareInStickyFolder(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    ::chmod(QFile::encodeName(QFileInfo(folder).absolutePath()).constData(), 0755);
+    ::chmod(QFile::encodeName(folder).constData(), 01777);
+    ::chmod(QFile::encodeName(file).constData(), 0666);
 }
 
 } // namespace office_test

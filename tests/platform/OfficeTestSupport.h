@@ -27,6 +27,12 @@ Parts DocumentParts(const std::string& body);
 
 inline const char* kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 
+// A file name of `bytes` bytes in UTF-8 ending in `extension` (Cyrillic letters take two bytes).
+QString NameOfBytes(int bytes, const QString& extension);
+// Makes the file writable by all in a folder writable by all and sticky, as /tmp is, and the
+// folder above passable: for another user, a file there that only its owner may replace.
+void ShareInStickyFolder(const QString& file);
+
 // The fixtures made by tests/tools/make_office_fixtures.sh (made here when missing or incomplete).
 QString FixtureFolder();
 

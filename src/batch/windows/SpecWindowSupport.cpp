@@ -105,8 +105,9 @@ bool CheckSpecDocument(const QString& path, const std::function<void(const QStri
         return false;
     }
     if (IsDocumentOpenInWord(path)) {
-        report(QStringLiteral(
-            "Указанный файл в данный момент используется!\nЗакройте файл и повторите команду!"));
+        report(QStringLiteral("Указанный файл в данный момент используется!\nЗакройте файл и "
+                              "повторите команду!") +
+               UnusableLockNote(path));
         return false;
     }
     if (!IsSpecificationDocument(path)) {

@@ -273,7 +273,8 @@ bool TTblStartFrm::CheckBatchPaths(const QString& sourcePath, const QString& spe
     if (IsWorkbookOpenInExcel(sourcePath))
         return Fail(kVendor,
                     QStringLiteral("Указанный файл исходных данных уже используется\nЗакройте "
-                                   "файл и повторите команду!"),
+                                   "файл и повторите команду!") +
+                        UnusableLockNote(sourcePath),
                     MsgIcon::Stop);
     if (!CheckWritable(QStringLiteral("Указанный файл исходных данных"), sourcePath))
         return false;
@@ -285,7 +286,8 @@ bool TTblStartFrm::CheckBatchPaths(const QString& sourcePath, const QString& spe
     if (IsDocumentOpenInWord(specPath))
         return Fail(kVendor,
                     QStringLiteral("Указанный файл спецификации уже используется\nЗакройте файл "
-                                   "и повторите команду!"),
+                                   "и повторите команду!") +
+                        UnusableLockNote(specPath),
                     MsgIcon::Stop);
     if (!IsSpecificationDocument(specPath))
         return Fail(kMessage,

@@ -1,12 +1,18 @@
 #include "platform/office/LockFiles.h"
+#include "platform/core/System.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -55,18 +61,46 @@ QStringList Fields(const QString& text) {
     return fields;
 }
 
-// A lock written by this program on this machine for a process that has ended (killed, crashed).
-bool IsStale(const QString& lockPath) {
-    QFile file(lockPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QStringList fields = Fields(QString::fromUtf8(file.read(4096)));
+enum class LockState {
+    None,     // no such file
+    Stale,    // ours, for a process of this machine that has ended (killed, crashed)
+    Own,      // written by this process
+    Held,     // another program's, or ours for a process that still runs
+    Unusable, // no regular file that can be read
+};
+
+// Unsure (no such process id, or another user's process) counts as running.
+bool IsRunning(long pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return true;
+    return !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+}
+
+// Never waits: a FIFO or a device under the lock's name is not opened for reading.
+LockState Examine(const QString& lockPath) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(lockPath).constData(), &st) != 0)
+        return LockState::None;
+    QString reason;
+    const int fd = platform::OpenRegularFile(lockPath, O_RDONLY, reason);
+    if (fd < 0)
+        return LockState::Unusable;
+    char text[4096];
+    const ssize_t got = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (got < 0)
+        return LockState::Unusable;
+    const QStringList fields = Fields(QString::fromUtf8(text, got));
     if (fields.size() < 5 || fields[0] != QLatin1String(kOwner) || fields[2] != HostName() ||
         !fields[4].startsWith(QLatin1String(kProcess)))
-        return false;
+        return LockState::Held;
     bool ok = false;
     const long pid = fields[4].mid(int(sizeof kProcess) - 1).toLong(&ok);
-    return ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    if (!ok)
+        return LockState::Held;
+    if (pid == long(::getpid()))
+        return LockState::Own;
+    return IsRunning(pid) ? LockState::Held : LockState::Stale;
 }
 
 QString LibreOfficeLock(const QString& path) {
@@ -74,24 +108,104 @@ QString LibreOfficeLock(const QString& path) {
     return info.path() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#');
 }
 
-bool LockedBeside(const QString& path) {
+FoundLock LockBeside(const QString& path, bool othersOnly) {
     const QFileInfo info(path);
     const QString name = info.fileName();
     if (name.isEmpty())
-        return false;
+        return {};
     const QString folder = info.path() + QLatin1Char('/');
     const QString candidates[] = {
         QStringLiteral(".~lock.") + name + QLatin1Char('#'),
         QStringLiteral("~$") + name,
         QStringLiteral("~$") + name.mid(2),
     };
-    for (const QString& lock : candidates)
-        if (lock.size() > 2 && QFileInfo(folder + lock).isFile() && !IsStale(folder + lock))
-            return true;
-    return false;
+    for (const QString& lock : candidates) {
+        if (lock.size() <= 2)
+            continue;
+        switch (Examine(folder + lock)) {
+        case LockState::Held:
+            return {folder + lock, false};
+        case LockState::Unusable:
+            return {folder + lock, true};
+        case LockState::Own:
+            if (!othersOnly)
+                return {folder + lock, false};
+            break;
+        case LockState::None:
+        case LockState::Stale:
+            break;
+        }
+    }
+    return {};
+}
+
+// A tag of this machine's name, so that a folder shared between machines keeps the files of
+// processes this machine cannot see.
+const QByteArray& HostTag() {
+    static const QByteArray tag = [] {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : HostName().toUtf8())
+            hash = (hash ^ std::uint8_t(c)) * 16777619u;
+        return QByteArray::number(hash, 16).rightJustified(8, '0');
+    }();
+    return tag;
+}
+
+constexpr char kMark[] = ".~dravonel-";
+
+bool IsRandomPart(const char* s) {
+    for (int i = 0; i < 6; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(s[i])))
+            return false;
+    return true;
 }
 
 } // namespace
+
+int LongestLockableName() {
+    return NAME_MAX - int(std::strlen(".~lock.#"));
+}
+
+int CreateMarkedFile(const QByteArray& folder, QByteArray& name) {
+    name = folder + '/' + kMark + HostTag() + '-' + QByteArray::number(::getpid()) + "-XXXXXX";
+    return ::mkostemp(name.data(), O_CLOEXEC);
+}
+
+bool IsMarkedLeftover(const char* entry) {
+    const QByteArray prefix = kMark + HostTag() + '-';
+    if (std::strncmp(entry, prefix.constData(), size_t(prefix.size())) != 0)
+        return false;
+    const char* p = entry + prefix.size();
+    long pid = 0;
+    int digits = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*p)) && digits < 10; ++p, ++digits)
+        pid = pid * 10 + (*p - '0');
+    if (digits == 0 || *p != '-' || !IsRandomPart(p + 1))
+        return false;
+    p += 7;
+    if (*p == '.' && IsRandomPart(p + 1))
+        p += 7;
+    return *p == '\0' && pid != long(::getpid()) && !IsRunning(pid);
+}
+
+FoundLock FindLock(const QString& path, bool othersOnly) {
+    if (FoundLock found = LockBeside(path, othersOnly); !found.path.isEmpty())
+        return found;
+    const QString real = ResolvedPath(path);
+    if (real == QFileInfo(path).absoluteFilePath())
+        return {};
+    return LockBeside(real, othersOnly);
+}
+
+QString InUseReason(const FoundLock& lock) {
+    const QString name = QDir::toNativeSeparators(lock.path);
+    if (lock.unusable)
+        return QStringLiteral("считается открытым другой программой: файл блокировки \"%1\" "
+                              "не является обычным файлом или не читается; если файл никем не "
+                              "открыт, удалите файл блокировки")
+            .arg(name);
+    return QStringLiteral("открыт другой программой (файл блокировки \"%1\")").arg(name);
+}
 
 QString ResolvedPath(const QString& path) {
     QString current = QFileInfo(path).absoluteFilePath();
@@ -109,10 +223,7 @@ QString ResolvedPath(const QString& path) {
 }
 
 bool IsOpenElsewhere(const QString& path) {
-    if (LockedBeside(path))
-        return true;
-    const QString real = ResolvedPath(path);
-    return real != QFileInfo(path).absoluteFilePath() && LockedBeside(real);
+    return !FindLock(path).path.isEmpty();
 }
 
 LockFile::LockFile(const QString& path) {
@@ -126,12 +237,10 @@ LockFile::LockFile(const QString& path) {
          QLatin1Char(';'))
             .toUtf8();
     // The lock appears whole, linked from a written copy: one killed half-written would read as
-    // another program's for good. The copy is named as a save's temporary file, so the next save
-    // removes it when a kill leaves it behind.
-    const QFileInfo info(target);
-    QByteArray copy = QFile::encodeName(info.path()) + "/." + QFile::encodeName(info.fileName()) +
-                      ".XXXXXX";
-    const int fd = ::mkstemp(copy.data());
+    // another program's for good. The copy carries this process's mark, so no save removes it
+    // while this process runs, and the next save removes it when a kill leaves it behind.
+    QByteArray copy;
+    const int fd = CreateMarkedFile(QFile::encodeName(QFileInfo(target).path()), copy);
     if (fd < 0)
         return;
     struct stat st {};
@@ -146,7 +255,8 @@ LockFile::LockFile(const QString& path) {
             inode_ = st.st_ino;
             break;
         }
-        if (!(errno == EEXIST && attempt == 0 && IsStale(QFile::decodeName(lock)) &&
+        if (!(errno == EEXIST && attempt == 0 &&
+              Examine(QFile::decodeName(lock)) == LockState::Stale &&
               ::unlink(lock.constData()) == 0))
             break;
     }

@@ -9,12 +9,35 @@ namespace office {
 // ".~lock.NAME#" (LibreOffice) or "~$NAME" (Microsoft Office; Word also writes "~$" in place of
 // the first two characters of a longer name). Names are compared exactly, in the file's own folder
 // and, for a symbolic link, in its target's folder. A lock this program left on this machine for a
-// process that no longer runs holds nothing.
+// process that no longer runs holds nothing. A lock name that is no regular file that can be read
+// (a FIFO, a folder, a file without read access) holds the file too: nothing can tell whose it is.
 bool IsOpenElsewhere(const QString& path);
+
+// The lock file that shows a file in use.
+struct FoundLock {
+    QString path;          // empty when none does
+    bool unusable = false; // no regular file that can be read: only the user can remove it
+};
+// As IsOpenElsewhere; with `othersOnly` a lock this process wrote does not count.
+FoundLock FindLock(const QString& path, bool othersOnly = false);
+// Why the file counts as in use, naming the lock file; for a message after the file's name.
+QString InUseReason(const FoundLock& lock);
 
 // The file a path names, symbolic links followed (also a dangling one, to where it points); the
 // path itself made absolute when it is no link.
 QString ResolvedPath(const QString& path);
+
+// The longest file name (in bytes of the file system's encoding) whose lock file name still fits
+// in a folder entry.
+int LongestLockableName();
+
+// A file this program writes beside the user's files, named ".~dravonel-HOST-PID-XXXXXX" (HOST a
+// tag of this machine's name, PID this process, X random), made with mode 0600. Names the
+// system's temporary-file routines derive from it by appending ".XXXXXX" carry the mark too. The
+// descriptor, or -1 with errno set; `name` receives the path.
+int CreateMarkedFile(const QByteArray& folder, QByteArray& name);
+// Whether a folder entry is such a file that a process of this machine left which no longer runs.
+bool IsMarkedLeftover(const char* entry);
 
 // A LibreOffice lock file beside a file this program holds, so that office suites and another
 // Dravonel see it in use. Taken when no live lock is there (an existing one of another program is

@@ -1,9 +1,10 @@
 #include "platform/office/OfficePackage.h"
+#include "platform/core/System.h"
 #include "platform/office/DeflatedPart.h"
 #include "platform/office/KeptParts.h"
 #include "platform/office/LockFiles.h"
-#include "platform/core/System.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,17 +116,30 @@ QString ArchiveReason(int code) {
 }
 
 // Saves into one folder hold a shared lock on it. The save that gets it alone first removes the
-// temporary files a killed save of the same file left (".NAME.XXXXXX", and libzip's
-// ".NAME.XXXXXX.XXXXXX" made from it): no save in that folder is running at that moment.
+// files a killed save or lock of this machine left (see IsMarkedLeftover); files of running
+// processes, of other machines or users and every other name stay. Another program holding the
+// folder is waited for a short while only, so that the program never freezes behind it.
 class FolderSaveLock {
 public:
-    FolderSaveLock(const QByteArray& folder, const QByteArray& name) {
+    static constexpr int kWaitMs = 2000;
+
+    explicit FolderSaveLock(const QByteArray& folder) {
         fd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0)
+        if (fd_ < 0) {
+            held_ = true; // a folder that cannot be listed is saved into unguarded
             return;
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
-            RemoveLeftovers(name);
-        ::flock(fd_, LOCK_SH);
+        }
+        for (int waited = 0;; waited += kPauseMs) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+                RemoveLeftovers();
+            if (::flock(fd_, LOCK_SH | LOCK_NB) == 0) {
+                held_ = true;
+                return;
+            }
+            if (waited >= kWaitMs)
+                return;
+            ::usleep(kPauseMs * 1000);
+        }
     }
     ~FolderSaveLock() {
         if (fd_ >= 0)
@@ -134,22 +148,12 @@ public:
     FolderSaveLock(const FolderSaveLock&) = delete;
     FolderSaveLock& operator=(const FolderSaveLock&) = delete;
 
+    bool IsHeld() const { return held_; }
+
 private:
-    static bool IsSuffix(const char* s) {
-        for (int i = 0; i < 6; ++i)
-            if (!std::isalnum(static_cast<unsigned char>(s[i])))
-                return false;
-        return true;
-    }
-    static bool IsLeftover(const char* entry, const QByteArray& name) {
-        if (entry[0] != '.' || std::strncmp(entry + 1, name.constData(), size_t(name.size())) != 0)
-            return false;
-        const char* rest = entry + 1 + name.size();
-        const size_t length = std::strlen(rest);
-        return (length == 7 || (length == 14 && rest[7] == '.' && IsSuffix(rest + 8))) &&
-               rest[0] == '.' && IsSuffix(rest + 1);
-    }
-    void RemoveLeftovers(const QByteArray& name) {
+    static constexpr int kPauseMs = 20;
+
+    void RemoveLeftovers() {
         const int listing = ::dup(fd_);
         DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
         if (!dir) {
@@ -160,7 +164,7 @@ private:
         std::vector<std::string> stale;
         while (const dirent* e = ::readdir(dir)) {
             struct stat st {};
-            if (IsLeftover(e->d_name, name) &&
+            if (IsMarkedLeftover(e->d_name) &&
                 ::fstatat(fd_, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
                 st.st_uid == ::geteuid())
                 stale.emplace_back(e->d_name);
@@ -170,7 +174,40 @@ private:
             ::unlinkat(fd_, file.c_str(), 0);
     }
     int fd_ = -1;
+    bool held_ = false;
 };
+
+// A digest of a file's bytes, read from the start; empty when they cannot be read.
+QByteArray ContentSum(int fd) {
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {};
+        if (got == 0)
+            return hash.result();
+        hash.addData(QByteArrayView(buffer.data(), got));
+        at += got;
+    }
+}
+
+// Empty when `path` may be written (a file) or written into (a folder).
+QString EntryProtection(const QByteArray& native, const struct stat& st, bool folder) {
+    // The superuser passes access() whatever the mode: for it the owner's bit decides.
+    if (::geteuid() == 0 && (st.st_mode & S_IWUSR) == 0)
+        return QStringLiteral("запись запрещена владельцем");
+    if (::access(native.constData(), folder ? W_OK | X_OK : W_OK) != 0)
+        return platform::SystemReason(errno);
+    return {};
+}
+
+[[noreturn]] void Refuse(const QString& path, const QString& reason) {
+    throw ESaveRefused(
+        QStringLiteral("Файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+}
 
 // "a/b/../c" -> "a/c"; empty when the path leaves the package.
 std::string Normalize(const std::string& path) {
@@ -232,6 +269,41 @@ std::string RelativeTarget(const std::string& source, const std::string& part) {
 void Fail(const QString& path, const QString& reason) {
     throw EOfficeError(
         QStringLiteral("Файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+QString SaveProtection(const QString& path) {
+    const QFileInfo info(ResolvedPath(path));
+    // The lock beside it could not be named, nor then be seen by another program.
+    const int nameBytes = int(QFile::encodeName(info.fileName()).size());
+    if (nameBytes > LongestLockableName())
+        return QStringLiteral("имя файла слишком длинное (%1 байт, допускается не более %2)")
+            .arg(nameBytes)
+            .arg(LongestLockableName());
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
+    struct stat fileStat {};
+    const bool exists = ::stat(file.constData(), &fileStat) == 0;
+    if (!exists && errno != ENOENT)
+        return platform::SystemReason(errno);
+    if (exists && S_ISDIR(fileStat.st_mode))
+        return QStringLiteral("это папка, а не файл");
+    if (exists)
+        if (QString reason = EntryProtection(file, fileStat, false); !reason.isEmpty())
+            return reason;
+    const QString folder = info.absolutePath();
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    const QString inFolder = QStringLiteral("папка \"%1\": ").arg(QDir::toNativeSeparators(folder));
+    struct stat folderStat {};
+    if (::stat(nativeFolder.constData(), &folderStat) != 0)
+        return inFolder + platform::SystemReason(errno);
+    if (QString reason = EntryProtection(nativeFolder, folderStat, true); !reason.isEmpty())
+        return inFolder + reason;
+    // In a folder such as /tmp only the owner of a file (or of the folder) may rename over it.
+    const uid_t user = ::geteuid();
+    if (exists && (folderStat.st_mode & S_ISVTX) && user != 0 && fileStat.st_uid != user &&
+        folderStat.st_uid != user)
+        return inFolder + QStringLiteral("заменять в ней файлы других пользователей запрещено, а "
+                                         "этот файл принадлежит другому пользователю");
+    return {};
 }
 
 PackageLimits Limits() {
@@ -557,6 +629,8 @@ void Package::Load() {
     const ssize_t got = ::read(fd, head, sizeof head);
     struct stat st {};
     const bool isDir = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    if (!isDir && S_ISREG(st.st_mode))
+        openedSum_ = ContentSum(fd);
     ::close(fd);
     if (isDir)
         Fail(path_, QStringLiteral("это папка, а не файл"));
@@ -626,6 +700,42 @@ void Package::FailPart(const std::string& part, const QString& reason) const {
 bool Package::ChangedSinceOpened() const {
     struct stat now {};
     return ::stat(QFile::encodeName(path_).constData(), &now) != 0 || FileIdentity(now) != opened_;
+}
+
+bool Package::ContentChangedSinceOpened() const {
+    struct stat now {};
+    if (::stat(QFile::encodeName(path_).constData(), &now) != 0)
+        return true;
+    const std::vector<std::int64_t> identity = FileIdentity(now);
+    if (identity == opened_)
+        return false;
+    // Touched or given another mode: the same file (device, inode) of the same size, whose bytes
+    // are then compared.
+    if (openedSum_.isEmpty() || opened_.size() < 3 ||
+        !std::equal(opened_.begin(), opened_.begin() + 3, identity.begin()))
+        return true;
+    QString reason;
+    const int fd = platform::OpenRegularFile(path_, O_RDONLY, reason);
+    if (fd < 0)
+        return true;
+    const QByteArray sum = ContentSum(fd);
+    ::close(fd);
+    return sum != openedSum_;
+}
+
+void Package::CheckReplaceable(const QString& target, bool onlyIfUnchanged) const {
+    if (const FoundLock lock = FindLock(target, true); !lock.path.isEmpty())
+        Refuse(target, InUseReason(lock) +
+                           QStringLiteral("; файл оставлен как есть, изменения не записаны"));
+    // Another program's save since opening (office programs save by renaming, too) is never
+    // overwritten.
+    if (onlyIfUnchanged && ContentChangedSinceOpened()) {
+        if (!QFileInfo::exists(target))
+            Refuse(target, QStringLiteral("удалён другой программой во время работы; изменения не "
+                                          "записаны"));
+        Refuse(target, QStringLiteral("изменён или заменён другой программой после открытия; файл "
+                                      "оставлен как есть, изменения не записаны"));
+    }
 }
 
 QString Package::ReadFailure(zip_error_t* error) const {
@@ -995,9 +1105,19 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
     const QFileInfo info(ResolvedPath(target));
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray native = QFile::encodeName(info.absoluteFilePath());
-    const FolderSaveLock folderLock(folder, QFile::encodeName(info.fileName()));
-    QByteArray temp = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    if (const QString reason = SaveProtection(info.absoluteFilePath()); !reason.isEmpty())
+        Refuse(target, QStringLiteral("недоступен для записи: ") + reason +
+                           QStringLiteral("; файл оставлен как есть, изменения не записаны"));
+    const FolderSaveLock folderLock(folder);
+    if (!folderLock.IsHeld())
+        Refuse(target, QStringLiteral("папка \"%1\" занята другой программой дольше %2 с; файл "
+                                      "оставлен как есть, изменения не записаны — повторите "
+                                      "сохранение позже")
+                           .arg(QDir::toNativeSeparators(info.absolutePath()))
+                           .arg(FolderSaveLock::kWaitMs / 1000));
+    CheckReplaceable(target, onlyIfUnchanged);
+    QByteArray temp;
+    const int fd = CreateMarkedFile(folder, temp);
     if (fd < 0)
         Fail(target, QStringLiteral("не удаётся записать: ") + platform::SystemReason(errno));
     ::close(fd);
@@ -1128,23 +1248,23 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
         mode = st.st_mode & 07777;
     const bool synced = ::fchmod(wfd, mode) == 0 && ::fsync(wfd) == 0;
     const int syncError = errno;
+    const QByteArray writtenSum = synced && onlyIfUnchanged ? ContentSum(wfd) : QByteArray();
     ::close(wfd);
     if (!synced)
         discard(nullptr, platform::SystemReason(syncError));
-    // Another program's save since opening (office programs save by renaming, too) is never
-    // overwritten.
-    if (onlyIfUnchanged && ChangedSinceOpened()) {
+    // What another program did while the file was written counts as well.
+    try {
+        CheckReplaceable(target, onlyIfUnchanged);
+    } catch (...) {
         ::unlink(temp.constData());
-        if (!QFileInfo::exists(target))
-            Fail(target, QStringLiteral("удалён другой программой во время работы; изменения не "
-                                        "записаны"));
-        Fail(target, QStringLiteral("изменён или заменён другой программой после открытия; файл "
-                                    "оставлен как есть, изменения не записаны"));
+        throw;
     }
     if (::rename(temp.constData(), native.constData()) != 0)
         discard(nullptr, platform::SystemReason(errno));
-    if (onlyIfUnchanged && ::stat(native.constData(), &st) == 0)
+    if (onlyIfUnchanged && ::stat(native.constData(), &st) == 0) {
         opened_ = FileIdentity(st);
+        openedSum_ = writtenSum;
+    }
     const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

@@ -28,7 +28,21 @@ public:
     using Exception::Exception;
 };
 
+// A save stopped before the file was touched: the file cannot be replaced now (another program
+// has it open or changed it, the user may not write it, its folder is held). The changes are
+// still in memory and the file is as it was.
+class ESaveRefused : public EOfficeError {
+public:
+    using EOfficeError::EOfficeError;
+};
+
 [[noreturn]] void Fail(const QString& path, const QString& reason);
+
+// Why a file cannot be saved at `path` (written anew beside it and renamed over it, through a
+// symbolic link to the file it names); empty when it can. A missing file needs only its folder.
+// For the superuser, whom the system lets write anything, the owner's write bits of the file and
+// the folder decide: a read-only file is never replaced.
+QString SaveProtection(const QString& path);
 
 // Caps on what one package may inflate to, against zip bombs: per part and for the whole package
 // (counted while inflating; the sizes the archive declares are not trusted), and on the number of
@@ -151,10 +165,14 @@ public:
     // Writes the changes: a new archive in the file's folder (unchanged entries copied as they
     // are), flushed to disk, then renamed over the file with its permissions; a symbolic link is
     // written through to the file it names. Nothing changed, nothing written. A file another
-    // program changed or replaced since it was opened is not overwritten. On failure the file is
-    // untouched and EOfficeError says why.
+    // program replaced or wrote other bytes into since it was opened is not overwritten (new times
+    // or mode alone change nothing). Just before writing, and again before the rename, the file
+    // must be one the user may write (SaveProtection) that no other program holds (FindLock); a
+    // folder another program keeps locked is waited for briefly. Those refusals raise
+    // ESaveRefused, any other failure EOfficeError; either way the file is untouched.
     void Save();
-    // The same into another file (replaced atomically when it exists); always written.
+    // The same into another file (replaced atomically when it exists); always written, with the
+    // same refusals but for changes since opening.
     void SaveAs(const QString& path);
 
     [[noreturn]] void FailPart(const std::string& part, const QString& reason) const;
@@ -167,6 +185,10 @@ private:
     void WriteTo(const QString& target, bool onlyIfUnchanged);
     // Whether the file is no longer the one opened (device, inode, size, times).
     bool ChangedSinceOpened() const;
+    // Whether the file now holds other bytes than those opened or last saved, or is another file.
+    bool ContentChangedSinceOpened() const;
+    // Raises ESaveRefused when the file at `target` may not be replaced now.
+    void CheckReplaceable(const QString& target, bool onlyIfUnchanged) const;
     QString ReadFailure(zip_error* error) const;
     static std::string RelsName(const std::string& source);
 
@@ -188,6 +210,7 @@ private:
     // that could not be told.
     std::vector<std::int64_t> identity_;
     std::vector<std::int64_t> opened_; // the file as opened, or as last saved
+    QByteArray openedSum_;             // and a digest of its bytes
     std::unique_ptr<LockFile> lock_;
     bool pristine_ = true; // nothing created, changed or removed since opening
     void TakeClosedParts();
