@@ -598,18 +598,9 @@ void TForm1::MBaseOpenClick() {
         return;
     }
     const QString path = RSettings->GetBasePath();
-    const QFileInfo file(path);
-    QString reason;
-    if (!file.exists())
-        reason = QStringLiteral("Файл не найден.");
-    else if (!file.isFile())
-        reason = QStringLiteral("Указанный путь ведет не к файлу.");
-    else if (!file.isReadable())
-        reason = QStringLiteral("Нет доступа к файлу.");
     // The catalogue's password is never handed on.
-    else if (!OpenWithDesktop(path))
-        reason = QStringLiteral("Не найдено приложение, которое открывает этот файл.");
-    else
+    const QString reason = OpenFileForUser(path);
+    if (reason.isEmpty())
         return;
     ShowMessage(ApplicationTitle(),
                 QStringLiteral("Ошибка при открытии базы данных!\n%1\n%2").arg(path, reason));
