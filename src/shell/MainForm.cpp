@@ -10,6 +10,7 @@
 #include "platform/core/StringList.h"
 #include "platform/core/System.h"
 #include "shell/About.h"
+#include "shell/ConnectionFiles.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
 #include "shell/SettingsForm.h"
@@ -182,6 +183,22 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         ShowCurrentException();
     }
     TreeView->setCurrentItem(nullptr);
+    // Once the settings' OK has done its work, the tree shows the catalogue now named.
+    CatalogueWatch = CatalogueSettingsSource().Listen([this] {
+        QMetaObject::invokeMethod(this, [this] { RefillCatalogueTree(); }, Qt::QueuedConnection);
+    });
+}
+
+void TForm1::RefillCatalogueTree() {
+    try {
+        FillCatalogueTree();
+    } catch (...) {
+        ShowCurrentException();
+    }
+    TreeView->setCurrentItem(nullptr);
+    // The remembered nodes counted in the tree that is gone.
+    LastClickedNode = 0;
+    LastHandledNode = 0;
 }
 
 TForm1::~TForm1() {
