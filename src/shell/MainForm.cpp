@@ -195,7 +195,8 @@ void TForm1::RefillCatalogueTree() {
     } catch (...) {
         ShowCurrentException();
     }
-    TreeView->setCurrentItem(nullptr);
+    // Expanded and positioned as when the window was first shown.
+    FormShow();
     // The remembered nodes counted in the tree that is gone.
     LastClickedNode = 0;
     LastHandledNode = 0;

@@ -209,6 +209,7 @@ TEST_F(Wiring, ATreeFilledAgainFromTheCatalogueFixedInTheSettings) {
     EXPECT_GT(nodes.size(), roots.size());
     EXPECT_TRUE(nodes.contains("Метран"));
     EXPECT_EQ(form->TreeView->topLevelItemCount(), 4);
+    EXPECT_TRUE(form->TreeView->topLevelItem(3)->isExpanded());
     // A click on a node of the new tree opens its window.
     form->TreeView->setCurrentItem(form->NodeAt(1));
     emit form->TreeView->itemClicked(form->NodeAt(1), 0);
