@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <utility>
 
 namespace catalogue {
@@ -35,14 +37,28 @@ public:
 
     ConnectionSettings Current() const { return read_ ? read_() : ConnectionSettings{}; }
     // Says that the settings may have changed: every connection following this source takes
-    // them again at its next read.
-    void Changed() { ++generation_; }
+    // them again at its next read, and every listener is told.
+    void Changed() {
+        ++generation_;
+        for (const auto& [id, listener] : std::map<int, std::function<void()>>(listeners_))
+            listener();
+    }
     // Counts those changes, so that a connection sees whether one came since it last looked.
     std::uint64_t Generation() const { return generation_; }
+
+    // Calls `listener` after every change while the returned handle lives; the handle must not
+    // outlive the source.
+    [[nodiscard]] std::shared_ptr<void> Listen(std::function<void()> listener) {
+        const int id = ++lastListener_;
+        listeners_.emplace(id, std::move(listener));
+        return std::shared_ptr<void>(nullptr, [this, id](void*) { listeners_.erase(id); });
+    }
 
 private:
     Reader read_;
     std::uint64_t generation_ = 0;
+    std::map<int, std::function<void()>> listeners_;
+    int lastListener_ = 0;
 };
 
 } // namespace catalogue

@@ -69,27 +69,33 @@ bool OpenableInside(const QFileInfo& entry, const QString& rootPrefix) {
     return entry.isFile() && entry.canonicalFilePath().startsWith(rootPrefix);
 }
 
-void SearchAndOpen(const QString& folder, const QString& rootPrefix, const QString& fileName,
-                   bool& found) {
+// Depth first, in name order; true once a file of the name is met, whether it opened or not:
+// only the first is opened, and a failure is told once, naming the file.
+bool SearchAndOpen(const QString& folder, const QString& rootPrefix, const QString& fileName) {
     const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                          QDir::NoSort);
+                          QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
         if (SameNameAsciiCase(entry.fileName(), fileName) && OpenableInside(entry, rootPrefix)) {
-            if (OpenWithDesktop(entry.absoluteFilePath())) {
-                found = true;
-            } else {
+            const QString reason = OpenFileForUser(entry.absoluteFilePath());
+            if (!reason.isEmpty()) {
                 // The platform's own caption of a warning, in the language of the other texts.
                 ShowMessage(QStringLiteral("Предупреждение"),
-                            QStringLiteral("Ошибка при открытии файла!"), MbOk, MsgIcon::Warning);
+                            QStringLiteral("Ошибка при открытии файла!\n%1\n%2")
+                                .arg(QDir::toNativeSeparators(entry.absoluteFilePath()), reason),
+                            MbOk, MsgIcon::Warning);
             }
-        } else if (entry.isDir() && !entry.isSymLink() && !entry.isHidden() &&
-                   (entry.permissions() & QFile::WriteOwner)) {
+            return true;
+        }
+        if (entry.isDir() && !entry.isSymLink() && !entry.isHidden() &&
+            (entry.permissions() & QFile::WriteOwner)) {
             // A folder with any attribute besides "directory" (read-only, hidden) is not entered.
-            SearchAndOpen(entry.absoluteFilePath(), rootPrefix, fileName, found);
+            if (SearchAndOpen(entry.absoluteFilePath(), rootPrefix, fileName))
+                return true;
         }
     }
+    return false;
 }
 
 } // namespace
@@ -104,7 +110,21 @@ void OpenFileInSubfolders(const QString& folder, const QString& fileName, bool& 
         return;
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
-    SearchAndOpen(folder, root, fileName, found);
+    if (SearchAndOpen(folder, root, fileName))
+        found = true;
+}
+
+QString OpenFileForUser(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral("Файл не найден.");
+    if (!file.isFile())
+        return QStringLiteral("Указанный путь ведет не к файлу.");
+    if (!file.isReadable())
+        return QStringLiteral("Нет доступа к файлу.");
+    if (!OpenWithDesktop(path))
+        return QStringLiteral("Не найдено приложение, которое открывает этот файл.");
+    return {};
 }
 
 void ShowHelpTopic(int& topic) {

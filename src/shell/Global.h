@@ -20,11 +20,14 @@ void SetBufferedObjectCount(std::int32_t count);
 std::int32_t GetBufferedMemorySize();
 void SetBufferedMemorySize(std::int32_t bytes);
 
-// Hands every regular file of that name (Latin letters in any case) in the folder and its
-// subfolders to the desktop's application, and sets found when one opened. A name that is a
-// path, and a link that leads out of the folder, open nothing; a failed open is reported and the
-// search goes on.
+// Hands the first regular file of that name (Latin letters in any case) in the folder and its
+// subfolders, depth first in name order, to the desktop's application, and sets found when there
+// is one. A failed open is reported once, naming the file and the reason. A name that is a path,
+// and a link that leads out of the folder, open nothing.
 void OpenFileInSubfolders(const QString& folder, const QString& fileName, bool& found);
+// Hands the file to the desktop's application; the reason in the user's words when it is not
+// there, cannot be read or nothing opens it, empty when it opened.
+QString OpenFileForUser(const QString& path);
 void ShowHelpTopic(int& topic);
 
 // Help topics of the windows.

@@ -10,6 +10,7 @@
 #include "platform/core/StringList.h"
 #include "platform/core/System.h"
 #include "shell/About.h"
+#include "shell/ConnectionFiles.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
 #include "shell/SettingsForm.h"
@@ -182,6 +183,23 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         ShowCurrentException();
     }
     TreeView->setCurrentItem(nullptr);
+    // Once the settings' OK has done its work, the tree shows the catalogue now named.
+    CatalogueWatch = CatalogueSettingsSource().Listen([this] {
+        QMetaObject::invokeMethod(this, [this] { RefillCatalogueTree(); }, Qt::QueuedConnection);
+    });
+}
+
+void TForm1::RefillCatalogueTree() {
+    try {
+        FillCatalogueTree();
+    } catch (...) {
+        ShowCurrentException();
+    }
+    // Expanded and positioned as when the window was first shown.
+    FormShow();
+    // The remembered nodes counted in the tree that is gone.
+    LastClickedNode = 0;
+    LastHandledNode = 0;
 }
 
 TForm1::~TForm1() {
@@ -598,18 +616,9 @@ void TForm1::MBaseOpenClick() {
         return;
     }
     const QString path = RSettings->GetBasePath();
-    const QFileInfo file(path);
-    QString reason;
-    if (!file.exists())
-        reason = QStringLiteral("Файл не найден.");
-    else if (!file.isFile())
-        reason = QStringLiteral("Указанный путь ведет не к файлу.");
-    else if (!file.isReadable())
-        reason = QStringLiteral("Нет доступа к файлу.");
     // The catalogue's password is never handed on.
-    else if (!OpenWithDesktop(path))
-        reason = QStringLiteral("Не найдено приложение, которое открывает этот файл.");
-    else
+    const QString reason = OpenFileForUser(path);
+    if (reason.isEmpty())
         return;
     ShowMessage(ApplicationTitle(),
                 QStringLiteral("Ошибка при открытии базы данных!\n%1\n%2").arg(path, reason));

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -93,6 +94,8 @@ public:
 
     // The catalogue tree.
     void FillCatalogueTree();
+    // The tree filled again from the catalogue the settings name now.
+    void RefillCatalogueTree();
     QStringList NodeTexts() const;
     QTreeWidgetItem* NodeAt(int absoluteIndex) const;
     int NodeIndex(const QTreeWidgetItem* node) const;
@@ -133,6 +136,7 @@ public:
     std::array<QPointer<QAction>, 5> WindowMenuCommands;
     int LastClickedNode = 0;
     int LastHandledNode = 0;
+    std::shared_ptr<void> CatalogueWatch;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -189,6 +189,72 @@ TEST_F(Wiring, ConfirmedDatabasePathIsReadAtOnce) {
     QApplication::processEvents();
 }
 
+// Started on a catalogue path that leads nowhere, the tree has its four roots only; once the
+// path is fixed in the settings, the tree lists the producers and series of the file at once.
+TEST_F(Wiring, ATreeFilledAgainFromTheCatalogueFixedInTheSettings) {
+    RSettings->SetBasePath(fixture.Folder() + "/nowhere.mdb");
+    auto form = Open();
+    const QStringList roots{"Температура", "Давление", "Уровень", "Расход"};
+    EXPECT_EQ(form->NodeTexts(), roots);
+    EXPECT_FALSE(messages.Messages().empty());
+
+    // The dialog's lists cannot be read from the file named either.
+    QPointer<TSettingsFrm> settings = new TSettingsFrm(form.get());
+    messages.Clear();
+    settings->findChild<QLineEdit*>("Edit7")->setText(fixture.CatalogueFile());
+    settings->Button1->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+    const QStringList nodes = form->NodeTexts();
+    EXPECT_GT(nodes.size(), roots.size());
+    EXPECT_TRUE(nodes.contains("Метран"));
+    EXPECT_EQ(form->TreeView->topLevelItemCount(), 4);
+    EXPECT_TRUE(form->TreeView->topLevelItem(3)->isExpanded());
+    // A click on a node of the new tree opens its window.
+    form->TreeView->setCurrentItem(form->NodeAt(1));
+    emit form->TreeView->itemClicked(form->NodeAt(1), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(form->ChildWindowCount, 1);
+    form->MdiArea->closeAllSubWindows();
+    QApplication::processEvents();
+}
+
+// The temperature search dialog, run over the main window with a maximised child behind it,
+// takes mouse clicks: a click on "Поиск" checks the empty request, a click on "Выход" ends it.
+class SearchDialogOverAChild : public Wiring, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SearchDialogOverAChild, TakesTheMouse) {
+    auto form = Open();
+    const QString child = QString::fromLatin1(GetParam());
+    if (!child.isEmpty()) {
+        Item(*form, child.toLatin1().constData())->trigger();
+        QApplication::processEvents();
+        ASSERT_NE(form->MdiArea->activeSubWindow(), nullptr);
+        EXPECT_TRUE(form->MdiArea->activeSubWindow()->isMaximized());
+    }
+    bool shown = false;
+    QStringList said;
+    QTimer::singleShot(0, [&] {
+        auto* search = qobject_cast<TForm2*>(QApplication::activeModalWidget());
+        ASSERT_NE(search, nullptr);
+        const ClickOnExit close{search->Button5};
+        shown = QTest::qWaitForWindowExposed(search);
+        QTest::mouseClick(search->Button4, Qt::LeftButton);
+        said = messages.Texts();
+        QTest::mouseClick(search->Button5, Qt::LeftButton);
+    });
+    Item(*form, "MTDialog")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(said, QStringList({"Для продолжения работы должны быть указаны\nвсе требования к "
+                                 "средству измерения!"}));
+    EXPECT_EQ(Form2, nullptr);
+    form->MdiArea->closeAllSubWindows();
+    QApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Children, SearchDialogOverAChild,
+                         ::testing::Values("MGroupT", "MOrderInfo", ""));
+
 TEST_F(Wiring, TemperatureDialogSavesThroughTheSpecificationDialog) {
     SetSpecDocumentName(QString());
     QTemporaryDir dir;

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -394,6 +396,49 @@ TEST_F(TblStartFormTest, WorkbookWithoutRowsIsUnchangedAndTheQuestionAsked) {
     EXPECT_EQ(messages.Messages()[0].caption, QStringLiteral("Завершение сеанса"));
     EXPECT_TRUE(opened.isEmpty());
 }
+
+// A specification once chosen is given up in the dialog, by its field's button or a key in the
+// field: the run then writes none and the dialog opened next shows none.
+class EmptiedSpecification : public TblStartFormTest,
+                             public testing::WithParamInterface<const char*> {};
+
+TEST_P(EmptiedSpecification, TheRunWritesNone) {
+    MakeSourceWorkbook(source, {});
+    spec_test::CopyTemplate(spec);
+    const QByteArray specBefore = office_test::Checksum(spec);
+    SourceTableName = source;
+    BatchSpecDocumentName = spec;
+    Open();
+    auto* clear = form->Edit2->findChild<QToolButton*>();
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->isVisible());
+    const QString way = QString::fromLatin1(GetParam());
+    if (way == "button") {
+        clear->click();
+    } else {
+        form->Edit2->setFocus();
+        QKeyEvent press(QEvent::KeyPress, way == "Delete" ? Qt::Key_Delete : Qt::Key_Backspace,
+                        Qt::NoModifier);
+        QApplication::sendEvent(form->Edit2, &press);
+    }
+    EXPECT_TRUE(BatchSpecDocumentName.isEmpty());
+    EXPECT_TRUE(form->Edit2->text().isEmpty());
+    EXPECT_FALSE(clear->isVisible());
+
+    messages.QueueAnswer(platform::MsgResult::Yes);
+    form->Button1->click();
+    EXPECT_EQ(messages.Texts(), QStringList({"Выбор датчиков завершён.\nОткрыть таблицу с "
+                                             "перечнем выбранных моделей?"}));
+    EXPECT_EQ(opened, QStringList({source}));
+    EXPECT_EQ(office_test::Checksum(spec), specBefore);
+    delete form;
+    Open();
+    EXPECT_TRUE(form->Edit2->text().isEmpty());
+    EXPECT_FALSE(form->Edit2->findChild<QToolButton*>()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EmptiedSpecification,
+                         testing::Values("button", "Delete", "Backspace"));
 
 TEST_F(TblStartFormTest, AnErrorMidwaySavesTheRowsDoneAndReturnsToInput) {
     MakeSourceWorkbook(source, {CleanRow("TE-1", "Одна", "WIKA"), CleanRow("TE-2", "Сбой", "ТЕСЕЙ")});

@@ -3,6 +3,7 @@
 #include "ordering/windows/LineEditor.h"
 #include "ordering/windows/OrderWindow.h"
 #include "platform/core/Messages.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/System.h"
 #include "shell/ConnectionFiles.h"
 #include "shell/Global.h"
@@ -600,6 +601,73 @@ TEST_F(OrderWindow, CriteriaGridSortsOnAHeaderClickFiltersAndCountsAcrossRefresh
     EXPECT_EQ(footer->text(), "Записей: 0");
     EXPECT_TRUE(messages.Messages().empty());
 }
+
+// The option row of a grid with that text, searched through every group.
+QModelIndex OptionRow(QTreeView* grid, const QString& text) {
+    const QAbstractItemModel* model = grid->model();
+    for (int group = 0; group < model->rowCount(); ++group) {
+        const QModelIndex heading = model->index(group, 0);
+        for (int row = 0; row < model->rowCount(heading); ++row) {
+            const QModelIndex index = model->index(row, 0, heading);
+            if (ordering::CellText(index, 1) == text)
+                return index;
+        }
+    }
+    return {};
+}
+
+// A model chosen while the criteria window is open empties it at once: the rules shown belonged
+// to the model before. A number among the criteria is written as every number of the grids is,
+// with the run's separator.
+class CriteriaOfTheChosenModel : public OrderWindow, public ::testing::WithParamInterface<char> {
+protected:
+    void SetUp() override {
+        OrderWindow::SetUp();
+        separator = DecimalSeparator();
+        SetDecimalSeparator(QLatin1Char(GetParam()));
+    }
+    void TearDown() override {
+        SetDecimalSeparator(separator);
+        OrderWindow::TearDown();
+    }
+    QChar separator;
+};
+
+TEST_P(CriteriaOfTheChosenModel, FollowTheModelAtOnce) {
+    host.window.show();
+    TOrder* order = OpenOrderInformation(host, kPressure, "RX-720");
+    Settle();
+    QTreeView* options = order->dxDBOrders;
+    const QModelIndex exd = OptionRow(options, "Exd");
+    ASSERT_TRUE(exd.isValid());
+    Focus(options, exd);
+    order->MOdPCritsClick();
+    Settle();
+    ASSERT_FALSE(order->CriteriaWindow.isNull());
+    auto* use = order->CriteriaWindow->findChild<QTableView*>("dxDBUse");
+    ASSERT_EQ(use->model()->rowCount(), 1);
+    EXPECT_EQ(use->model()->index(0, 0).data().toString(), "Взрывозащита");
+
+    // Another category and model, chosen in the combos as the user chooses them.
+    order->ComboCategory->setCurrentIndex(
+        order->ComboCategory->findText("Защитные термогильзы"));
+    emit order->ComboCategory->activated(order->ComboCategory->currentIndex());
+    EXPECT_EQ(use->model()->rowCount(), 0);
+    order->ComboModel->setCurrentIndex(order->ComboModel->findText("TW 101"));
+    emit order->ComboModel->activated(order->ComboModel->currentIndex());
+    EXPECT_EQ(use->model()->rowCount(), 0);
+    EXPECT_TRUE(order->CriteriaWindow->ShownValue.isEmpty());
+
+    const QModelIndex pn = OptionRow(options, "6,3");
+    ASSERT_TRUE(pn.isValid());
+    Focus(options, pn);
+    ASSERT_EQ(use->model()->rowCount(), 1);
+    EXPECT_EQ(use->model()->index(0, 0).data().toString(), "Условное давление");
+    EXPECT_EQ(use->model()->index(0, 1).data().toString(), "6" + QString(QChar(GetParam())) + "3");
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, CriteriaOfTheChosenModel, ::testing::Values(',', '.'));
 
 // Opened and closed again and again without a move, the criteria window stays where it was
 // left: what closing stores is what opening restores, frame or no frame (run with

@@ -30,14 +30,14 @@ protected:
     platform::DesktopOpener previous;
 };
 
-TEST_F(FileSearch, OpensEveryMatchBelowTheFolderIgnoringLatinCase) {
-    Touch("a/TSP-101.JPG");
+TEST_F(FileSearch, OpensTheFirstMatchBelowTheFolderIgnoringLatinCase) {
     Touch("b/c/tsp-101.jpg");
+    Touch("a/TSP-101.JPG");
     Touch("b/other.jpg");
     bool found = false;
     OpenFileInSubfolders(env.Folder() + "/pics", "tsp-101.jpg", found);
     EXPECT_TRUE(found);
-    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened, QStringList({env.Folder() + "/pics/a/TSP-101.JPG"}));
     EXPECT_TRUE(messages.Messages().empty());
 }
 
@@ -71,13 +71,16 @@ TEST_F(FileSearch, OpensAnyRegularFileAndReportsAFailedOpen) {
                                    env.Folder() + "/pics/alias.pdf"}));
     EXPECT_TRUE(messages.Messages().empty());
 
-    // The desktop has no application for it: reported, and not found.
+    // The desktop has no application for it: found, and told once with the file and the reason.
     platform::SetDesktopOpener([](const QString&) { return false; });
+    Touch("more/drawing.pdf");
     bool found = false;
     OpenFileInSubfolders(env.Folder() + "/pics", "drawing.pdf", found);
-    EXPECT_FALSE(found);
+    EXPECT_TRUE(found);
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Ошибка при открытии файла!"));
+    EXPECT_EQ(messages.Messages()[0].text,
+              "Ошибка при открытии файла!\n" + env.Folder() +
+                  "/pics/docs/drawing.pdf\nНе найдено приложение, которое открывает этот файл.");
     EXPECT_EQ(messages.Messages()[0].caption, QStringLiteral("Предупреждение"));
 }
 

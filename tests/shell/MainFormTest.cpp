@@ -721,6 +721,9 @@ TEST_F(MainWindow, DatabaseCommandNamesTheFileAndTheReason) {
     };
     for (const auto& c : cases) {
         fixture.Settings().SetBasePath(c.path);
+        // The tree, filled again from the file named, may have its own message first.
+        QApplication::processEvents();
+        messages.Clear();
         Opened failing(false);
         form.MBaseOpenClick();
         ASSERT_EQ(messages.Messages().size(), 1u) << c.reason;

@@ -19,10 +19,12 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 
 QString SourceTableName;
@@ -121,6 +123,13 @@ TTblStartFrm::TTblStartFrm(const BatchWindowServices& services, QWidget* owner)
     Edit2->setReadOnly(true);
     Button4 = named(new QPushButton(QStringLiteral("Обзор..."), GroupBox1), "Button4");
     Button4->setGeometry(448, 71, 50, 25);
+    ClearSpec = named(Edit2->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
+                                       QLineEdit::TrailingPosition),
+                      "ClearSpec");
+    ClearSpec->setToolTip(QStringLiteral("Без спецификации"));
+    ClearSpec->setVisible(false);
+    connect(ClearSpec, &QAction::triggered, this, [this] { ClearSpecClick(); });
+    Edit2->installEventFilter(this);
     Label3 = named(new QLabel(QStringLiteral("Выбор средств измерения:"), GroupBox1), "Label3");
     Label3->move(8, 100);
     ComboBox1 = named(new QComboBox(GroupBox1), "ComboBox1");
@@ -199,7 +208,30 @@ void TTblStartFrm::FormCreate() {
         ShowSpecPath(Edit1, SourceTableName);
     IsWordInstalled();
     if (!wordMissing_ && !BatchSpecDocumentName.isEmpty())
-        ShowSpecPath(Edit2, BatchSpecDocumentName);
+        ShowBatchSpec();
+}
+
+void TTblStartFrm::ShowBatchSpec() {
+    ShowSpecPath(Edit2, BatchSpecDocumentName);
+    ClearSpec->setVisible(true);
+}
+
+void TTblStartFrm::ClearSpecClick() {
+    BatchSpecDocumentName.clear();
+    Edit2->clear();
+    ClearSpec->setVisible(false);
+}
+
+bool TTblStartFrm::eventFilter(QObject* watched, QEvent* event) {
+    // The field is read-only: Delete and Backspace in it empty the choice, as its button does.
+    if (watched == Edit2 && event->type() == QEvent::KeyPress && Edit2->isEnabled()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && ClearSpec->isVisible()) {
+            ClearSpecClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TTblStartFrm::IsWordInstalled() {
@@ -249,7 +281,7 @@ void TTblStartFrm::Button4Click() {
              platform::MsgIcon::Stop);
         return;
     }
-    ShowSpecPath(Edit2, BatchSpecDocumentName);
+    ShowBatchSpec();
 }
 
 void TTblStartFrm::Button5Click() {

@@ -43,6 +43,8 @@ public:
     QLabel* Label2;
     QLineEdit* Edit2;
     QPushButton* Button4;
+    // In the specification's field while it names one: no specification is written after it.
+    QAction* ClearSpec;
     QLabel* Label3;
     QComboBox* ComboBox1;
     QGroupBox* GroupBox2;
@@ -62,6 +64,7 @@ public:
     void Button4Click();
     void Button5Click();
     void Button6Click();
+    void ClearSpecClick();
 
     // The path checks, each failure with its message; both targets must be writable.
     bool CheckBatchPaths(const QString& sourcePath, const QString& specPath);
@@ -76,7 +79,12 @@ public:
     void ShowProgressState();
     void ShowInputState();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ShowBatchSpec();
+
     const BatchWindowServices& services_;
     class Progress;
     std::unique_ptr<Progress> progress_;

@@ -58,6 +58,15 @@ void TOptionUse::ShowCriteria(const QString& table, const QString& keyColumn,
         dxDBUse->setColumnWidth(i, 110);
 }
 
+void TOptionUse::ClearCriteria() {
+    ShownTable.clear();
+    ShownKeyColumn.clear();
+    ShownKeyValue.clear();
+    ShownValueColumn.clear();
+    ShownValue.clear();
+    ordering::FillCriteriaModel(*CriteriaSource, {});
+}
+
 void TOptionUse::RestoreGeometry() {
     if (!RSettings)
         return;

@@ -24,6 +24,8 @@ public:
     // reaches the caller.
     void ShowCriteria(const QString& table, const QString& keyColumn, const QString& keyValue,
                       const QString& valueColumn, const QString& value, std::int32_t position);
+    // No rows, and nothing remembered as shown.
+    void ClearCriteria();
     void RestoreGeometry();
     void SaveGeometry();
 

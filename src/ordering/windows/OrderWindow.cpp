@@ -329,6 +329,7 @@ void TOrder::ComboCategoryChange() {
         ClearSelection();
         MSaveInSpec->setEnabled(true);
     });
+    FollowFocusInCriteria();
 }
 
 void TOrder::ComboModelChange() {
@@ -355,6 +356,20 @@ void TOrder::ComboModelChange() {
                                 MParamDelete, MParamEdit})
             action->setEnabled(false);
     });
+    FollowFocusInCriteria();
+}
+
+void TOrder::FollowFocusInCriteria() {
+    // The grids were refilled without a focus move: the criteria window would go on showing
+    // the rules of a model no longer chosen.
+    if (!CriteriaWindow)
+        return;
+    const bool options = PageControl1->currentIndex() == 0;
+    const QModelIndex node = (options ? dxDBOrders : dxDBSpec)->currentIndex();
+    if (ordering::KindOf(node) == ordering::RowKind::Data)
+        ShowCriteriaFor(options, node);
+    else
+        CriteriaWindow->ClearCriteria();
 }
 
 void TOrder::SelectCategoryAndModel(const QString& category, const QString& model) {

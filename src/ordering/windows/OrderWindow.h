@@ -138,6 +138,8 @@ private:
     // Runs one command; a catalogue error ends it in the standard exception display.
     template <class Command> void Guarded(Command command);
     void ShowCriteriaFor(bool options, const QModelIndex& row);
+    // The criteria of the focused row of the page shown, or none when no data row is focused.
+    void FollowFocusInCriteria();
     void OpenCriteria(bool options);
     // The commands of one grid (options: true for "Карта заказа"), in the main menu and in
     // the grid's pop-up menu; each command group has one body for both grids.

@@ -86,11 +86,12 @@ public:
     Recorded() {
         previous_ = platform::SetDesktopOpener([this](const QString& path) {
             paths.append(path);
-            return true;
+            return opens;
         });
     }
     ~Recorded() { platform::SetDesktopOpener(std::move(previous_)); }
     QStringList paths;
+    bool opens = true;
 
 private:
     platform::DesktopOpener previous_;
@@ -325,7 +326,10 @@ TEST_F(InformationWindow, FilesAreFoundBelowTheFolderOrReported) {
     const QString pictures = fixture.Folder() + "/pictures";
     ASSERT_TRUE(QDir().mkpath(pictures + "/a/b"));
     ASSERT_TRUE(QDir().mkpath(pictures + "/docs"));
-    for (const QString& name : {pictures + "/a/b/TSP1.PNG", pictures + "/docs/scheme.pdf"}) {
+    ASSERT_TRUE(QDir().mkpath(pictures + "/z"));
+    // The same name in a later folder is not opened as well.
+    for (const QString& name : {pictures + "/a/b/TSP1.PNG", pictures + "/docs/scheme.pdf",
+                                pictures + "/z/tsp1.png"}) {
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -361,6 +365,17 @@ TEST_F(InformationWindow, FilesAreFoundBelowTheFolderOrReported) {
     grid->clearSelection();
     Item(*w, "N2")->trigger(); // nothing selected: nothing happens
     EXPECT_EQ(messages.Messages().size(), 1u);
+
+    // There, but nothing opens it: one message naming the file and why, none saying it is
+    // missing.
+    opened.opens = false;
+    grid->selectRow(0);
+    Item(*w, "N2")->trigger();
+    EXPECT_EQ(opened.paths.size(), 3);
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(messages.Messages()[1].text,
+              "Ошибка при открытии файла!\n" + QFileInfo(pictures + "/a/b/TSP1.PNG").absoluteFilePath() +
+                  "\nНе найдено приложение, которое открывает этот файл.");
 }
 
 // Drops a column drag of one kind on a widget; whether the drop was taken.
