@@ -274,6 +274,9 @@ const CriterionCase kCriteria[] = {
      [](CFlowMeter& m) { m.Input.Accuracy = 0.35F; }, T, T},
     {"AccuracyCutToThousandths", "Точность измерения, %", "<=0.5",
      [](CFlowMeter& m) { m.Input.Accuracy = 0.5004F; }, T, T},
+    // 12345.6789f is 12345.6787109375, shortest 12345.679: both sides count 12345679.
+    {"AccuracyEightDigits", "Точность измерения, %", "=12345.6789",
+     [](CFlowMeter& m) { m.Input.Accuracy = 12345.6789F; }, T, T},
     {"AccuracyStrictlyBelow", "Точность измерения, %", "<0.5",
      [](CFlowMeter& m) { m.Input.Accuracy = 0.5004F; }, F, F},
     {"AccuracyNaN", "Точность измерения, %", "!=0.5",
