@@ -18,6 +18,9 @@ public:
     // as their text (a formula by its cached value); a number as the workbook layer formats it
     // (15 significant digits, whole numbers without a fraction, the run's DecimalSeparator()).
     virtual QString CellText(int row, int column) = 0;
+    // The same text with a number shown with the given decimal separator; any other cell's
+    // text does not depend on it.
+    virtual QString CellTextWithSeparator(int row, int column, QChar decimalSeparator) = 0;
 
     // Excel's colour value: 255 is red, 0 black. Other font properties are kept.
     virtual void SetFontColor(int row, int column, int color) = 0;

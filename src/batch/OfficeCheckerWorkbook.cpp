@@ -21,6 +21,10 @@ public:
         Flush();
         return sheet_.CellText(row, column);
     }
+    QString CellTextWithSeparator(int row, int column, QChar decimalSeparator) override {
+        Flush();
+        return sheet_.CellText(row, column, decimalSeparator);
+    }
     void SetFontColor(int row, int column, int color) override {
         Flush();
         pending_ = Pending{row, column, static_cast<unsigned>(color)};

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using batch::CellTest;
 using batch::CheckerWorksheet;
@@ -46,20 +47,71 @@ bool IsDiscreteContact(const QString& text) {
     return text == u"НР" || text == u"НЗ";
 }
 
-bool Passes(const batch::ColumnRule& rule, const QString& text) {
+// The whole number of a text that IsIntInRange accepts; none for any other text.
+std::optional<int> WholeInRange(const QString& text, int min, int max) {
+    // Decimal only: no blanks, no hexadecimal or exponent forms.
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max() || value < min || value > max)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// The number of a text that IsFloatInRange accepts, uncut; none for any other text.
+std::optional<double> NumberInRange(const QString& text, float min, float max) {
+    double value = 0;
+    try {
+        value = StrToFloat(text);
+    } catch (const platform::EConvertError&) {
+        return std::nullopt;
+    }
+    const double whole = std::trunc(value);
+    if (whole < static_cast<double>(min) || whole > static_cast<double>(max))
+        return std::nullopt;
+    return value;
+}
+
+// A column's test on a text: whether it passes, and the number it holds when the test reads one.
+struct Judgement {
+    bool passed = false;
+    std::optional<double> number;
+};
+
+Judgement Judge(const batch::ColumnRule& rule, const QString& text) {
     switch (rule.Test) {
     case CellTest::TextSet:
-        return rule.Texts.contains(text);
-    case CellTest::WholeRange:
-        return CPackChecker::IsIntInRange(text, static_cast<int>(rule.Min),
-                                          static_cast<int>(rule.Max));
-    case CellTest::NumberRange:
-        return CPackChecker::IsFloatInRange(text, static_cast<float>(rule.Min),
-                                            static_cast<float>(rule.Max));
+        return {rule.Texts.contains(text), std::nullopt};
+    case CellTest::WholeRange: {
+        const auto whole =
+            WholeInRange(text, static_cast<int>(rule.Min), static_cast<int>(rule.Max));
+        return {whole.has_value(), whole ? std::optional<double>(*whole) : std::nullopt};
+    }
+    case CellTest::NumberRange: {
+        const auto number =
+            NumberInRange(text, static_cast<float>(rule.Min), static_cast<float>(rule.Max));
+        return {number.has_value(), number};
+    }
     case CellTest::None:
         break;
     }
-    return true;
+    return {true, std::nullopt};
 }
 
 } // namespace
@@ -115,40 +167,11 @@ void CPackChecker::UnmarkCell(CheckerWorksheet& cells, int row, int column) {
 }
 
 bool CPackChecker::IsIntInRange(const QString& text, int min, int max) {
-    // Decimal only: no blanks, no hexadecimal or exponent forms.
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i == text.size())
-        return false;
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return false;
-        value = value * 10 + (c - u'0');
-        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
-            return false;
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<int>::max())
-        return false;
-    return min <= value && value <= max;
+    return WholeInRange(text, min, max).has_value();
 }
 
 bool CPackChecker::IsFloatInRange(const QString& text, float min, float max) {
-    double value = 0;
-    try {
-        value = StrToFloat(text);
-    } catch (const platform::EConvertError&) {
-        return false;
-    }
-    const double whole = std::trunc(value);
-    return static_cast<double>(min) <= whole && whole <= static_cast<double>(max);
+    return NumberInRange(text, min, max).has_value();
 }
 
 void CPackChecker::CheckTemperatureRow(int row) {
@@ -169,6 +192,7 @@ void CPackChecker::CheckRow(const SheetRules& rules, int row) {
     cells_.resize(static_cast<size_t>(last) + 1);
     for (int column = 1; column <= last; ++column)
         cells_[column] = Worksheet->CellText(row, column);
+    numbers_.assign(static_cast<size_t>(last) + 1, std::nullopt);
     ApplyValueRules(rules, row);
     ApplySharedRules(rules, row);
     ApplyOwnRules(rules, row);
@@ -192,12 +216,27 @@ void CPackChecker::ApplyValueRules(const SheetRules& rules, int row) {
                 UnmarkCell(*Worksheet, row, column);
             else
                 Fail(rules, row, column, rule.EmptyMessage);
-        } else if (Passes(rule, text)) {
+            continue;
+        }
+        const Judgement judged = Judge(rule, text);
+        if (judged.passed || ListsTheCellsNumber(rule, row, column)) {
+            numbers_[column] = judged.number;
             UnmarkCell(*Worksheet, row, column);
         } else {
             Fail(rules, row, column, OutOfRange);
         }
     }
+}
+
+bool CPackChecker::ListsTheCellsNumber(const batch::ColumnRule& rule, int row, int column) {
+    // The sets write their numbers with the comma, as the workbook's template shows them; a
+    // number cell's text follows the run's separator. Read with the comma, the same number is
+    // listed under either separator, while a text cell keeps its text and is judged as typed.
+    const QChar listed = QLatin1Char(',');
+    if (rule.Test != CellTest::TextSet || DecimalSeparator() == listed)
+        return false;
+    const QString asListed = Worksheet->CellTextWithSeparator(row, column, listed);
+    return asListed != cells_[column] && rule.Texts.contains(asListed);
 }
 
 void CPackChecker::ApplySharedRules(const SheetRules& rules, int row) {
@@ -267,13 +306,11 @@ void CPackChecker::ApplyOwnRules(const SheetRules& rules, int row) {
             Fail(rules, row, rule.Column, rule.Message);
     }
     for (const batch::OrderedPair& pair : rules.OrderedPairs) {
-        const QString& min = cells_[pair.MinColumn];
-        const QString& max = cells_[pair.MaxColumn];
-        // A value that failed its own test has its message already; no order to judge.
-        if (min.isEmpty() || max.isEmpty() || !Passes(rules.Column(pair.MinColumn), min) ||
-            !Passes(rules.Column(pair.MaxColumn), max))
-            continue;
-        if (StrToFloat(max) < StrToFloat(min))
+        // Only numbers that passed their own tests are ordered: a value that failed has its
+        // message already.
+        const std::optional<double>& min = numbers_[pair.MinColumn];
+        const std::optional<double>& max = numbers_[pair.MaxColumn];
+        if (min && max && *max < *min)
             Fail(rules, row, pair.MaxColumn, batch::OrderMessage);
     }
 }

@@ -143,7 +143,7 @@ bool NumericHolds(const NumericName& name, const Quantity& quantity, QString val
     case Comparison::Exact:
         return HoldsFor(op, AsDouble(quantity), AsSingle(StrToFloat(value)));
     case Comparison::Thousandths: {
-        const auto number = DecimalUnitsOfNumber(StrToFloat(value), 1000);
+        const auto number = DecimalUnitsAtSinglePrecision(StrToFloat(value), 1000);
         const auto field = FieldThousandths(quantity);
         return number && field &&
                HoldsFor(op, static_cast<double>(*field), static_cast<double>(*number));

@@ -38,9 +38,10 @@ bool NumericCriterionHolds(double field, QString value, NumberKind kind, const T
     case NumberKind::Whole:
         return composition::Compare(field, op, StrToInt(value));
     case NumberKind::Thousandths: {
-        // One rule on both sides: the shortest decimal, cut. 0.35f counts 350 thousandths, not
-        // 349, and "=0.0625" meets a field of 0.0625 at 62 rather than rounding up to 63.
-        const auto number = DecimalUnitsOfNumber(StrToFloat(value), 1000);
+        // One rule on both sides: the float's shortest decimal, cut. 0.35f counts 350
+        // thousandths, not 349; "=0.0625" meets a field of 0.0625 at 62 rather than rounding
+        // up to 63; "=12345.6789" meets the field typed so, both at 12345679.
+        const auto number = DecimalUnitsAtSinglePrecision(StrToFloat(value), 1000);
         const auto own = DecimalUnits(static_cast<float>(field), 1000);
         return number && own &&
                composition::Compare(static_cast<double>(*own), op, static_cast<double>(*number));

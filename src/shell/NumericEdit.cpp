@@ -19,9 +19,13 @@ QString WholeNumberHint() {
     return QStringLiteral("Здесь вводится целое число");
 }
 
+QString SecondMarkHint() {
+    return QStringLiteral("В числе может быть только один десятичный разделитель");
+}
+
 namespace {
 
-// The text a whole-number field held when it refused a mark.
+// The text a number field held when it refused a mark.
 constexpr char kStoppedAt[] = "numberStoppedAt";
 
 QLineEdit* LineOf(QWidget* field) {
@@ -30,45 +34,55 @@ QLineEdit* LineOf(QWidget* field) {
     return qobject_cast<QLineEdit*>(field);
 }
 
-bool RefuseInWholeField(QWidget* field, QChar key) {
-    QLineEdit* edit = LineOf(field);
-    if (!edit)
-        return false;
-    const QString text = edit->text();
-    const bool mark = key == QLatin1Char('.') || key == QLatin1Char(',');
+bool IsMark(QChar key) {
+    return key == QLatin1Char('.') || key == QLatin1Char(',');
+}
+
+// Whether the text that stays when the key is typed already holds the run's separator: a
+// selection is replaced by the key.
+bool KeepsSeparator(const QLineEdit& edit) {
+    QString kept = edit.text();
+    if (edit.hasSelectedText())
+        kept.remove(edit.selectionStart(), edit.selectedText().size());
+    return kept.contains(DecimalSeparator());
+}
+
+// A refused mark stops the number: it and the digits typed right after it at the end of the
+// unchanged text are refused, with the hint beside the field, so they never join the number.
+// Any other key, a selection or a changed text lets typing go on.
+bool StopAtRefusedMark(QWidget* field, const QLineEdit& edit, QChar key, bool refusedMark,
+                       const QString& hint) {
+    const QString text = edit.text();
     const QVariant stop = field->property(kStoppedAt);
     const bool fraction = key.isDigit() && stop.isValid() && stop.toString() == text &&
-                          edit->cursorPosition() == text.size();
-    if (!mark && !fraction) {
+                          !edit.hasSelectedText() && edit.cursorPosition() == text.size();
+    if (!refusedMark && !fraction) {
         field->setProperty(kStoppedAt, QVariant());
         return false;
     }
     if (!stop.isValid())
         QObject::connect(
-            edit, &QLineEdit::editingFinished, field,
+            &edit, &QLineEdit::editingFinished, field,
             [field] { field->setProperty(kStoppedAt, QVariant()); }, Qt::SingleShotConnection);
     field->setProperty(kStoppedAt, text);
-    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), WholeNumberHint(), field);
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), hint, field);
     return true;
 }
 
 } // namespace
 
 bool TypeNumberKey(QWidget* field, QChar key, NumberField kind) {
-    if (kind == NumberField::Whole)
-        return RefuseInWholeField(field, key);
-    if (key != QLatin1Char('.') && key != QLatin1Char(','))
-        return false;
+    const bool mark = IsMark(key);
     QLineEdit* edit = LineOf(field);
     if (!edit)
+        return kind == NumberField::Decimal && mark;
+    if (kind == NumberField::Whole)
+        return StopAtRefusedMark(field, *edit, key, mark, WholeNumberHint());
+    if (StopAtRefusedMark(field, *edit, key, mark && KeepsSeparator(*edit), SecondMarkHint()))
         return true;
-    // A selection is replaced by the mark, so only the text around it may already hold one.
-    QString kept = edit->text();
-    if (edit->hasSelectedText())
-        kept.remove(edit->selectionStart(), edit->selectedText().size());
-    if (!kept.contains(DecimalSeparator()))
+    if (mark)
         edit->insert(QString(DecimalSeparator()));
-    return true;
+    return mark;
 }
 
 void NumericKeyFilter::Install(QLineEdit* control, NumberField kind) {

@@ -14,13 +14,17 @@ enum class NumberField { Whole, Decimal };
 
 // The hint a whole-number field shows when it refuses a decimal mark.
 QString WholeNumberHint();
+// The hint a decimal field shows when it refuses a second decimal mark.
+QString SecondMarkHint();
 
 // Judges the keys of a number field (a line edit, or an editable list) that its own key filter
 // must not: in a decimal field either decimal mark ('.' or ',') is taken as the run's separator,
-// once (a second one is dropped). A whole-number field refuses a mark with WholeNumberHint()
-// beside the field and stops the number there: the digits typed next are refused too, until
-// another key or a changed text, so "12,5" never silently becomes 125. Returns true when the key
-// was dealt with here and must not reach the field; false lets the field's own filter judge it.
+// once. A mark the number cannot take (any mark in a whole-number field, a second one in a
+// decimal field) is refused with its hint beside the field and stops the number there: the
+// digits typed next at its end are refused too, until another key, a selection or a changed
+// text, so neither "12,5" nor "1,6.5" silently becomes another number. Returns true when the
+// key was dealt with here and must not reach the field; false lets the field's own filter
+// judge it.
 bool TypeNumberKey(QWidget* field, QChar key, NumberField kind);
 
 // Filters the keys of a numeric field on key press and checks its text on key release.

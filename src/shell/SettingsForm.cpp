@@ -168,6 +168,10 @@ QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& items,
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(editable);
+    // A typed number stays as typed: Qt's inline completion would turn "12" into the listed
+    // "120" and take the digits after a refused mark into the completed text.
+    if (editable)
+        combo->setCompleter(nullptr);
     combo->addItems(items);
     combo->setMinimumContentsLength(12);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -276,4 +276,78 @@ TEST_F(CheckerOffice, MissingWorksheetLeavesCheckWithTheLayersError) {
     EXPECT_EQ(&cells.Worksheet(2), &cells.Worksheet(2));
 }
 
+// A set of numbers lists the same number whether the workbook holds it as a number cell, shown
+// with the run's separator, or as the text the template shows; a text is judged as typed.
+struct SetCellCase {
+    const char* name;
+    int sheet;
+    int column;
+    const char* field;
+    bool number; // a number cell; else an inline string
+    const char* value;
+    bool passes;
+};
+
+class CheckerSetCells : public ::testing::TestWithParam<std::tuple<SetCellCase, QChar>> {};
+
+TEST_P(CheckerSetCells, ANumberCellIsTheSameNumberUnderEitherSeparator) {
+    const auto& [c, separator] = GetParam();
+    SeparatorScope scope(separator);
+    std::vector<std::string> sheets(4, "<sheetData/>");
+    // The sheet's first shared row passes every rule; only the cell under test changes.
+    const QStringList& clean = Rows()[size_t(c.sheet - 1)][0];
+    std::string xml = "<sheetData><row r=\"6\">";
+    for (int column = 1; column <= clean.size(); ++column) {
+        const std::string ref = Reference(6, column).toStdString();
+        if (column == c.column && c.number)
+            xml += "<c r=\"" + ref + "\"><v>" + c.value + "</v></c>";
+        else if (column == c.column)
+            xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + c.value + "</t></is></c>";
+        else if (!clean[column - 1].isEmpty())
+            xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + Escaped(clean[column - 1]) +
+                   "</t></is></c>";
+    }
+    sheets[size_t(c.sheet - 1)] = xml + "</row></sheetData>";
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/set.xlsx");
+    WriteZip(path, WorkbookParts(sheets));
+
+    const auto book = office::Workbook::Open(path);
+    batch::OfficeCheckerWorkbook cells(*book);
+    CPackChecker checker(cells);
+    std::array<QString, 4> logs;
+    EXPECT_EQ(checker.Check(logs, c.sheet), c.passes) << logs[size_t(c.sheet - 1)].toStdString();
+    const char* titles[] = {"Температура", "Давление", "Уровень", "Расход"};
+    EXPECT_EQ(logs[size_t(c.sheet - 1)],
+              c.passes ? QString() : Line(titles[c.sheet - 1], 6, c.field, 14));
+}
+
+const char* const kTemperatureAccuracy = "Точность измерения (16)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, CheckerSetCells,
+    ::testing::Combine(
+        ::testing::Values(
+            SetCellCase{"Fraction", 1, 16, kTemperatureAccuracy, true, "2.5", true},
+            SetCellCase{"FractionAsText", 1, 16, kTemperatureAccuracy, false, "2,5", true},
+            SetCellCase{"FractionBelowOne", 1, 16, kTemperatureAccuracy, true, "0.25", true},
+            SetCellCase{"Whole", 1, 16, kTemperatureAccuracy, true, "1", true},
+            SetCellCase{"WholeAsText", 1, 16, kTemperatureAccuracy, false, "5", true},
+            SetCellCase{"UnlistedWhole", 1, 16, kTemperatureAccuracy, true, "3", false},
+            SetCellCase{"UnlistedFraction", 1, 16, kTemperatureAccuracy, true, "2.55", false},
+            SetCellCase{"PointText", 1, 16, kTemperatureAccuracy, false, "2.5", false},
+            SetCellCase{"TrailingZeroText", 1, 16, kTemperatureAccuracy, false, "2,50", false},
+            SetCellCase{"SensingElements", 1, 12, "Количество ЧЭ (12)", true, "2", true},
+            SetCellCase{"SensingElementsFraction", 1, 12, "Количество ЧЭ (12)", true, "1.5",
+                        false},
+            SetCellCase{"PressureThousandths", 2, 19, "Точность измерения (19)", true, "0.075",
+                        true},
+            SetCellCase{"LevelFraction", 3, 24, "Точность измерения (24)", true, "1.5", true},
+            SetCellCase{"FlowQuarter", 4, 26, "Точность измерения (26)", true, "0.25", true}),
+        ::testing::Values(QChar('.'), QChar(','))),
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param).name) +
+               (std::get<1>(p.param) == '.' ? "_Point" : "_Comma");
+    });
+
 } // namespace

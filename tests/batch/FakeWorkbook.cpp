@@ -28,6 +28,10 @@ void FakeWorksheet::Record(const QString& call) {
 
 QString FakeWorksheet::CellText(int row, int column) {
     Record(QStringLiteral("read ") + Cell(row, column));
+    return CellTextWithSeparator(row, column, QLatin1Char('.'));
+}
+
+QString FakeWorksheet::CellTextWithSeparator(int row, int column, QChar) {
     const auto it = texts_.find({row, column});
     return it == texts_.end() ? QString() : it->second;
 }

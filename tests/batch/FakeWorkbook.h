@@ -31,6 +31,8 @@ public:
     const CellMarks* Marks(int row, int column) const;
 
     QString CellText(int row, int column) override;
+    // The cells hold texts only, which no separator changes; not recorded as a call.
+    QString CellTextWithSeparator(int row, int column, QChar decimalSeparator) override;
     void SetFontColor(int row, int column, int color) override;
     void SetFontBold(int row, int column, bool bold) override;
     void ClearComments(int row, int column) override;

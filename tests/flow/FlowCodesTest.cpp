@@ -274,6 +274,9 @@ const CriterionCase kCriteria[] = {
      [](CFlowMeter& m) { m.Input.Accuracy = 0.35F; }, T, T},
     {"AccuracyCutToThousandths", "Точность измерения, %", "<=0.5",
      [](CFlowMeter& m) { m.Input.Accuracy = 0.5004F; }, T, T},
+    // 12345.6789f is 12345.6787109375, shortest 12345.679: both sides count 12345679.
+    {"AccuracyEightDigits", "Точность измерения, %", "=12345.6789",
+     [](CFlowMeter& m) { m.Input.Accuracy = 12345.6789F; }, T, T},
     {"AccuracyStrictlyBelow", "Точность измерения, %", "<0.5",
      [](CFlowMeter& m) { m.Input.Accuracy = 0.5004F; }, F, F},
     {"AccuracyNaN", "Точность измерения, %", "!=0.5",
@@ -654,5 +657,47 @@ TEST_P(FlowSampleCodes, EachMeterPassesItsChainAndItsCodeHoldsItsChosenDNFragmen
 
 INSTANTIATE_TEST_SUITE_P(Sample, FlowSampleCodes, EachSeparator(),
                          [](const auto& p) { return "Run" + SeparatorSuffix(p.param); });
+
+// The sample transducer's "-P" applies from an accuracy of one half, under either separator: its
+// threshold is written with an exponent, which needs no decimal mark.
+struct AccuracyCase {
+    const char* label;
+    float accuracy;
+    bool holds;
+};
+
+class FlowSampleAccuracyThreshold : public CasesUnderEachSeparator<AccuracyCase> {};
+
+TEST_P(FlowSampleAccuracyThreshold, TheTransducersConditionsRowHoldsFromOneHalf) {
+    CatalogueFixture fixture;
+    fixture.UsePath(QStringLiteral(DRAVONEL_SAMPLE_CATALOGUE));
+    CFlowBase base{CatalogueSettingsSource()};
+    CFlowTransducer transducer(base);
+    transducer.LoadOrderingCodes(QStringLiteral("TOC-PRE100"), 2);
+    const QString name = QStringLiteral("Точность измерения, %");
+    QString threshold;
+    for (const auto& row : transducer.CodeRows)
+        if (row.Position == 26 && row.Value == QStringLiteral("-P"))
+            for (const auto& [criterion, value] :
+                 {std::pair{row.Criterion1, row.Value1}, {row.Criterion2, row.Value2},
+                  {row.Criterion3, row.Value3}, {row.Criterion4, row.Value4},
+                  {row.Criterion5, row.Value5}, {row.Criterion6, row.Value6}})
+                if (criterion == name)
+                    threshold = value;
+    ASSERT_FALSE(threshold.isEmpty());
+    transducer.Input.Accuracy = Row().accuracy;
+    EXPECT_EQ(transducer.CheckCodeCriterion(name, threshold), Row().holds) << threshold.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, FlowSampleAccuracyThreshold,
+    ::testing::Combine(::testing::Values(AccuracyCase{"Below", 0.4F, false},
+                                         AccuracyCase{"Half", 0.5F, true},
+                                         AccuracyCase{"ThreeQuarters", 0.75F, true},
+                                         AccuracyCase{"One", 1.0F, true}),
+                       EachSeparator()),
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param).label) + SeparatorSuffix(std::get<1>(p.param));
+    });
 
 } // namespace

@@ -201,7 +201,17 @@ INSTANTIATE_TEST_SUITE_P(
         PCase{"below_a_thousandth_equal", kAcc, "=0.0005", Accuracy(0.0005f), Outcome::Holds},
         PCase{"below_a_thousandth_near", kAcc, "=0.0005", Accuracy(0.001f), Outcome::Fails},
         PCase{"tenth_at_least_equal", kAcc, ">=0.1", Accuracy(0.1f), Outcome::Holds},
-        PCase{"tenth_at_least_near", kAcc, ">=0.1", Accuracy(0.0999f), Outcome::Fails}));
+        PCase{"tenth_at_least_near", kAcc, ">=0.1", Accuracy(0.0999f), Outcome::Fails},
+        // Eight significant digits: 12345.6789f holds 12345.6787109375, whose shortest decimal
+        // is 12345.679, so the field counts 12345679 thousandths. The criterion, brought to the
+        // same float first, counts 12345679 too; cut straight from the double it would count
+        // 12345678 and miss its own field. 12345.68f holds 12345.6796875, shortest 12345.68:
+        // 12345680, one thousandth past.
+        PCase{"eight_digits_equal", kScale, "=12345.6789", Scale(12345.6789f), Outcome::Holds},
+        PCase{"eight_digits_not_below_itself", kScale, "<12345.6789", Scale(12345.6789f),
+              Outcome::Fails},
+        PCase{"eight_digits_next_thousandth", kScale, "=12345.6789", Scale(12345.68f),
+              Outcome::Fails}));
 
 // ---- Seal -----------------------------------------------------------------------------------
 

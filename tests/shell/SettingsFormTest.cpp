@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -241,6 +242,75 @@ TEST_F(SettingsDialog, DecimalMarksUnderEitherSeparator) {
         EXPECT_EQ(Combo(25)->currentText(), "12");
     }
 }
+
+namespace {
+
+struct TypedCase {
+    const char* name;
+    const char* typed; // "\x01" is Ctrl+A
+    const char* held;
+    std::int32_t stored;
+};
+
+class SettingsTypedNumber : public SettingsDialog, public ::testing::WithParamInterface<TypedCase> {
+protected:
+    // Keys as the keyboard sends them to the focused list, Tab last; Ctrl+A carries the control
+    // character as its text, as an X server gives it.
+    static void TypeAndTab(QWidget* field, const QString& text) {
+        for (QChar c : text) {
+            if (c == QChar(1))
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_A, c.toLatin1(),
+                                    Qt::ControlModifier);
+            else
+                QTest::keyClick(field, c.toLatin1());
+        }
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+// What is typed into an editable list stays as typed, though a listed value begins with it, and
+// the list's values stay offered; confirming stores the typed number.
+TEST_P(SettingsTypedNumber, AnEditableListKeepsTheTypedNumberAndStoresIt) {
+    const TypedCase& c = GetParam();
+    for (QChar mark : {QChar('.'), QChar(',')}) {
+        Separator separator(mark);
+        Open();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QStringList editable;
+        for (QComboBox* combo : dialog->findChildren<QComboBox*>()) {
+            if (!combo->isEditable())
+                continue;
+            editable << combo->objectName();
+            const int items = combo->count();
+            combo->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(combo->hasFocus());
+            combo->setEditText(QString());
+            TypeAndTab(combo, QString::fromUtf8(c.typed));
+            EXPECT_FALSE(combo->hasFocus()) << "Tab left the list";
+            EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.held))
+                << combo->objectName().toStdString();
+            EXPECT_EQ(combo->count(), items);
+        }
+        EXPECT_EQ(editable, QStringList({"ComboBox25"}));
+        EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+        dialog->Button1->click();
+        EXPECT_EQ(Stored().t.tmount_length, c.stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mount, SettingsTypedNumber,
+    ::testing::Values(TypedCase{"BeginsAListedValue", "12", "12", 12},
+                      TypedCase{"BeginsTheFirstListedValue", "6", "6", 6},
+                      TypedCase{"Listed", "1250", "1250", 1250},
+                      TypedCase{"StoppedAtAComma", "12,5", "12", 12},
+                      TypedCase{"StoppedAtAPoint", "12.5", "12", 12},
+                      TypedCase{"TypedOverASelectionAfterAStop", "12,5\x01" "150", "150", 150}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 namespace {
 

@@ -60,11 +60,15 @@ TEST(SplashWindow, ShowsTheDecodedPictureAndTheTexts) {
 
 namespace {
 
+// "\x01" stands for Ctrl+A, as the keyboard gives it.
 void Type(QLineEdit* edit, const QString& text) {
     for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        const bool selectAll = c == QChar(1);
+        const int key = selectAll ? Qt::Key_A : 0;
+        const Qt::KeyboardModifiers modifiers = selectAll ? Qt::ControlModifier : Qt::NoModifier;
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(c));
         QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(c));
         QApplication::sendEvent(edit, &release);
     }
 }
@@ -78,14 +82,25 @@ void Paste(QLineEdit* edit, const QString& text) {
     QApplication::sendEvent(edit, &release);
 }
 
+enum class Hint { None, Whole, SecondMark };
+
 struct NumberKeysCase {
     const char* name;
     NumberField kind;
-    const char* typed;
-    const char* held; // "." stands for the run's separator
-    bool hint;        // the whole-number hint is shown
+    const char* typed; // "\x01" is Ctrl+A
+    const char* held;  // "." stands for the run's separator
+    Hint hint;         // the hint shown beside the field
     bool pasted = false;
 };
+
+QString HintText(Hint hint) {
+    switch (hint) {
+    case Hint::Whole: return WholeNumberHint();
+    case Hint::SecondMark: return SecondMarkHint();
+    case Hint::None: break;
+    }
+    return {};
+}
 
 class NumberKeys : public ::testing::TestWithParam<std::tuple<NumberKeysCase, QChar>> {
 protected:
@@ -108,26 +123,35 @@ TEST_P(NumberKeys, EitherMarkIsTheRunsSeparatorAndAWholeFieldStopsAtIt) {
     else
         Type(&edit, c.typed);
     EXPECT_EQ(edit.text(), QString(c.held).replace('.', DecimalSeparator()));
-    EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == WholeNumberHint(), c.hint);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), HintText(c.hint));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, NumberKeys,
     ::testing::Combine(
         ::testing::Values(
-            NumberKeysCase{"Comma", NumberField::Decimal, "1,6", "1.6", false},
-            NumberKeysCase{"Point", NumberField::Decimal, "1.6", "1.6", false},
-            NumberKeysCase{"PointAfterZero", NumberField::Decimal, "0.5", "0.5", false},
-            NumberKeysCase{"CommaAfterZero", NumberField::Decimal, "0,5", "0.5", false},
-            NumberKeysCase{"SecondMarkDropped", NumberField::Decimal, "1.2,5", "1.25", false},
-            NumberKeysCase{"NegativeDecimal", NumberField::Decimal, "-0,5", "-0.5", false},
-            NumberKeysCase{"WholeStopsAtComma", NumberField::Whole, "12,5", "12", true},
-            NumberKeysCase{"WholeStopsAtPoint", NumberField::Whole, "12.5", "12", true},
-            NumberKeysCase{"WholeGoesOnAfterAnotherKey", NumberField::Whole, "1,#2", "12", true},
-            NumberKeysCase{"LetterOInWhole", NumberField::Whole, "2O0", "20", false},
-            NumberKeysCase{"LetterOInDecimal", NumberField::Decimal, "2O0", "20", false},
+            NumberKeysCase{"Comma", NumberField::Decimal, "1,6", "1.6", Hint::None},
+            NumberKeysCase{"Point", NumberField::Decimal, "1.6", "1.6", Hint::None},
+            NumberKeysCase{"PointAfterZero", NumberField::Decimal, "0.5", "0.5", Hint::None},
+            NumberKeysCase{"CommaAfterZero", NumberField::Decimal, "0,5", "0.5", Hint::None},
+            NumberKeysCase{"SecondMarkStops", NumberField::Decimal, "1,6.5", "1.6",
+                           Hint::SecondMark},
+            NumberKeysCase{"SameMarkTwiceStops", NumberField::Decimal, "1.2.5", "1.2",
+                           Hint::SecondMark},
+            NumberKeysCase{"DecimalTypedOverASelection", NumberField::Decimal,
+                           "1,6.5\x01" "2,5", "2.5", Hint::SecondMark},
+            NumberKeysCase{"NegativeDecimal", NumberField::Decimal, "-0,5", "-0.5", Hint::None},
+            NumberKeysCase{"WholeStopsAtComma", NumberField::Whole, "12,5", "12", Hint::Whole},
+            NumberKeysCase{"WholeStopsAtPoint", NumberField::Whole, "12.5", "12", Hint::Whole},
+            NumberKeysCase{"WholeGoesOnAfterAnotherKey", NumberField::Whole, "1,#2", "12",
+                           Hint::Whole},
+            NumberKeysCase{"WholeTypedOverASelection", NumberField::Whole, "12,5\x01" "150",
+                           "150", Hint::Whole},
+            NumberKeysCase{"LetterOInWhole", NumberField::Whole, "2O0", "20", Hint::None},
+            NumberKeysCase{"LetterOInDecimal", NumberField::Decimal, "2O0", "20", Hint::None},
             // A paste is no typed key: only the release's check trims it, by one character.
-            NumberKeysCase{"PastedLetters", NumberField::Decimal, "abc", "ab", false, true}),
+            NumberKeysCase{"PastedLetters", NumberField::Decimal, "abc", "ab", Hint::None,
+                           true}),
         ::testing::Values(QChar('.'), QChar(','))),
     [](const auto& p) {
         return std::string(std::get<0>(p.param).name) +

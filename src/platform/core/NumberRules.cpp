@@ -72,6 +72,13 @@ std::optional<std::int64_t> UnitsOfShortest(F value, std::int64_t perUnit, bool&
     return negative ? -signedUnits : signedUnits;
 }
 
+// The number rounded to single precision; none for NaN or a number beyond the float range.
+std::optional<float> SinglePrecision(double number) {
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(number);
+}
+
 } // namespace
 
 std::optional<std::int64_t> DecimalUnits(float value, std::int64_t perUnit) {
@@ -79,9 +86,9 @@ std::optional<std::int64_t> DecimalUnits(float value, std::int64_t perUnit) {
     return UnitsOfShortest(value, perUnit, exact);
 }
 
-std::optional<std::int64_t> DecimalUnitsOfNumber(double value, std::int64_t perUnit) {
-    bool exact = false;
-    return UnitsOfShortest(value, perUnit, exact);
+std::optional<std::int64_t> DecimalUnitsAtSinglePrecision(double number, std::int64_t perUnit) {
+    const std::optional<float> single = SinglePrecision(number);
+    return single ? DecimalUnits(*single, perUnit) : std::nullopt;
 }
 
 std::optional<std::int64_t> ExactDecimalUnits(double value, std::int64_t perUnit) {
@@ -91,9 +98,8 @@ std::optional<std::int64_t> ExactDecimalUnits(double value, std::int64_t perUnit
 }
 
 bool EqualsAtSinglePrecision(double number, float field) {
-    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
-        return false;
-    return static_cast<float>(number) == field;
+    const std::optional<float> single = SinglePrecision(number);
+    return single && *single == field;
 }
 
 std::optional<std::int32_t> TruncToInt32(double value) {

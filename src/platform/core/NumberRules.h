@@ -17,9 +17,11 @@ std::int32_t StrToInt(const QString& text);
 // whose units do not fit 64 bits. perUnit is a power of ten.
 std::optional<std::int64_t> DecimalUnits(float value, std::int64_t perUnit);
 
-// The same for a number read from text, cut toward zero: "0.29" gives 290 thousandths where
-// 0.29 × 1000 in double precision gives 289.99… and so 289.
-std::optional<std::int64_t> DecimalUnitsOfNumber(double value, std::int64_t perUnit);
+// The same for a number read from text that is compared with a single-precision field: the
+// number is first rounded to single precision, as the field was, so both sides count the same
+// decimal. "0.29" gives 290 thousandths where 0.29 × 1000 in double precision gives 289.99…,
+// and "12345.6789" gives 12345679, as the field 12345.6789f does. Empty beyond the float range.
+std::optional<std::int64_t> DecimalUnitsAtSinglePrecision(double number, std::int64_t perUnit);
 
 // The same for a number read from text, but only when it is a whole number of units: "0.35"
 // is 35 hundredths, "0.351" is none.
