@@ -23,7 +23,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <deque>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -560,6 +562,26 @@ TEST_F(ContestedWorkbook, AnotherProgramsSaveDuringTheRunIsKept) {
     Report("another program saves during the run", before, message);
 }
 
+// A backup or sync program that only touches the workbook, or changes its mode, takes nothing
+// from the run: its bytes are those opened, so the codes are saved in place without a question.
+TEST_F(ContestedWorkbook, ATouchDuringTheRunKeepsTheRunsResults) {
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    auto fits = search.Function();
+    auto touching = [&](const TemperatureInputData& input) {
+        const timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), later, 0), 0);
+        EXPECT_TRUE(QFile(source).setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ReadGroup));
+        return fits(input);
+    };
+    platform::MessageRecorder messages;
+    EXPECT_EQ(RunCatching(touching), QString());
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
+    EXPECT_EQ(Sheet()["cells"].toObject()["B6"].toString(), "Первая");
+}
+
 TEST_F(ContestedWorkbook, ASecondRunMeetsTheFirstRunsLock) {
     MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
     const QByteArray before = office_test::Checksum(source);
@@ -727,7 +749,23 @@ struct RefusedCase {
     std::vector<const char*> answers; // file names in the folder, "" for a cancelled dialog
     int asked;
     bool saved; // into the last answer
+    bool locked = false; // another program opens the file instead of writing it
 };
+
+// What another program leaves beside a file it opens: the workbook, which the run holds under its
+// own lock, is opened by a program of the other kind.
+QString OtherProgramsLock(const QString& path, Refused refused) {
+    const QFileInfo info(path);
+    return refused == Refused::Workbook
+               ? info.path() + QStringLiteral("/~$") + info.fileName()
+               : info.path() + QStringLiteral("/.~lock.") + info.fileName() + u'#';
+}
+
+void LockByAnotherProgram(const QString& lockPath) {
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(",alice,otherhost,14.12.2026 10:00,file:///home/alice;");
+}
 
 class RefusedSaves : public ContestedWorkbook, public testing::WithParamInterface<RefusedCase> {};
 
@@ -740,7 +778,11 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
     auto fits = search.Function();
     QByteArray theirs;
     auto changing = [&](const TemperatureInputData& input) {
-        if (c.refused == Refused::Workbook) {
+        if (c.locked) {
+            const QString opened = c.refused == Refused::Workbook ? source : spec;
+            LockByAnotherProgram(OtherProgramsLock(opened, c.refused));
+            theirs = office_test::Checksum(opened);
+        } else if (c.refused == Refused::Workbook) {
             SaveByAnotherProgram();
             theirs = office_test::Checksum(source);
         }
@@ -748,7 +790,7 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
     };
     HookedProgress hooked;
     hooked.OnLabel = [&](const QString& text) {
-        if (c.refused == Refused::Specification && theirs.isEmpty() &&
+        if (c.refused == Refused::Specification && !c.locked && theirs.isEmpty() &&
             text.startsWith(QStringLiteral("Формируется спецификация"))) {
             const QString other = dir.filePath("other.docx");
             spec_test::MakeTable(other, 9, {"-", "-", "чужая строка"});
@@ -785,6 +827,9 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
     EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("Результаты работы не потеряны")));
     // The other program's file is kept as it wrote it.
     EXPECT_EQ(office_test::Checksum(refusedPath), theirs);
+    if (c.locked) {
+        EXPECT_TRUE(QFileInfo::exists(OtherProgramsLock(refusedPath, c.refused)));
+    }
     if (!c.saved) {
         EXPECT_TRUE(error.contains(QStringLiteral("не записаны"))) << error.toStdString();
         if (c.refused == Refused::Workbook) {
@@ -821,7 +866,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The run's own file does not take the results; a name without extension gets it.
         RefusedCase{"TheRunsOwnFilesAreNotTaken", Refused::Workbook,
                     {"source.xlsx", "elsewhere"}, 2, true},
-        RefusedCase{"CancelledSaysTheResultsAreNotWritten", Refused::Workbook, {""}, 1, false}),
+        RefusedCase{"CancelledSaysTheResultsAreNotWritten", Refused::Workbook, {""}, 1, false},
+        RefusedCase{"WorkbookOpenedElsewhereDuringTheRun", Refused::Workbook,
+                    {"elsewhere.xlsx"}, 1, true, true},
+        RefusedCase{"SpecificationOpenedElsewhereDuringTheRun", Refused::Specification,
+                    {"elsewhere.docx"}, 1, true, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ContestedWorkbook, ACellReferenceOfAnotherRowIsDamage) {
