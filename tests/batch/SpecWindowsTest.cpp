@@ -5,6 +5,7 @@
 #include "batch/windows/SpecWindowSupport.h"
 #include "platform/core/Messages.h"
 #include "platform/core/System.h"
+#include "platform/gui/Chooser.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
 #include "shell/TemplateFiles.h"
@@ -458,6 +459,7 @@ TEST_P(SpecWriters, RefuseAReadOnlyFileAndLeaveNeighboursAlone) {
     const auto inodeBefore = inode();
     const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     MessageRecorder messages;
+    platform::ChooserRecorder chooser; // the question for another file, cancelled
     FakeInstrument sensor;
     switch (c.writer) {
     case SpecWriter::SaveDialog:
@@ -480,10 +482,12 @@ TEST_P(SpecWriters, RefuseAReadOnlyFileAndLeaveNeighboursAlone) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
     if (c.readOnly) {
         EXPECT_EQ(bytes(), before);
-        ASSERT_EQ(messages.Messages().size(), 1u);
+        ASSERT_FALSE(messages.Messages().empty());
         EXPECT_TRUE(messages.Messages()[0].text.contains(u'"' + spec + u'"'))
             << messages.Messages()[0].text.toStdString();
         EXPECT_TRUE(messages.Messages()[0].text.contains("недоступен для записи"));
+        // A dialog's record is not lost with the refusal: the user is asked for another file.
+        EXPECT_EQ(chooser.Requests().size(), c.writer == SpecWriter::FromTemplate ? 0u : 1u);
     } else {
         EXPECT_NE(inode(), inodeBefore); // written anew and renamed into place
         EXPECT_EQ(messages.Messages().size(), c.writer == SpecWriter::FromTemplate ? 0u : 1u);
