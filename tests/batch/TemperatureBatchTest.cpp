@@ -718,8 +718,14 @@ TEST_P(RowsSharingOneText, StaysSmallAndQuick) {
     getrusage(RUSAGE_SELF, &usage);
     const double peakMb = double(usage.ru_maxrss) / 1024.0;
     std::printf("| %s | %.1f s | peak %.0f MB |\n", c.name, seconds, peakMb);
-    EXPECT_LT(seconds, 30.0);
-    EXPECT_LT(peakMb, 1024.0);
+#ifdef __SANITIZE_ADDRESS__
+    // The instrumented debug build runs some ten times slower and keeps shadow memory besides.
+    constexpr double kTimeFactor = 10.0, kMemoryFactor = 2.0;
+#else
+    constexpr double kTimeFactor = 1.0, kMemoryFactor = 1.0;
+#endif
+    EXPECT_LT(seconds, 30.0 * kTimeFactor);
+    EXPECT_LT(peakMb, 1024.0 * kMemoryFactor);
     if (c.refused) {
         EXPECT_TRUE(message.contains(QStringLiteral("в ячейке B6 листа \"Лист1\" текст длиной %1 "
                                                     "знаков")
