@@ -1,17 +1,12 @@
 #include "batch/OfficeInstances.h"
+#include "platform/core/Messages.h"
 #include "platform/core/System.h"
 #include "platform/office/LockFiles.h"
-#include "platform/core/Messages.h"
 #include "platform/office/OfficePackage.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 

@@ -387,8 +387,9 @@ BatchSaved RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
             ErrorText() + QStringLiteral("\nСпецификация %1 не записана.").arg(Quoted(specPath)));
     }
     try {
-        saved.Specification = WriteSpecRecords(specPath, records, services.Progress,
-                                               services.AskOtherFile, runFiles + QStringList{saved.Workbook});
+        saved.Specification =
+            WriteSpecRecords(specPath, records, services.Progress, services.AskOtherFile,
+                             runFiles + QStringList{saved.Workbook});
     } catch (...) {
         throw platform::Exception(
             ErrorText() +
