@@ -840,6 +840,94 @@ INSTANTIATE_TEST_SUITE_P(, CriteriaWindowOverADialog,
                                            DialogControls{Dialog::Batch, {"Button2"}}),
                          [](const auto& p) { return DialogName(p.param.dialog); });
 
+// Escape in the temperature information window, wherever its focus is, leaves it shown in its
+// frame, where the tree and the menu find it; it still closes whole, by its close box and by its
+// frame's menu, and opens again. In the choice window, a dialog of its own, Escape cancels.
+TEST_F(Wiring, EscapeLeavesTheInformationWindowShownAndCancelsTheChoice) {
+    auto form = Open();
+    const auto clickNode = [&](const QString& text) {
+        QTreeWidgetItem* node = form->NodeAt(int(form->NodeTexts().indexOf(text)));
+        ASSERT_NE(node, nullptr) << text.toStdString();
+        form->TreeView->setCurrentItem(node);
+        emit form->TreeView->itemClicked(node, 0);
+        QApplication::processEvents();
+    };
+    const auto shown = [&](TTAnalysisFrm* w) {
+        QMdiSubWindow* frame = form->MdiArea->activeSubWindow();
+        return TAnalysisFrm == w && frame && frame->widget() == w && frame->isVisible() &&
+               w->isVisible();
+    };
+    const auto focusedProducer = [](TTAnalysisFrm* w) {
+        const QModelIndex current = w->dxDBGrid1->currentIndex();
+        return current.siblingAtColumn(0).data().toString();
+    };
+    enum Closing { CloseBox, FrameMenu };
+    for (Closing closing : {CloseBox, FrameMenu}) {
+        SCOPED_TRACE(closing);
+        const QString first = closing == CloseBox ? "JUMO" : "Wika";
+        const QString second = closing == CloseBox ? "Rosemount" : "Yokogawa";
+        clickNode(first);
+        TTAnalysisFrm* w = TAnalysisFrm;
+        ASSERT_NE(w, nullptr);
+        QMdiSubWindow* frame = form->MdiArea->activeSubWindow();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(focusedProducer(w), first);
+        w->dxDBGrid1->setCurrentIndex(w->dxDBGrid1->model()->index(4, 2));
+        for (QWidget* focus :
+             QList<QWidget*>{w->dxDBGrid1, w->findChild<QWidget*>("dxDBGrid2"), w}) {
+            ASSERT_NE(focus, nullptr);
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_TRUE(shown(w)) << focus->objectName().toStdString();
+        }
+        clickNode(second);
+        EXPECT_TRUE(shown(w));
+        EXPECT_EQ(focusedProducer(w), second);
+        form->MGroupTClick();
+        EXPECT_TRUE(shown(w));
+
+        QPointer<QMdiSubWindow> gone = frame;
+        if (closing == CloseBox) {
+            frame->close();
+        } else {
+            QMenu* menu = frame->systemMenu();
+            ASSERT_NE(menu, nullptr);
+            ASSERT_FALSE(menu->actions().isEmpty());
+            menu->actions().last()->trigger(); // "Close", last in every frame's menu
+        }
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gone.isNull());
+        EXPECT_EQ(TAnalysisFrm, nullptr);
+        EXPECT_EQ(form->ChildWindowCount, 0);
+        EXPECT_TRUE(form->MdiArea->subWindowList().isEmpty());
+    }
+    form->MGroupTClick();
+    ASSERT_NE(TAnalysisFrm, nullptr);
+    EXPECT_TRUE(shown(TAnalysisFrm));
+    form->MdiArea->closeAllSubWindows();
+    QApplication::processEvents();
+
+    // The choice window of a search, modal: Escape ends it with no model chosen.
+    bool closedByEscape = false;
+    QTimer::singleShot(0, [&] {
+        auto* choice = qobject_cast<TTAnalysisFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(choice, nullptr);
+        const struct Closer {
+            TTAnalysisFrm* w;
+            ~Closer() { w->reject(); }
+        } closer{choice};
+        choice->dxDBGrid1->setCurrentIndex(choice->dxDBGrid1->model()->index(0, 2));
+        choice->dxDBGrid1->setFocus();
+        QTest::keyClick(choice->dxDBGrid1, Qt::Key_Escape);
+        closedByEscape = !choice->isVisible();
+    });
+    EXPECT_EQ(services->Batch.ModelInformation({"JT-Pt 110", "RX 61"}), QString());
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+}
+
 // F1 answers with the help of the window it is pressed in: the ordering window and its criteria
 // window their own topic, the tree and the empty frame the main window's contents.
 TEST_F(Wiring, F1IsTheHelpOfTheWindowItIsPressedIn) {
