@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -731,6 +732,201 @@ INSTANTIATE_TEST_SUITE_P(, HelpFromDialogs,
                          ::testing::Values(Dialog::Settings, Dialog::TemperatureSearch,
                                            Dialog::Batch),
                          [](const auto& p) { return DialogName(p.param); });
+
+namespace {
+
+// Offscreen there is no window manager; this is the stacking one applies: a window kept on top
+// above every other, else the window shown later above the one shown before it (a dialog or a
+// tool window comes after the window it belongs to).
+QWindow* WindowOnTopAt(const QPoint& global) {
+    QWindow* top = nullptr;
+    bool topKeptOnTop = false;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (!w->isVisible() || !w->frameGeometry().contains(global))
+            continue;
+        const bool keptOnTop = w->flags().testFlag(Qt::WindowStaysOnTopHint);
+        if (keptOnTop || !topKeptOnTop) {
+            top = w;
+            topKeptOnTop = keptOnTop;
+        }
+    }
+    return top;
+}
+
+// The widget a click at a point of the screen reaches, handed by the window system to the window
+// on top there; the click itself goes no further. Null when a modal dialog blocks that window.
+QWidget* ClickedAt(const QPoint& global) {
+    struct Catcher : QObject {
+        QWidget* pressed = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (!watched->isWidgetType() || (event->type() != QEvent::MouseButtonPress &&
+                                             event->type() != QEvent::MouseButtonRelease))
+                return false;
+            if (event->type() == QEvent::MouseButtonPress && !pressed)
+                pressed = static_cast<QWidget*>(watched);
+            return true;
+        }
+    } catcher;
+    QWindow* window = WindowOnTopAt(global);
+    if (!window)
+        return nullptr;
+    qApp->installEventFilter(&catcher);
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
+    qApp->removeEventFilter(&catcher);
+    return catcher.pressed;
+}
+
+struct DialogControls {
+    Dialog dialog;
+    QStringList controls;
+};
+
+void PrintTo(const DialogControls& c, std::ostream* os) {
+    *os << DialogName(c.dialog) << " " << c.controls.join(", ").toStdString();
+}
+
+class CriteriaWindowOverADialog : public Wiring,
+                                  public ::testing::WithParamInterface<DialogControls> {};
+
+} // namespace
+
+// The criteria window left open over the temperature information window, a modal dialog of the
+// program opened: where the criteria window lies over the dialog's controls, the dialog is on top
+// and takes the clicks. The criteria window stays open, a tool window of the main window.
+TEST_P(CriteriaWindowOverADialog, TheDialogTakesTheClicks) {
+    auto form = Open();
+    Item(*form, "MOrderInfo")->trigger();
+    ASSERT_NE(Order, nullptr);
+    Order->SelectCategoryAndModel("Датчики давления", "RX-720");
+    QTreeView* options = Order->dxDBOrders; // the row "Exd"
+    options->setCurrentIndex(options->model()->index(0, 0, options->model()->index(1, 0)));
+    Order->MCriterionsClick();
+    QPointer<TOptionUse> criteria = Order->CriteriaWindow.data();
+    ASSERT_FALSE(criteria.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(criteria));
+    criteria->resize(420, 350);
+    form->MGroupTClick();
+    QApplication::processEvents();
+    EXPECT_EQ(criteria->windowHandle()->transientParent(), form->windowHandle());
+
+    QStringList reached;
+    WhileOpen(*form, GetParam().dialog, [&](QDialog& dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        for (const QString& name : GetParam().controls) {
+            auto* control = dialog.findChild<QWidget*>(name);
+            ASSERT_NE(control, nullptr) << name.toStdString();
+            const QPoint at = control->mapToGlobal(control->rect().center());
+            criteria->move(at - QPoint(60, 60));
+            QApplication::processEvents();
+            ASSERT_TRUE(criteria->frameGeometry().contains(at));
+            const QWidget* clicked = ClickedAt(at);
+            reached << (clicked ? clicked->objectName() : QStringLiteral("(lost)"));
+        }
+        EXPECT_TRUE(criteria->isVisible());
+    });
+    EXPECT_EQ(reached, GetParam().controls);
+    ASSERT_FALSE(criteria.isNull());
+    EXPECT_TRUE(criteria->isVisible());
+    EXPECT_EQ(criteria->windowHandle()->transientParent(), form->windowHandle());
+    form->MdiArea->closeAllSubWindows();
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, CriteriaWindowOverADialog,
+                         ::testing::Values(DialogControls{Dialog::TemperatureSearch,
+                                                          {"ComboBox14", "Button5"}},
+                                           DialogControls{Dialog::Settings, {"Button1"}},
+                                           DialogControls{Dialog::Batch, {"Button2"}}),
+                         [](const auto& p) { return DialogName(p.param.dialog); });
+
+// Escape in the temperature information window, wherever its focus is, leaves it shown in its
+// frame, where the tree and the menu find it; it still closes whole, by its close box and by its
+// frame's menu, and opens again. In the choice window, a dialog of its own, Escape cancels.
+TEST_F(Wiring, EscapeLeavesTheInformationWindowShownAndCancelsTheChoice) {
+    auto form = Open();
+    const auto clickNode = [&](const QString& text) {
+        QTreeWidgetItem* node = form->NodeAt(int(form->NodeTexts().indexOf(text)));
+        ASSERT_NE(node, nullptr) << text.toStdString();
+        form->TreeView->setCurrentItem(node);
+        emit form->TreeView->itemClicked(node, 0);
+        QApplication::processEvents();
+    };
+    const auto shown = [&](TTAnalysisFrm* w) {
+        QMdiSubWindow* frame = form->MdiArea->activeSubWindow();
+        return TAnalysisFrm == w && frame && frame->widget() == w && frame->isVisible() &&
+               w->isVisible();
+    };
+    const auto focusedProducer = [](TTAnalysisFrm* w) {
+        const QModelIndex current = w->dxDBGrid1->currentIndex();
+        return current.siblingAtColumn(0).data().toString();
+    };
+    enum Closing { CloseBox, FrameMenu };
+    for (Closing closing : {CloseBox, FrameMenu}) {
+        SCOPED_TRACE(closing);
+        const QString first = closing == CloseBox ? "JUMO" : "Wika";
+        const QString second = closing == CloseBox ? "Rosemount" : "Yokogawa";
+        clickNode(first);
+        TTAnalysisFrm* w = TAnalysisFrm;
+        ASSERT_NE(w, nullptr);
+        QMdiSubWindow* frame = form->MdiArea->activeSubWindow();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(focusedProducer(w), first);
+        w->dxDBGrid1->setCurrentIndex(w->dxDBGrid1->model()->index(4, 2));
+        for (QWidget* focus :
+             QList<QWidget*>{w->dxDBGrid1, w->findChild<QWidget*>("dxDBGrid2"), w}) {
+            ASSERT_NE(focus, nullptr);
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_TRUE(shown(w)) << focus->objectName().toStdString();
+        }
+        clickNode(second);
+        EXPECT_TRUE(shown(w));
+        EXPECT_EQ(focusedProducer(w), second);
+        form->MGroupTClick();
+        EXPECT_TRUE(shown(w));
+
+        QPointer<QMdiSubWindow> gone = frame;
+        if (closing == CloseBox) {
+            frame->close();
+        } else {
+            QMenu* menu = frame->systemMenu();
+            ASSERT_NE(menu, nullptr);
+            ASSERT_FALSE(menu->actions().isEmpty());
+            menu->actions().last()->trigger(); // "Close", last in every frame's menu
+        }
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gone.isNull());
+        EXPECT_EQ(TAnalysisFrm, nullptr);
+        EXPECT_EQ(form->ChildWindowCount, 0);
+        EXPECT_TRUE(form->MdiArea->subWindowList().isEmpty());
+    }
+    form->MGroupTClick();
+    ASSERT_NE(TAnalysisFrm, nullptr);
+    EXPECT_TRUE(shown(TAnalysisFrm));
+    form->MdiArea->closeAllSubWindows();
+    QApplication::processEvents();
+
+    // The choice window of a search, modal: Escape ends it with no model chosen.
+    bool closedByEscape = false;
+    QTimer::singleShot(0, [&] {
+        auto* choice = qobject_cast<TTAnalysisFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(choice, nullptr);
+        const struct Closer {
+            TTAnalysisFrm* w;
+            ~Closer() { w->reject(); }
+        } closer{choice};
+        choice->dxDBGrid1->setCurrentIndex(choice->dxDBGrid1->model()->index(0, 2));
+        choice->dxDBGrid1->setFocus();
+        QTest::keyClick(choice->dxDBGrid1, Qt::Key_Escape);
+        closedByEscape = !choice->isVisible();
+    });
+    EXPECT_EQ(services->Batch.ModelInformation({"JT-Pt 110", "RX 61"}), QString());
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+}
 
 // F1 answers with the help of the window it is pressed in: the ordering window and its criteria
 // window their own topic, the tree and the empty frame the main window's contents.

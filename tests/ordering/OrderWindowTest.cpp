@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -465,7 +466,12 @@ TEST_F(OrderWindow, CriteriaWindowFollowsTheFocusAndReopensWhereItWasLeft) {
     QPointer<TOptionUse> criteria = order->CriteriaWindow.data();
     ASSERT_FALSE(criteria.isNull());
     EXPECT_TRUE(criteria->isVisible());
-    EXPECT_TRUE(criteria->windowFlags() & Qt::WindowStaysOnTopHint);
+    // A tool window of the main window: the window manager keeps it above that window, and the
+    // dialogs opened later above it.
+    EXPECT_EQ(criteria->windowType(), Qt::Tool);
+    EXPECT_FALSE(criteria->windowFlags() & Qt::WindowStaysOnTopHint);
+    ASSERT_NE(criteria->windowHandle(), nullptr);
+    EXPECT_EQ(criteria->windowHandle()->transientParent(), host.window.windowHandle());
     EXPECT_EQ(criteria->windowTitle(), "Критерии выбора");
     auto* use = criteria->findChild<QTableView*>("dxDBUse");
     ASSERT_NE(use, nullptr);

@@ -14,8 +14,10 @@
 
 TOptionUse::TOptionUse(QWidget* owner, const QString& connectionString,
                        const catalogue::ConnectionSettingsSource& catalogueSettings)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), ConnString(connectionString),
-      CriteriaQuery(catalogueSettings) {
+    // A tool window of the main window: the window manager keeps it above that window and the
+    // dialogs opened later above it. Kept on top of everything, it would cover the program's
+    // modal dialogs and take their clicks, which the modality then drops.
+    : QWidget(owner, Qt::Tool), ConnString(connectionString), CriteriaQuery(catalogueSettings) {
     setObjectName(QStringLiteral("OptionUse"));
     setWindowTitle(QStringLiteral("Критерии выбора"));
     setAttribute(Qt::WA_DeleteOnClose);

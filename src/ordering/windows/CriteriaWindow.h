@@ -10,8 +10,9 @@ class QStandardItemModel;
 class QTableView;
 
 // The criteria window: the rule rows behind one option or parameter of the ordering window, with
-// their criteria. A tool window kept on top, owned by the ordering window, reading through a
-// connection of its own. Its position and size are kept in the settings.
+// their criteria. A tool window kept above the main window (never above its dialogs), owned by
+// the ordering window, reading through a connection of its own. Its position and size are kept in
+// the settings.
 class TOptionUse : public QWidget {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 #include <QDrag>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -532,6 +533,16 @@ void TTAnalysisFrm::showEvent(QShowEvent* event) {
 void TTAnalysisFrm::closeEvent(QCloseEvent* event) {
     FormClose();
     QDialog::closeEvent(event);
+}
+
+void TTAnalysisFrm::keyPressEvent(QKeyEvent* event) {
+    // As a child of the main window's area the window is no dialog to cancel: Escape would hide
+    // it inside its frame, and nothing shows it there again.
+    if (IsMdiChild && event->matches(QKeySequence::Cancel)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TTAnalysisFrm::UpdateMenuVisibility() {
