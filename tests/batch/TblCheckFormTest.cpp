@@ -1,5 +1,6 @@
 // The check-result dialog: what it shows, the report's bytes and the two requests.
 #include "batch/windows/TblCheckForm.h"
+#include "batch/TemperatureBatch.h"
 #include "platform/gui/Chooser.h"
 #include "platform/core/Messages.h"
 #include "platform/core/System.h"
@@ -7,14 +8,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,6 +191,55 @@ TEST_F(TblCheckFormTest, EveryLineReadableAndTheDialogResizable) {
     dialog.resize(800, 500);
     QApplication::processEvents();
     EXPECT_GT(dialog.RichEdit1->width(), editWidth + 250);
+    EXPECT_EQ(dialog.RichEdit1->horizontalScrollBar()->maximum(), 0);
+}
+
+// The largest sheet the batch takes, every row with only column B filled (17 faults a row): the
+// dialog shows within seconds, every line in its box in order, the first at the top, the last
+// reached by the scroll bar. A rich-text box took minutes and gigabytes over it.
+TEST_F(TblCheckFormTest, LargeLogShownWholeWithinSeconds) {
+    const int rows = MaxBatchRows();
+    auto line = [](int row, int column) {
+        return QStringLiteral("Страница: Температура; Запись: ") + QString::number(row) +
+               QStringLiteral("; Поле: Поле (") + QString::number(column) +
+               QStringLiteral("). Ошибка: Не указано значение параметра");
+    };
+    QString temperature;
+    for (int row = 6; row < 6 + rows; ++row)
+        for (int column = 3; column < 20; ++column)
+            temperature += line(row, column) + u'\n';
+    temperature.chop(1);
+    TTblCheckFrm dialog(nullptr, requests);
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog.SourcePath = QStringLiteral("/tmp/большой.xlsx");
+    dialog.Logs = {temperature, QString(), QStringLiteral("уровень"), QString()};
+
+    QElapsedTimer shown;
+    shown.start();
+    dialog.show();
+    dialog.repaint();
+    QApplication::processEvents();
+    // Seconds even in the instrumented build.
+    EXPECT_LT(shown.elapsed(), 30000);
+
+    const QTextDocument& text = *dialog.RichEdit1->document();
+    ASSERT_EQ(text.blockCount(), 4 + rows * 17 + 3);
+    EXPECT_EQ(text.firstBlock().text(), QStringLiteral("Файл: /tmp/большой.xlsx"));
+    EXPECT_EQ(text.findBlockByNumber(4).text(), line(6, 3));
+    EXPECT_EQ(text.findBlockByNumber(3 + rows * 17).text(), line(5 + rows, 19));
+    EXPECT_EQ(text.lastBlock().text(), QString());
+    EXPECT_EQ(text.lastBlock().previous().text(), QStringLiteral("уровень"));
+    EXPECT_EQ(dialog.RichEdit1->textCursor().position(), 0);
+    EXPECT_EQ(dialog.RichEdit1->cursorForPosition(QPoint(0, 0)).blockNumber(), 0);
+    // Nothing to undo: the fill keeps no copy of the lines, and an undo cannot empty the box.
+    EXPECT_FALSE(text.isUndoAvailable());
+
+    QScrollBar* bar = dialog.RichEdit1->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    const QRect view = dialog.RichEdit1->viewport()->rect();
+    EXPECT_EQ(dialog.RichEdit1->cursorForPosition(view.bottomLeft() - QPoint(0, 2)).block(),
+              text.lastBlock());
     EXPECT_EQ(dialog.RichEdit1->horizontalScrollBar()->maximum(), 0);
 }
 

@@ -13,10 +13,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStringList>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QTextDocument>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -83,10 +85,11 @@ TTblCheckFrm::TTblCheckFrm(QWidget* owner, CheckRequests& requests)
 
     GroupBox2 = new QGroupBox(QStringLiteral("Результаты проверки"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    RichEdit1 = new QTextEdit(GroupBox2);
+    // Plain text lays out only the lines in view: a large faulty sheet gives hundreds of
+    // thousands of lines, which a rich-text box would lay out whole before showing any.
+    RichEdit1 = new QPlainTextEdit(GroupBox2);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAcceptRichText(false);
-    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+    RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* logLayout = new QVBoxLayout(GroupBox2);
@@ -149,12 +152,22 @@ void TTblCheckFrm::showEvent(QShowEvent* event) {
 }
 
 void TTblCheckFrm::FormShow() {
-    RichEdit1->append(QStringLiteral("Файл: ") + SourcePath);
-    RichEdit1->append(QStringLiteral("Дата: ") + Today());
-    RichEdit1->append(QStringLiteral("Время: ") + Now());
-    RichEdit1->append(kRule);
-    for (const QString& log : Logs)
-        RichEdit1->append(log);
+    const QStringList header{QStringLiteral("Файл: ") + SourcePath,
+                             QStringLiteral("Дата: ") + Today(), QStringLiteral("Время: ") + Now(),
+                             kRule};
+    RichEdit1->setPlainText(header.join(u'\n'));
+    // Each log goes in whole, after the text so far, with no undo record: a large faulty sheet
+    // gives hundreds of thousands of lines, and undoing the fill has no meaning.
+    QTextDocument* text = RichEdit1->document();
+    const bool undo = text->isUndoRedoEnabled();
+    text->setUndoRedoEnabled(false);
+    QTextCursor end(text);
+    end.movePosition(QTextCursor::End);
+    for (const QString& log : Logs) {
+        end.insertBlock();
+        end.insertText(log);
+    }
+    text->setUndoRedoEnabled(undo);
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 

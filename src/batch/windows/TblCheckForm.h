@@ -8,8 +8,8 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
-class QTextEdit;
 
 // What the check-result dialog asks the batch dialog to do with the checked workbook.
 struct CheckRequests {
@@ -38,7 +38,7 @@ public:
 
     QLineEdit* Edit1;
     QGroupBox* GroupBox2;
-    QTextEdit* RichEdit1;
+    QPlainTextEdit* RichEdit1;
     QGroupBox* GroupBox1;
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox2;
