@@ -14,13 +14,18 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <zip.h>
 
 using namespace office_test;
 
@@ -247,15 +252,22 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_EQ(
                            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
                    },
-                   "",
-                   true},
+                   "", true},
         ChangeCase{"ModeChanged",
                    [](const QString& path) {
                        ASSERT_TRUE(
                            QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
                    },
-                   "",
-                   true},
+                   "", true},
+        // As sync programs do: a new file of the same bytes renamed into place.
+        ChangeCase{"ReplacedByAnIdenticalCopy",
+                   [](const QString& path) {
+                       ASSERT_TRUE(QFile::copy(path, path + ".new"));
+                       ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(),
+                                          QFile::encodeName(path).constData()),
+                                 0);
+                   },
+                   "", true},
         ChangeCase{"RewrittenWithTheSameBytes",
                    [](const QString& path) {
                        const QByteArray bytes = Bytes(path);
@@ -264,13 +276,12 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
                        f.write(bytes);
                    },
-                   "",
-                   true}),
+                   "", true}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(Contested, APartReadAfterTheFileChangedNamesFilePartAndCause) {
-    // Rows that do not deflate to nothing, so that the sheet is read from the disk, not from
-    // what was buffered while the archive's directory was read.
+TEST_F(Contested, APartReadAfterTheFileChangedIsTheOneOpened) {
+    // Rows that do not deflate to nothing, so that the sheet is not in what the archive's
+    // directory brought along.
     auto write = [](const QString& path, int salt) {
         std::string data = "<sheetData>";
         for (int r = 1; r <= 5000; ++r)
@@ -288,11 +299,10 @@ TEST_F(Contested, APartReadAfterTheFileChangedNamesFilePartAndCause) {
         ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
         f.write(Bytes(path + ".new"));
     }
-    const std::string error = Error([&] { book->Sheet(1).CellText(1, 1); });
-    EXPECT_NE(error.find("book.xlsx"), std::string::npos) << error;
-    EXPECT_NE(error.find("xl/worksheets/sheet1.xml"), std::string::npos) << error;
-    EXPECT_NE(error.find("файл изменён другой программой после открытия"), std::string::npos)
-        << error;
+    EXPECT_EQ(book->Sheet(1).CellText(1, 1), QString::number(7919 % 100003));
+    book->Sheet(1).SetCellText(2, 2, QStringLiteral("ours"));
+    EXPECT_TRUE(Has(Refusal([&] { book->Save(); }),
+                    QStringLiteral("изменён или заменён другой программой после открытия")));
 }
 
 // A copy program rewrites the held file in place: the parts the save would copy from it are
@@ -637,6 +647,7 @@ struct Unsavable {
     std::function<QString(const QString& folder)> make; // returns the target
     const char* reason;
     bool unprivileged = false;
+    const char* told = "недоступен для записи"; // a name too long wants another name
 };
 
 using UnsavableTargets = InFolder<Unsavable>;
@@ -669,7 +680,9 @@ TEST_P(UnsavableTargets, AreRefusedNamedAndLeftAsTheyWere) {
             });
             break;
         }
-        const bool ok = Has(error, target) && Has(error, QStringLiteral("недоступен для записи")) &&
+        const bool ok = Has(error, target) && Has(error, QString::fromUtf8(c.told)) &&
+                        Has(error, QStringLiteral("недоступен для записи")) ==
+                            (std::strcmp(c.told, "недоступен для записи") == 0) &&
                         Has(error, QString::fromUtf8(c.reason));
         if (!ok)
             std::printf("%s\n", error.c_str());
@@ -716,12 +729,193 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteBook(path, "x");
                       return path;
                   },
-                  "имя файла слишком длинное (248 байт"},
+                  "имя файла слишком длинное (248 байт", false, "сократите имя"},
         Unsavable{"Name255BytesFromTemplate", SaveKind::FromTemplate,
                   [](const QString& folder) { return folder + u'/' + NameOfBytes(255, ".docx"); },
-                  "имя файла слишком длинное (255 байт"},
+                  "имя файла слишком длинное (255 байт", false, "сократите имя"},
         Unsavable{"OthersFileInStickyFolder", SaveKind::Workbook, OthersFileInStickyFolder,
                   "заменять в ней файлы других пользователей запрещено", true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Another program rewrites the workbook in place during the run: the save in place is refused,
+// and another file gets exactly the parts opened with the program's change.
+struct InPlaceRewrite {
+    const char* name;
+    std::function<void(const QString& path)> rewrite;
+};
+
+using SavedElsewhere = InFolder<InPlaceRewrite>;
+
+std::string Noise(int salt) {
+    std::string data = "<sheetData>";
+    for (int r = 1; r <= 5000; ++r)
+        data += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" +
+                std::to_string((r * 7919 + salt) % 100003) + "</v></c></row>";
+    return data + "</sheetData>";
+}
+
+// Every part of a package, inflated, by name; a part that does not inflate reads "<unreadable>".
+std::map<std::string, std::string> PartsOf(const QString& path) {
+    std::map<std::string, std::string> parts;
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        std::string text;
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        char buffer[65536];
+        zip_int64_t got = 0;
+        while (f && (got = zip_fread(f, buffer, sizeof buffer)) > 0)
+            text.append(buffer, size_t(got));
+        parts[zip_get_name(z, zip_uint64_t(i), 0)] = f && got == 0 ? text : "<unreadable>";
+        if (f)
+            zip_fclose(f);
+    }
+    zip_discard(z);
+    return parts;
+}
+
+TEST_P(SavedElsewhere, HoldsThePartsOpenedAndTheChange) {
+    const QString path = dir.path() + QStringLiteral("/book.xlsx");
+    const QString other = dir.path() + QStringLiteral("/other.xlsx");
+    WriteZip(path, WorkbookParts({"<sheetData/>", Noise(0), Noise(1)}));
+    const auto opened = PartsOf(path);
+    auto book = office::Workbook::Open(path);
+    book->Sheet(1).SetCellText(1, 1, QStringLiteral("ours"));
+    GetParam().rewrite(path);
+    const QByteArray theirs = Bytes(path);
+
+    EXPECT_TRUE(Has(Refusal([&] { book->Save(); }), path));
+    EXPECT_EQ(Error([&] { book->SaveAs(other); }), "<no error>");
+    EXPECT_EQ(Bytes(path), theirs);
+    const auto saved = PartsOf(other);
+    ASSERT_EQ(saved.size(), opened.size());
+    for (const auto& [name, text] : opened) {
+        if (name == "xl/worksheets/sheet1.xml")
+            continue;
+        EXPECT_TRUE(saved.count(name) && saved.at(name) == text) << name;
+    }
+    auto reopened = office::Workbook::Open(other);
+    EXPECT_EQ(reopened->Sheet(1).CellText(1, 1), QStringLiteral("ours"));
+    EXPECT_EQ(reopened->Sheet(3).CellText(2, 1), QString::number((2 * 7919 + 1) % 100003));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SavedElsewhere,
+    ::testing::Values(
+        InPlaceRewrite{"OtherContent",
+                       [](const QString& path) {
+                           WriteZip(path + ".new", WorkbookParts({Noise(2), "<sheetData/>"}));
+                           QFile f(path);
+                           ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+                           f.write(Bytes(path + ".new"));
+                           QFile::remove(path + ".new");
+                       }},
+        // A part the run never touches, size and times kept.
+        InPlaceRewrite{
+            "OneByteOfAnUntouchedPart",
+            [](const QString& path) {
+                struct stat before {};
+                ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                QByteArray bytes = f.readAll();
+                const QByteArray name = "xl/worksheets/sheet3.xml";
+                const qsizetype at = bytes.indexOf(name); // its local header
+                ASSERT_GT(at, 30);
+                const int extra = uchar(bytes[at - 2]) | uchar(bytes[at - 1]) << 8;
+                const qsizetype data = at + name.size() + extra + 100;
+                bytes[data] = char(bytes[data] ^ 0x5a);
+                f.seek(0);
+                f.write(bytes);
+                f.close();
+                const timespec times[2] = {before.st_atim, before.st_mtim};
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+            }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A folder whose file system offers no locks is saved into unguarded; only another program's
+// hold stops the save.
+struct FlockFailure {
+    const char* name;
+    int error;
+    bool refused;
+};
+
+using FolderLockFailures = InFolder<FlockFailure>;
+
+std::atomic<int> flockError{0};
+
+int FailingFlock(int, int) {
+    errno = flockError.load();
+    return -1;
+}
+
+TEST_P(FolderLockFailures, StopTheSaveOnlyWhenTheFolderIsHeld) {
+    const QString path = dir.path() + QStringLiteral("/book.xlsx");
+    WriteBook(path, "x");
+    auto book = office::Workbook::Open(path);
+    book->Sheet(1).SetCellText(1, 1, QStringLiteral("y"));
+    flockError = GetParam().error;
+    const office::FlockFunction previous = office::SetFolderFlock(&FailingFlock);
+    std::string error;
+    const double seconds = SecondsOf([&] { error = Refusal([&] { book->Save(); }); });
+    office::SetFolderFlock(previous);
+    if (GetParam().refused) {
+        EXPECT_TRUE(Has(error, QStringLiteral("занята другой программой"))) << error;
+        return;
+    }
+    EXPECT_EQ(error, "<not refused>");
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(1, 1), "y");
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FolderLockFailures,
+                         ::testing::Values(FlockFailure{"NoLocks", ENOLCK, false},
+                                           FlockFailure{"NotSupported", EINVAL, false},
+                                           FlockFailure{"HeldElsewhere", EWOULDBLOCK, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Two takers of one stale lock at once: one holds the file, the other does not believe it does.
+TEST_F(Contested, OneOfTwoTakingOverAStaleLockHoldsIt) {
+    const QString book = Path(QStringLiteral("book.xlsx"));
+    const QString lock = Path(QStringLiteral(".~lock.book.xlsx#"));
+    WriteBook(book, "x");
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const QByteArray stale =
+        QByteArray("Dravonel,user,") + host +
+        ",14.12.2026 10:00,dravonel-pid:" + QByteArray::number(EndedProcessId()) + ";";
+    int bothHeld = 0, noneHeld = 0;
+    for (int round = 0; round < 1000; ++round) {
+        {
+            QFile f(lock);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(stale);
+        }
+        std::atomic<int> ready{0};
+        std::unique_ptr<office::LockFile> taken[2];
+        auto take = [&](int i) {
+            ready.fetch_add(1);
+            while (ready.load() < 2) {
+            }
+            taken[i] = std::make_unique<office::LockFile>(book);
+        };
+        std::thread first(take, 0), second(take, 1);
+        first.join();
+        second.join();
+        const int held = int(taken[0]->IsHeld()) + int(taken[1]->IsHeld());
+        bothHeld += held == 2;
+        noneHeld += held == 0;
+        EXPECT_TRUE(Bytes(lock).endsWith("dravonel-pid:" + QByteArray::number(getpid()) + ";"));
+        taken[0].reset();
+        taken[1].reset();
+        ASSERT_FALSE(QFileInfo::exists(lock)) << "round " << round;
+    }
+    EXPECT_EQ(bothHeld, 0);
+    EXPECT_EQ(noneHeld, 0);
+    EXPECT_EQ(Files(dir.path()), QStringList({"book.xlsx"}));
+}
 
 } // namespace
