@@ -155,26 +155,45 @@ TEST_F(Contested, AnotherProgramsLockStaysAndALockLeftByAKilledRunIsTakenOver) {
     EXPECT_EQ(Bytes(lock), theirs);
     EXPECT_TRUE(office::IsOpenElsewhere(book));
 
-    // Ours, from a process that has ended: nobody holds the file.
-    QProcess ended;
-    ended.start(QStringLiteral("/bin/true"));
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 endedId = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished());
-    char host[256] = {};
-    gethostname(host, sizeof host - 1);
-    {
-        QFile f(lock);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray("Dravonel,user,") + host +
-                ",14.12.2026 10:00,dravonel-pid:" + QByteArray::number(endedId) + ";");
-    }
-    EXPECT_FALSE(office::IsOpenElsewhere(book));
+    // This machine's tag, as our own lock carries it.
+    EXPECT_TRUE(QFile::remove(lock));
+    QByteArray tag;
     {
         auto held = office::Workbook::Open(book);
-        EXPECT_TRUE(Bytes(lock).endsWith("dravonel-pid:" + QByteArray::number(getpid()) + ";"));
+        const QByteArray own = Bytes(lock);
+        const QByteArray process = "dravonel-pid:" + QByteArray::number(getpid()) + "@";
+        ASSERT_TRUE(own.contains(process)) << own.toStdString();
+        tag = own.mid(own.indexOf(process) + process.size()).chopped(1);
     }
     EXPECT_FALSE(QFileInfo::exists(lock));
+
+    // Ours, from a process that has ended: nobody holds the file, unless another machine of
+    // this one's name (another container) wrote it.
+    const QByteArray endedId = QByteArray::number(EndedProcessId());
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const QByteArray otherTag = tag == "0000000000000001" ? "0000000000000002" : "0000000000000001";
+    const std::pair<QByteArray, bool> cases[] = {
+        {endedId + "@" + tag, false},
+        {endedId, false}, // written by an earlier version: the host name decides
+        {endedId + "@" + otherTag, true},
+    };
+    for (const auto& [process, held] : cases) {
+        const QByteArray stale =
+            QByteArray("Dravonel,user,") + host + ",14.12.2026 10:00,dravonel-pid:" + process + ";";
+        {
+            QFile f(lock);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(stale);
+        }
+        EXPECT_EQ(office::IsOpenElsewhere(book), held) << process.toStdString();
+        {
+            auto opened = office::Workbook::Open(book);
+            EXPECT_EQ(Bytes(lock) == stale, held) << process.toStdString();
+        }
+        EXPECT_EQ(QFileInfo::exists(lock), held) << process.toStdString();
+        QFile::remove(lock);
+    }
 }
 
 // Another program saves the file while it is held here: the save stops, the other program's
@@ -908,7 +927,7 @@ TEST_F(Contested, OneOfTwoTakingOverAStaleLockHoldsIt) {
         const int held = int(taken[0]->IsHeld()) + int(taken[1]->IsHeld());
         bothHeld += held == 2;
         noneHeld += held == 0;
-        EXPECT_TRUE(Bytes(lock).endsWith("dravonel-pid:" + QByteArray::number(getpid()) + ";"));
+        EXPECT_TRUE(Bytes(lock).contains("dravonel-pid:" + QByteArray::number(getpid()) + "@"));
         taken[0].reset();
         taken[1].reset();
         ASSERT_FALSE(QFileInfo::exists(lock)) << "round " << round;

@@ -61,6 +61,25 @@ QStringList Fields(const QString& text) {
     return fields;
 }
 
+// A tag of this machine: its name and, where the system keeps one, its id, so that a folder
+// shared between machines (or containers of one name) keeps the files of processes this machine
+// cannot see.
+const QByteArray& MachineTag() {
+    static const QByteArray tag = [] {
+        QByteArray id;
+        for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+            QFile f(QString::fromLatin1(file));
+            if (f.open(QIODevice::ReadOnly) && !(id = f.read(256).trimmed()).isEmpty())
+                break;
+        }
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char c : HostName().toUtf8() + '\0' + id)
+            hash = (hash ^ std::uint8_t(c)) * 1099511628211ull;
+        return QByteArray::number(qulonglong(hash), 16).rightJustified(16, '0');
+    }();
+    return tag;
+}
+
 enum class LockState {
     None,     // no such file
     Stale,    // ours, for a process of this machine that has ended (killed, crashed)
@@ -94,9 +113,12 @@ LockState Examine(const QString& lockPath) {
     if (fields.size() < 5 || fields[0] != QLatin1String(kOwner) || fields[2] != HostName() ||
         !fields[4].startsWith(QLatin1String(kProcess)))
         return LockState::Held;
+    // "PID@MACHINE"; a lock of an earlier version has no machine tag, and the host name decides.
+    const QString process = fields[4].mid(int(sizeof kProcess) - 1);
+    const qsizetype at = process.indexOf(QLatin1Char('@'));
     bool ok = false;
-    const long pid = fields[4].mid(int(sizeof kProcess) - 1).toLong(&ok);
-    if (!ok)
+    const long pid = process.left(at).toLong(&ok);
+    if (!ok || (at >= 0 && process.mid(at + 1) != QLatin1String(MachineTag())))
         return LockState::Held;
     if (pid == long(::getpid()))
         return LockState::Own;
@@ -137,25 +159,6 @@ FoundLock LockBeside(const QString& path, bool othersOnly) {
         }
     }
     return {};
-}
-
-// A tag of this machine: its name and, where the system keeps one, its id, so that a folder
-// shared between machines (or containers of one name) keeps the files of processes this machine
-// cannot see.
-const QByteArray& MachineTag() {
-    static const QByteArray tag = [] {
-        QByteArray id;
-        for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-            QFile f(QString::fromLatin1(file));
-            if (f.open(QIODevice::ReadOnly) && !(id = f.read(256).trimmed()).isEmpty())
-                break;
-        }
-        std::uint64_t hash = 14695981039346656037ull;
-        for (const char c : HostName().toUtf8() + '\0' + id)
-            hash = (hash ^ std::uint8_t(c)) * 1099511628211ull;
-        return QByteArray::number(qulonglong(hash), 16).rightJustified(16, '0');
-    }();
-    return tag;
 }
 
 constexpr char kMark[] = ".~dravonel-";
@@ -239,7 +242,8 @@ LockFile::LockFile(const QString& path) {
     const QByteArray bytes =
         (QStringList{QLatin1String(kOwner), Escaped(UserName()), Escaped(HostName()),
                      QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
-                     QLatin1String(kProcess) + QString::number(::getpid())}
+                     QLatin1String(kProcess) + QString::number(::getpid()) + QLatin1Char('@') +
+                         QLatin1String(MachineTag())}
              .join(QLatin1Char(',')) +
          QLatin1Char(';'))
             .toUtf8();
