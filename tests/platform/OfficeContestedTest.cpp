@@ -756,14 +756,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "заменять в ней файлы других пользователей запрещено", true}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// Another program rewrites the workbook in place during the run: the save in place is refused,
-// and another file gets exactly the parts opened with the program's change.
+// Another program rewrites the file in place during the run: the save in place is refused, and
+// another file gets exactly the parts opened with the program's change.
 struct InPlaceRewrite {
     const char* name;
-    std::function<void(const QString& path)> rewrite;
+    std::function<void(const QString& path, const QByteArray& untouchedPart)> rewrite;
 };
 
-using SavedElsewhere = InFolder<InPlaceRewrite>;
+class SavedElsewhere : public ::testing::TestWithParam<std::tuple<SaveKind, InPlaceRewrite>> {
+protected:
+    QTemporaryDir dir;
+};
 
 std::string Noise(int salt) {
     std::string data = "<sheetData>";
@@ -796,63 +799,85 @@ std::map<std::string, std::string> PartsOf(const QString& path) {
 }
 
 TEST_P(SavedElsewhere, HoldsThePartsOpenedAndTheChange) {
-    const QString path = dir.path() + QStringLiteral("/book.xlsx");
-    const QString other = dir.path() + QStringLiteral("/other.xlsx");
-    WriteZip(path, WorkbookParts({"<sheetData/>", Noise(0), Noise(1)}));
+    const auto& [kind, change] = GetParam();
+    const bool isBook = kind == SaveKind::Workbook;
+    const QString path = dir.path() + (isBook ? QStringLiteral("/book.xlsx") : "/spec.docx");
+    const QString other = dir.path() + (isBook ? QStringLiteral("/other.xlsx") : "/other.docx");
+    // A large part the run never touches.
+    const QByteArray untouched = isBook ? "xl/worksheets/sheet3.xml" : "customXml/item1.xml";
+    const std::string changed = isBook ? "xl/worksheets/sheet1.xml" : "word/document.xml";
+    Parts parts =
+        isBook ? WorkbookParts({"<sheetData/>", Noise(0), Noise(1)}) : DocumentParts(kTable);
+    if (!isBook)
+        parts.emplace_back(untouched.toStdString(), Noise(1));
+    WriteZip(path, parts);
     const auto opened = PartsOf(path);
-    auto book = office::Workbook::Open(path);
-    book->Sheet(1).SetCellText(1, 1, QStringLiteral("ours"));
-    GetParam().rewrite(path);
+    std::unique_ptr<office::Workbook> book;
+    std::unique_ptr<office::Document> doc;
+    if (isBook) {
+        book = office::Workbook::Open(path);
+        book->Sheet(1).SetCellText(1, 1, QStringLiteral("ours"));
+    } else {
+        doc = office::Document::Open(path);
+        doc->AppendRow(1);
+    }
+    change.rewrite(path, untouched);
     const QByteArray theirs = Bytes(path);
 
-    EXPECT_TRUE(Has(Refusal([&] { book->Save(); }), path));
-    EXPECT_EQ(Error([&] { book->SaveAs(other); }), "<no error>");
+    EXPECT_TRUE(Has(Refusal([&] { isBook ? book->Save() : doc->Save(); }), path));
+    EXPECT_EQ(Error([&] { isBook ? book->SaveAs(other) : doc->SaveAs(other); }), "<no error>");
     EXPECT_EQ(Bytes(path), theirs);
     const auto saved = PartsOf(other);
     ASSERT_EQ(saved.size(), opened.size());
     for (const auto& [name, text] : opened) {
-        if (name == "xl/worksheets/sheet1.xml")
+        if (name == changed)
             continue;
         EXPECT_TRUE(saved.count(name) && saved.at(name) == text) << name;
     }
-    auto reopened = office::Workbook::Open(other);
-    EXPECT_EQ(reopened->Sheet(1).CellText(1, 1), QStringLiteral("ours"));
-    EXPECT_EQ(reopened->Sheet(3).CellText(2, 1), QString::number((2 * 7919 + 1) % 100003));
+    if (isBook)
+        EXPECT_EQ(office::Workbook::Open(other)->Sheet(1).CellText(1, 1), QStringLiteral("ours"));
+    else
+        EXPECT_EQ(office::Document::Open(other)->RowCount(1), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, SavedElsewhere,
-    ::testing::Values(
-        InPlaceRewrite{"OtherContent",
-                       [](const QString& path) {
-                           WriteZip(path + ".new", WorkbookParts({Noise(2), "<sheetData/>"}));
-                           QFile f(path);
-                           ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
-                           f.write(Bytes(path + ".new"));
-                           QFile::remove(path + ".new");
-                       }},
-        // A part the run never touches, size and times kept.
-        InPlaceRewrite{
-            "OneByteOfAnUntouchedPart",
-            [](const QString& path) {
-                struct stat before {};
-                ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
-                QFile f(path);
-                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                QByteArray bytes = f.readAll();
-                const QByteArray name = "xl/worksheets/sheet3.xml";
-                const qsizetype at = bytes.indexOf(name); // its local header
-                ASSERT_GT(at, 30);
-                const int extra = uchar(bytes[at - 2]) | uchar(bytes[at - 1]) << 8;
-                const qsizetype data = at + name.size() + extra + 100;
-                bytes[data] = char(bytes[data] ^ 0x5a);
-                f.seek(0);
-                f.write(bytes);
-                f.close();
-                const timespec times[2] = {before.st_atim, before.st_mtim};
-                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-            }}),
-    [](const auto& p) { return std::string(p.param.name); });
+    ::testing::Combine(
+        ::testing::Values(SaveKind::Workbook, SaveKind::Document),
+        ::testing::Values(
+            InPlaceRewrite{"OtherContent",
+                           [](const QString& path, const QByteArray&) {
+                               WriteZip(path + ".new", WorkbookParts({Noise(2), "<sheetData/>"}));
+                               QFile f(path);
+                               ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+                               f.write(Bytes(path + ".new"));
+                               QFile::remove(path + ".new");
+                           }},
+            // Size and times kept.
+            InPlaceRewrite{"OneByteOfAnUntouchedPart",
+                           [](const QString& path, const QByteArray& part) {
+                               struct stat before {};
+                               ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+                               QFile f(path);
+                               ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                               QByteArray bytes = f.readAll();
+                               const qsizetype at = bytes.indexOf(part); // its local header
+                               ASSERT_GT(at, 30);
+                               const int extra = uchar(bytes[at - 2]) | uchar(bytes[at - 1]) << 8;
+                               const qsizetype data = at + part.size() + extra + 100;
+                               bytes[data] = char(bytes[data] ^ 0x5a);
+                               f.seek(0);
+                               f.write(bytes);
+                               f.close();
+                               const timespec times[2] = {before.st_atim, before.st_mtim};
+                               ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(),
+                                                     times, 0),
+                                         0);
+                           }})),
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param) == SaveKind::Workbook ? "Workbook" : "Document") +
+               std::get<1>(p.param).name;
+    });
 
 // A folder whose file system offers no locks is saved into unguarded; only another program's
 // hold stops the save.
