@@ -5,13 +5,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -369,7 +372,20 @@ struct OversizeCase {
     std::function<void(const QString& path)> make;
     std::function<void(const QString& path)> editAndSave;
     const char* told;
+    const char* names = "input.bin\""; // the file whose save failed
 };
+
+// Comments enough to take the notes' drawing over the lowered cap.
+void AddComments(office::Workbook& book) {
+    for (int r = 1; r <= 300; ++r)
+        book.Sheet(1).AddComment(r, 1, QStringLiteral("замечание %1").arg(r));
+}
+
+// New times, the same bytes: harmless, and no later failure of the save may be blamed on it.
+void Touch(const QString& path) {
+    const timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
+}
 
 class OversizedSave : public ::testing::TestWithParam<OversizeCase> {
 protected:
@@ -382,8 +398,18 @@ TEST_P(OversizedSave, IsRefusedBeforeAnythingIsWritten) {
     c.make(path);
     const QByteArray sum = Checksum(path);
     Caps caps({64 << 10, 100 << 10, 50});
-    const std::string error = Error([&] { c.editAndSave(path); });
-    EXPECT_NE(error.find("input.bin"), std::string::npos) << error;
+    // Another file would fail the same: no refusal that asks for one.
+    bool refused = false;
+    const std::string error = Error([&] {
+        try {
+            c.editAndSave(path);
+        } catch (const office::ESaveRefused&) {
+            refused = true;
+            throw;
+        }
+    });
+    EXPECT_FALSE(refused) << error;
+    EXPECT_NE(error.find(c.names), std::string::npos) << error;
     EXPECT_NE(error.find(c.told), std::string::npos) << error;
     EXPECT_EQ(Checksum(path), sum);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"input.bin"}));
@@ -396,12 +422,29 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const QString& p) { WriteZip(p, WorkbookParts({"<sheetData/>"})); },
                      [](const QString& p) {
                          auto book = office::Workbook::Open(p);
-                         for (int r = 1; r <= 300; ++r)
-                             book->Sheet(1).AddComment(r, 1, QStringLiteral("замечание %1").arg(r));
+                         AddComments(*book);
                          book->Save();
                      },
                      "vmlDrawing1.vml\" заняла бы больше 65536 байт, а больше программа не "
                      "читает; файл оставлен как есть"},
+        OversizeCase{"NotesDrawingAfterATouch",
+                     [](const QString& p) { WriteZip(p, WorkbookParts({"<sheetData/>"})); },
+                     [](const QString& p) {
+                         auto book = office::Workbook::Open(p);
+                         Touch(p);
+                         AddComments(*book);
+                         book->Save();
+                     },
+                     "vmlDrawing1.vml\" заняла бы больше 65536 байт"},
+        OversizeCase{"NotesDrawingIntoAnotherFile",
+                     [](const QString& p) { WriteZip(p, WorkbookParts({"<sheetData/>"})); },
+                     [](const QString& p) {
+                         auto book = office::Workbook::Open(p);
+                         Touch(p);
+                         AddComments(*book);
+                         book->SaveAs(QFileInfo(p).path() + QStringLiteral("/other.xlsx"));
+                     },
+                     "vmlDrawing1.vml\" заняла бы больше 65536 байт", "other.xlsx\""},
         OversizeCase{"DocumentText",
                      [](const QString& p) {
                          WriteZip(p, DocumentParts("<w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr>"

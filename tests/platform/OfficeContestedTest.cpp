@@ -14,13 +14,18 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <zip.h>
 
 using namespace office_test;
 
@@ -150,26 +155,45 @@ TEST_F(Contested, AnotherProgramsLockStaysAndALockLeftByAKilledRunIsTakenOver) {
     EXPECT_EQ(Bytes(lock), theirs);
     EXPECT_TRUE(office::IsOpenElsewhere(book));
 
-    // Ours, from a process that has ended: nobody holds the file.
-    QProcess ended;
-    ended.start(QStringLiteral("/bin/true"));
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 endedId = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished());
-    char host[256] = {};
-    gethostname(host, sizeof host - 1);
-    {
-        QFile f(lock);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray("Dravonel,user,") + host +
-                ",14.12.2026 10:00,dravonel-pid:" + QByteArray::number(endedId) + ";");
-    }
-    EXPECT_FALSE(office::IsOpenElsewhere(book));
+    // This machine's tag, as our own lock carries it.
+    EXPECT_TRUE(QFile::remove(lock));
+    QByteArray tag;
     {
         auto held = office::Workbook::Open(book);
-        EXPECT_TRUE(Bytes(lock).endsWith("dravonel-pid:" + QByteArray::number(getpid()) + ";"));
+        const QByteArray own = Bytes(lock);
+        const QByteArray process = "dravonel-pid:" + QByteArray::number(getpid()) + "@";
+        ASSERT_TRUE(own.contains(process)) << own.toStdString();
+        tag = own.mid(own.indexOf(process) + process.size()).chopped(1);
     }
     EXPECT_FALSE(QFileInfo::exists(lock));
+
+    // Ours, from a process that has ended: nobody holds the file, unless another machine of
+    // this one's name (another container) wrote it.
+    const QByteArray endedId = QByteArray::number(EndedProcessId());
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const QByteArray otherTag = tag == "0000000000000001" ? "0000000000000002" : "0000000000000001";
+    const std::pair<QByteArray, bool> cases[] = {
+        {endedId + "@" + tag, false},
+        {endedId, false}, // written by an earlier version: the host name decides
+        {endedId + "@" + otherTag, true},
+    };
+    for (const auto& [process, held] : cases) {
+        const QByteArray stale =
+            QByteArray("Dravonel,user,") + host + ",14.12.2026 10:00,dravonel-pid:" + process + ";";
+        {
+            QFile f(lock);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(stale);
+        }
+        EXPECT_EQ(office::IsOpenElsewhere(book), held) << process.toStdString();
+        {
+            auto opened = office::Workbook::Open(book);
+            EXPECT_EQ(Bytes(lock) == stale, held) << process.toStdString();
+        }
+        EXPECT_EQ(QFileInfo::exists(lock), held) << process.toStdString();
+        QFile::remove(lock);
+    }
 }
 
 // Another program saves the file while it is held here: the save stops, the other program's
@@ -247,15 +271,22 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_EQ(
                            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
                    },
-                   "",
-                   true},
+                   "", true},
         ChangeCase{"ModeChanged",
                    [](const QString& path) {
                        ASSERT_TRUE(
                            QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
                    },
-                   "",
-                   true},
+                   "", true},
+        // As sync programs do: a new file of the same bytes renamed into place.
+        ChangeCase{"ReplacedByAnIdenticalCopy",
+                   [](const QString& path) {
+                       ASSERT_TRUE(QFile::copy(path, path + ".new"));
+                       ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(),
+                                          QFile::encodeName(path).constData()),
+                                 0);
+                   },
+                   "", true},
         ChangeCase{"RewrittenWithTheSameBytes",
                    [](const QString& path) {
                        const QByteArray bytes = Bytes(path);
@@ -264,13 +295,12 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
                        f.write(bytes);
                    },
-                   "",
-                   true}),
+                   "", true}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(Contested, APartReadAfterTheFileChangedNamesFilePartAndCause) {
-    // Rows that do not deflate to nothing, so that the sheet is read from the disk, not from
-    // what was buffered while the archive's directory was read.
+TEST_F(Contested, APartReadAfterTheFileChangedIsTheOneOpened) {
+    // Rows that do not deflate to nothing, so that the sheet is not in what the archive's
+    // directory brought along.
     auto write = [](const QString& path, int salt) {
         std::string data = "<sheetData>";
         for (int r = 1; r <= 5000; ++r)
@@ -288,11 +318,10 @@ TEST_F(Contested, APartReadAfterTheFileChangedNamesFilePartAndCause) {
         ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
         f.write(Bytes(path + ".new"));
     }
-    const std::string error = Error([&] { book->Sheet(1).CellText(1, 1); });
-    EXPECT_NE(error.find("book.xlsx"), std::string::npos) << error;
-    EXPECT_NE(error.find("xl/worksheets/sheet1.xml"), std::string::npos) << error;
-    EXPECT_NE(error.find("файл изменён другой программой после открытия"), std::string::npos)
-        << error;
+    EXPECT_EQ(book->Sheet(1).CellText(1, 1), QString::number(7919 % 100003));
+    book->Sheet(1).SetCellText(2, 2, QStringLiteral("ours"));
+    EXPECT_TRUE(Has(Refusal([&] { book->Save(); }),
+                    QStringLiteral("изменён или заменён другой программой после открытия")));
 }
 
 // A copy program rewrites the held file in place: the parts the save would copy from it are
@@ -637,6 +666,7 @@ struct Unsavable {
     std::function<QString(const QString& folder)> make; // returns the target
     const char* reason;
     bool unprivileged = false;
+    const char* told = "недоступен для записи"; // a name too long wants another name
 };
 
 using UnsavableTargets = InFolder<Unsavable>;
@@ -669,7 +699,9 @@ TEST_P(UnsavableTargets, AreRefusedNamedAndLeftAsTheyWere) {
             });
             break;
         }
-        const bool ok = Has(error, target) && Has(error, QStringLiteral("недоступен для записи")) &&
+        const bool ok = Has(error, target) && Has(error, QString::fromUtf8(c.told)) &&
+                        Has(error, QStringLiteral("недоступен для записи")) ==
+                            (std::strcmp(c.told, "недоступен для записи") == 0) &&
                         Has(error, QString::fromUtf8(c.reason));
         if (!ok)
             std::printf("%s\n", error.c_str());
@@ -716,12 +748,218 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteBook(path, "x");
                       return path;
                   },
-                  "имя файла слишком длинное (248 байт"},
+                  "имя файла слишком длинное (248 байт", false, "сократите имя"},
         Unsavable{"Name255BytesFromTemplate", SaveKind::FromTemplate,
                   [](const QString& folder) { return folder + u'/' + NameOfBytes(255, ".docx"); },
-                  "имя файла слишком длинное (255 байт"},
+                  "имя файла слишком длинное (255 байт", false, "сократите имя"},
         Unsavable{"OthersFileInStickyFolder", SaveKind::Workbook, OthersFileInStickyFolder,
                   "заменять в ней файлы других пользователей запрещено", true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Another program rewrites the file in place during the run: the save in place is refused, and
+// another file gets exactly the parts opened with the program's change.
+struct InPlaceRewrite {
+    const char* name;
+    std::function<void(const QString& path, const QByteArray& untouchedPart)> rewrite;
+};
+
+class SavedElsewhere : public ::testing::TestWithParam<std::tuple<SaveKind, InPlaceRewrite>> {
+protected:
+    QTemporaryDir dir;
+};
+
+std::string Noise(int salt) {
+    std::string data = "<sheetData>";
+    for (int r = 1; r <= 5000; ++r)
+        data += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" +
+                std::to_string((r * 7919 + salt) % 100003) + "</v></c></row>";
+    return data + "</sheetData>";
+}
+
+// Every part of a package, inflated, by name; a part that does not inflate reads "<unreadable>".
+std::map<std::string, std::string> PartsOf(const QString& path) {
+    std::map<std::string, std::string> parts;
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        std::string text;
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        char buffer[65536];
+        zip_int64_t got = 0;
+        while (f && (got = zip_fread(f, buffer, sizeof buffer)) > 0)
+            text.append(buffer, size_t(got));
+        parts[zip_get_name(z, zip_uint64_t(i), 0)] = f && got == 0 ? text : "<unreadable>";
+        if (f)
+            zip_fclose(f);
+    }
+    zip_discard(z);
+    return parts;
+}
+
+TEST_P(SavedElsewhere, HoldsThePartsOpenedAndTheChange) {
+    const auto& [kind, change] = GetParam();
+    const bool isBook = kind == SaveKind::Workbook;
+    const QString path = dir.path() + (isBook ? QStringLiteral("/book.xlsx") : "/spec.docx");
+    const QString other = dir.path() + (isBook ? QStringLiteral("/other.xlsx") : "/other.docx");
+    // A large part the run never touches.
+    const QByteArray untouched = isBook ? "xl/worksheets/sheet3.xml" : "customXml/item1.xml";
+    const std::string changed = isBook ? "xl/worksheets/sheet1.xml" : "word/document.xml";
+    Parts parts =
+        isBook ? WorkbookParts({"<sheetData/>", Noise(0), Noise(1)}) : DocumentParts(kTable);
+    if (!isBook)
+        parts.emplace_back(untouched.toStdString(), Noise(1));
+    WriteZip(path, parts);
+    const auto opened = PartsOf(path);
+    std::unique_ptr<office::Workbook> book;
+    std::unique_ptr<office::Document> doc;
+    if (isBook) {
+        book = office::Workbook::Open(path);
+        book->Sheet(1).SetCellText(1, 1, QStringLiteral("ours"));
+    } else {
+        doc = office::Document::Open(path);
+        doc->AppendRow(1);
+    }
+    change.rewrite(path, untouched);
+    const QByteArray theirs = Bytes(path);
+
+    EXPECT_TRUE(Has(Refusal([&] { isBook ? book->Save() : doc->Save(); }), path));
+    EXPECT_EQ(Error([&] { isBook ? book->SaveAs(other) : doc->SaveAs(other); }), "<no error>");
+    EXPECT_EQ(Bytes(path), theirs);
+    const auto saved = PartsOf(other);
+    ASSERT_EQ(saved.size(), opened.size());
+    for (const auto& [name, text] : opened) {
+        if (name == changed)
+            continue;
+        EXPECT_TRUE(saved.count(name) && saved.at(name) == text) << name;
+    }
+    if (isBook)
+        EXPECT_EQ(office::Workbook::Open(other)->Sheet(1).CellText(1, 1), QStringLiteral("ours"));
+    else
+        EXPECT_EQ(office::Document::Open(other)->RowCount(1), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SavedElsewhere,
+    ::testing::Combine(
+        ::testing::Values(SaveKind::Workbook, SaveKind::Document),
+        ::testing::Values(
+            InPlaceRewrite{"OtherContent",
+                           [](const QString& path, const QByteArray&) {
+                               WriteZip(path + ".new", WorkbookParts({Noise(2), "<sheetData/>"}));
+                               QFile f(path);
+                               ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+                               f.write(Bytes(path + ".new"));
+                               QFile::remove(path + ".new");
+                           }},
+            // Size and times kept.
+            InPlaceRewrite{"OneByteOfAnUntouchedPart",
+                           [](const QString& path, const QByteArray& part) {
+                               struct stat before {};
+                               ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+                               QFile f(path);
+                               ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                               QByteArray bytes = f.readAll();
+                               const qsizetype at = bytes.indexOf(part); // its local header
+                               ASSERT_GT(at, 30);
+                               const int extra = uchar(bytes[at - 2]) | uchar(bytes[at - 1]) << 8;
+                               const qsizetype data = at + part.size() + extra + 100;
+                               bytes[data] = char(bytes[data] ^ 0x5a);
+                               f.seek(0);
+                               f.write(bytes);
+                               f.close();
+                               const timespec times[2] = {before.st_atim, before.st_mtim};
+                               ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(),
+                                                     times, 0),
+                                         0);
+                           }})),
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param) == SaveKind::Workbook ? "Workbook" : "Document") +
+               std::get<1>(p.param).name;
+    });
+
+// A folder whose file system offers no locks is saved into unguarded; only another program's
+// hold stops the save.
+struct FlockFailure {
+    const char* name;
+    int error;
+    bool refused;
+};
+
+using FolderLockFailures = InFolder<FlockFailure>;
+
+std::atomic<int> flockError{0};
+
+int FailingFlock(int, int) {
+    errno = flockError.load();
+    return -1;
+}
+
+TEST_P(FolderLockFailures, StopTheSaveOnlyWhenTheFolderIsHeld) {
+    const QString path = dir.path() + QStringLiteral("/book.xlsx");
+    WriteBook(path, "x");
+    auto book = office::Workbook::Open(path);
+    book->Sheet(1).SetCellText(1, 1, QStringLiteral("y"));
+    flockError = GetParam().error;
+    const office::FlockFunction previous = office::SetFolderFlock(&FailingFlock);
+    std::string error;
+    const double seconds = SecondsOf([&] { error = Refusal([&] { book->Save(); }); });
+    office::SetFolderFlock(previous);
+    if (GetParam().refused) {
+        EXPECT_TRUE(Has(error, QStringLiteral("занята другой программой"))) << error;
+        return;
+    }
+    EXPECT_EQ(error, "<not refused>");
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(1, 1), "y");
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FolderLockFailures,
+                         ::testing::Values(FlockFailure{"NoLocks", ENOLCK, false},
+                                           FlockFailure{"NotSupported", EINVAL, false},
+                                           FlockFailure{"HeldElsewhere", EWOULDBLOCK, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Two takers of one stale lock at once: one holds the file, the other does not believe it does.
+TEST_F(Contested, OneOfTwoTakingOverAStaleLockHoldsIt) {
+    const QString book = Path(QStringLiteral("book.xlsx"));
+    const QString lock = Path(QStringLiteral(".~lock.book.xlsx#"));
+    WriteBook(book, "x");
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const QByteArray stale =
+        QByteArray("Dravonel,user,") + host +
+        ",14.12.2026 10:00,dravonel-pid:" + QByteArray::number(EndedProcessId()) + ";";
+    int bothHeld = 0, noneHeld = 0;
+    for (int round = 0; round < 1000; ++round) {
+        {
+            QFile f(lock);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(stale);
+        }
+        std::atomic<int> ready{0};
+        std::unique_ptr<office::LockFile> taken[2];
+        auto take = [&](int i) {
+            ready.fetch_add(1);
+            while (ready.load() < 2) {
+            }
+            taken[i] = std::make_unique<office::LockFile>(book);
+        };
+        std::thread first(take, 0), second(take, 1);
+        first.join();
+        second.join();
+        const int held = int(taken[0]->IsHeld()) + int(taken[1]->IsHeld());
+        bothHeld += held == 2;
+        noneHeld += held == 0;
+        EXPECT_TRUE(Bytes(lock).contains("dravonel-pid:" + QByteArray::number(getpid()) + "@"));
+        taken[0].reset();
+        taken[1].reset();
+        ASSERT_FALSE(QFileInfo::exists(lock)) << "round " << round;
+    }
+    EXPECT_EQ(bothHeld, 0);
+    EXPECT_EQ(noneHeld, 0);
+    EXPECT_EQ(Files(dir.path()), QStringList({"book.xlsx"}));
+}
 
 } // namespace

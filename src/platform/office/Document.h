@@ -58,7 +58,8 @@ public:
     int InsertRow(int table, int row);
 
     // Stores the changes in place; nothing changed, nothing written; a failed save leaves the
-    // file as it was and raises EOfficeError.
+    // file as it was and raises EOfficeError, ESaveRefused when another file may succeed where
+    // this one failed.
     void Save();
     // Writes the document with its changes into another file (replaced atomically when it
     // exists); the document's own file is left as it is.

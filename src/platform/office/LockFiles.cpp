@@ -61,6 +61,25 @@ QStringList Fields(const QString& text) {
     return fields;
 }
 
+// A tag of this machine: its name and, where the system keeps one, its id, so that a folder
+// shared between machines (or containers of one name) keeps the files of processes this machine
+// cannot see.
+const QByteArray& MachineTag() {
+    static const QByteArray tag = [] {
+        QByteArray id;
+        for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+            QFile f(QString::fromLatin1(file));
+            if (f.open(QIODevice::ReadOnly) && !(id = f.read(256).trimmed()).isEmpty())
+                break;
+        }
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char c : HostName().toUtf8() + '\0' + id)
+            hash = (hash ^ std::uint8_t(c)) * 1099511628211ull;
+        return QByteArray::number(qulonglong(hash), 16).rightJustified(16, '0');
+    }();
+    return tag;
+}
+
 enum class LockState {
     None,     // no such file
     Stale,    // ours, for a process of this machine that has ended (killed, crashed)
@@ -94,9 +113,12 @@ LockState Examine(const QString& lockPath) {
     if (fields.size() < 5 || fields[0] != QLatin1String(kOwner) || fields[2] != HostName() ||
         !fields[4].startsWith(QLatin1String(kProcess)))
         return LockState::Held;
+    // "PID@MACHINE"; a lock of an earlier version has no machine tag, and the host name decides.
+    const QString process = fields[4].mid(int(sizeof kProcess) - 1);
+    const qsizetype at = process.indexOf(QLatin1Char('@'));
     bool ok = false;
-    const long pid = fields[4].mid(int(sizeof kProcess) - 1).toLong(&ok);
-    if (!ok)
+    const long pid = process.left(at).toLong(&ok);
+    if (!ok || (at >= 0 && process.mid(at + 1) != QLatin1String(MachineTag())))
         return LockState::Held;
     if (pid == long(::getpid()))
         return LockState::Own;
@@ -139,18 +161,6 @@ FoundLock LockBeside(const QString& path, bool othersOnly) {
     return {};
 }
 
-// A tag of this machine's name, so that a folder shared between machines keeps the files of
-// processes this machine cannot see.
-const QByteArray& HostTag() {
-    static const QByteArray tag = [] {
-        std::uint32_t hash = 2166136261u;
-        for (const char c : HostName().toUtf8())
-            hash = (hash ^ std::uint8_t(c)) * 16777619u;
-        return QByteArray::number(hash, 16).rightJustified(8, '0');
-    }();
-    return tag;
-}
-
 constexpr char kMark[] = ".~dravonel-";
 
 bool IsRandomPart(const char* s) {
@@ -167,12 +177,12 @@ int LongestLockableName() {
 }
 
 int CreateMarkedFile(const QByteArray& folder, QByteArray& name) {
-    name = folder + '/' + kMark + HostTag() + '-' + QByteArray::number(::getpid()) + "-XXXXXX";
+    name = folder + '/' + kMark + MachineTag() + '-' + QByteArray::number(::getpid()) + "-XXXXXX";
     return ::mkostemp(name.data(), O_CLOEXEC);
 }
 
 bool IsMarkedLeftover(const char* entry) {
-    const QByteArray prefix = kMark + HostTag() + '-';
+    const QByteArray prefix = kMark + MachineTag() + '-';
     if (std::strncmp(entry, prefix.constData(), size_t(prefix.size())) != 0)
         return false;
     const char* p = entry + prefix.size();
@@ -232,7 +242,8 @@ LockFile::LockFile(const QString& path) {
     const QByteArray bytes =
         (QStringList{QLatin1String(kOwner), Escaped(UserName()), Escaped(HostName()),
                      QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
-                     QLatin1String(kProcess) + QString::number(::getpid())}
+                     QLatin1String(kProcess) + QString::number(::getpid()) + QLatin1Char('@') +
+                         QLatin1String(MachineTag())}
              .join(QLatin1Char(',')) +
          QLatin1Char(';'))
             .toUtf8();
@@ -248,18 +259,42 @@ LockFile::LockFile(const QString& path) {
                          ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&
                          ::fstat(fd, &st) == 0;
     ::close(fd);
-    for (int attempt = 0; written && attempt < 2; ++attempt) {
+    // A stale lock is first moved to a name of this process's own and examined there, where no
+    // other process taking it over can reach it: of two such, one moves it and the other finds
+    // nothing to move or a live lock, so only one of them links its own.
+    QByteArray aside;
+    for (int attempt = 0; written && attempt < 3; ++attempt) {
         if (::link(copy.constData(), lock.constData()) == 0) {
             lockPath_ = lock;
             device_ = st.st_dev;
             inode_ = st.st_ino;
             break;
         }
-        if (!(errno == EEXIST && attempt == 0 &&
-              Examine(QFile::decodeName(lock)) == LockState::Stale &&
-              ::unlink(lock.constData()) == 0))
+        if (errno != EEXIST)
             break;
+        const LockState state = Examine(QFile::decodeName(lock));
+        if (state == LockState::None)
+            continue; // released meanwhile
+        if (state != LockState::Stale)
+            break;
+        if (aside.isEmpty()) {
+            const int asideFd =
+                CreateMarkedFile(QFile::encodeName(QFileInfo(target).path()), aside);
+            if (asideFd < 0)
+                break;
+            ::close(asideFd);
+        }
+        if (::rename(lock.constData(), aside.constData()) != 0)
+            continue; // another process moved it first
+        if (Examine(QFile::decodeName(aside)) != LockState::Stale) {
+            // Another process's lock, put there since it was examined: back it goes, unless a
+            // third has locked the file meanwhile.
+            ::link(aside.constData(), lock.constData());
+            break;
+        }
     }
+    if (!aside.isEmpty())
+        ::unlink(aside.constData());
     ::unlink(copy.constData());
 }
 

@@ -31,17 +31,18 @@ QString ResolvedPath(const QString& path);
 // in a folder entry.
 int LongestLockableName();
 
-// A file this program writes beside the user's files, named ".~dravonel-HOST-PID-XXXXXX" (HOST a
-// tag of this machine's name, PID this process, X random), made with mode 0600. Names the
-// system's temporary-file routines derive from it by appending ".XXXXXX" carry the mark too. The
-// descriptor, or -1 with errno set; `name` receives the path.
+// A file this program writes beside the user's files, named ".~dravonel-MACHINE-PID-XXXXXX"
+// (MACHINE a tag of this machine's name and id, PID this process, X random), made with mode 0600.
+// Names the system's temporary-file routines derive from it by appending ".XXXXXX" carry the mark
+// too. The descriptor, or -1 with errno set; `name` receives the path.
 int CreateMarkedFile(const QByteArray& folder, QByteArray& name);
 // Whether a folder entry is such a file that a process of this machine left which no longer runs.
 bool IsMarkedLeftover(const char* entry);
 
 // A LibreOffice lock file beside a file this program holds, so that office suites and another
 // Dravonel see it in use. Taken when no live lock is there (an existing one of another program is
-// left alone and this object then holds nothing); removed by the destructor when it is still the
+// left alone and this object then holds nothing; of processes taking over one stale lock at
+// once, one gets it); removed by the destructor when it is still the
 // one written here. A folder that cannot be written to gets none.
 class LockFile {
 public:

@@ -4,7 +4,6 @@
 #include "platform/office/KeptParts.h"
 #include "platform/office/LockFiles.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +11,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <optional>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -34,13 +31,6 @@ PackageLimits& CurrentLimits() {
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
 constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_no_declaration;
-
-std::vector<std::int64_t> FileIdentity(const struct stat& st) {
-    return {std::int64_t(st.st_dev),          std::int64_t(st.st_ino),
-            std::int64_t(st.st_size),         std::int64_t(st.st_mtim.tv_sec),
-            std::int64_t(st.st_mtim.tv_nsec), std::int64_t(st.st_ctim.tv_sec),
-            std::int64_t(st.st_ctim.tv_nsec)};
-}
 
 std::string Lower(const std::string& s) {
     std::string r = s;
@@ -115,98 +105,43 @@ QString ArchiveReason(int code) {
     return text;
 }
 
-// Saves into one folder hold a shared lock on it. The save that gets it alone first removes the
-// files a killed save or lock of this machine left (see IsMarkedLeftover); files of running
-// processes, of other machines or users and every other name stay. Another program holding the
-// folder is waited for a short while only, so that the program never freezes behind it.
-class FolderSaveLock {
-public:
-    static constexpr int kWaitMs = 2000;
-
-    explicit FolderSaveLock(const QByteArray& folder) {
-        fd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) {
-            held_ = true; // a folder that cannot be listed is saved into unguarded
-            return;
-        }
-        for (int waited = 0;; waited += kPauseMs) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
-                RemoveLeftovers();
-            if (::flock(fd_, LOCK_SH | LOCK_NB) == 0) {
-                held_ = true;
-                return;
-            }
-            if (waited >= kWaitMs)
-                return;
-            ::usleep(kPauseMs * 1000);
-        }
-    }
-    ~FolderSaveLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FolderSaveLock(const FolderSaveLock&) = delete;
-    FolderSaveLock& operator=(const FolderSaveLock&) = delete;
-
-    bool IsHeld() const { return held_; }
-
-private:
-    static constexpr int kPauseMs = 20;
-
-    void RemoveLeftovers() {
-        const int listing = ::dup(fd_);
-        DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-        if (!dir) {
-            if (listing >= 0)
-                ::close(listing);
-            return;
-        }
-        std::vector<std::string> stale;
-        while (const dirent* e = ::readdir(dir)) {
-            struct stat st {};
-            if (IsMarkedLeftover(e->d_name) &&
-                ::fstatat(fd_, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-                st.st_uid == ::geteuid())
-                stale.emplace_back(e->d_name);
-        }
-        ::closedir(dir);
-        for (const std::string& file : stale)
-            ::unlinkat(fd_, file.c_str(), 0);
-    }
-    int fd_ = -1;
-    bool held_ = false;
-};
-
-// A digest of a file's bytes, read from the start; empty when they cannot be read.
-QByteArray ContentSum(int fd) {
-    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    std::vector<char> buffer(std::size_t(1) << 20);
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
+// The whole file from its start; false with errno set when it cannot be read.
+bool ReadWhole(int fd, QByteArray& out) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    out = QByteArray(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    for (;;) {
+        if (size == out.size())
+            out.resize(out.size() * 2);
+        const ssize_t got = ::pread(fd, out.data() + size, std::size_t(out.size() - size), size);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return {};
+            return false;
         if (got == 0)
-            return hash.result();
-        hash.addData(QByteArrayView(buffer.data(), got));
-        at += got;
+            break;
+        size += got;
     }
+    out.truncate(size);
+    return true;
 }
 
-// Empty when `path` may be written (a file) or written into (a folder).
-QString EntryProtection(const QByteArray& native, const struct stat& st, bool folder) {
-    // The superuser passes access() whatever the mode: for it the owner's bit decides.
-    if (::geteuid() == 0 && (st.st_mode & S_IWUSR) == 0)
-        return QStringLiteral("запись запрещена владельцем");
-    if (::access(native.constData(), folder ? W_OK | X_OK : W_OK) != 0)
-        return platform::SystemReason(errno);
-    return {};
-}
-
-[[noreturn]] void Refuse(const QString& path, const QString& reason) {
-    throw ESaveRefused(
-        QStringLiteral("Файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+// An archive read from bytes in memory, which must outlive it; null with a libzip code in `error`.
+zip_t* OpenArchive(const QByteArray& bytes, int& error) {
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* source =
+        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &ze);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &ze) : nullptr;
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        error = zip_error_code_zip(&ze);
+    }
+    zip_error_fini(&ze);
+    return archive;
 }
 
 // "a/b/../c" -> "a/c"; empty when the path leaves the package.
@@ -269,41 +204,6 @@ std::string RelativeTarget(const std::string& source, const std::string& part) {
 void Fail(const QString& path, const QString& reason) {
     throw EOfficeError(
         QStringLiteral("Файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
-}
-
-QString SaveProtection(const QString& path) {
-    const QFileInfo info(ResolvedPath(path));
-    // The lock beside it could not be named, nor then be seen by another program.
-    const int nameBytes = int(QFile::encodeName(info.fileName()).size());
-    if (nameBytes > LongestLockableName())
-        return QStringLiteral("имя файла слишком длинное (%1 байт, допускается не более %2)")
-            .arg(nameBytes)
-            .arg(LongestLockableName());
-    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
-    struct stat fileStat {};
-    const bool exists = ::stat(file.constData(), &fileStat) == 0;
-    if (!exists && errno != ENOENT)
-        return platform::SystemReason(errno);
-    if (exists && S_ISDIR(fileStat.st_mode))
-        return QStringLiteral("это папка, а не файл");
-    if (exists)
-        if (QString reason = EntryProtection(file, fileStat, false); !reason.isEmpty())
-            return reason;
-    const QString folder = info.absolutePath();
-    const QByteArray nativeFolder = QFile::encodeName(folder);
-    const QString inFolder = QStringLiteral("папка \"%1\": ").arg(QDir::toNativeSeparators(folder));
-    struct stat folderStat {};
-    if (::stat(nativeFolder.constData(), &folderStat) != 0)
-        return inFolder + platform::SystemReason(errno);
-    if (QString reason = EntryProtection(nativeFolder, folderStat, true); !reason.isEmpty())
-        return inFolder + reason;
-    // In a folder such as /tmp only the owner of a file (or of the folder) may rename over it.
-    const uid_t user = ::geteuid();
-    if (exists && (folderStat.st_mode & S_ISVTX) && user != 0 && fileStat.st_uid != user &&
-        folderStat.st_uid != user)
-        return inFolder + QStringLiteral("заменять в ней файлы других пользователей запрещено, а "
-                                         "этот файл принадлежит другому пользователю");
-    return {};
 }
 
 PackageLimits Limits() {
@@ -625,31 +525,39 @@ void Package::Load() {
         Fail(path_, errno == ENOENT
                         ? QStringLiteral("файл не найден")
                         : QStringLiteral("не удаётся прочитать: ") + platform::SystemReason(errno));
-    unsigned char head[8] = {};
-    const ssize_t got = ::read(fd, head, sizeof head);
-    struct stat st {};
-    const bool isDir = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-    if (!isDir && S_ISREG(st.st_mode))
-        openedSum_ = ContentSum(fd);
+    // One read serves the digest and every later read of a part, and is what a save copies the
+    // parts it did not change from: another program's later writes reach none of them.
+    struct stat before {};
+    struct stat after {};
+    const bool isDir = ::fstat(fd, &before) == 0 && S_ISDIR(before.st_mode);
+    int readError = 0;
+    if (S_ISREG(before.st_mode) && !ReadWhole(fd, bytes_))
+        readError = errno;
+    const bool steady = ::fstat(fd, &after) == 0 && FileIdentity(before) == FileIdentity(after);
     ::close(fd);
     if (isDir)
         Fail(path_, QStringLiteral("это папка, а не файл"));
-    static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    if (got == 8 && std::memcmp(head, kCompound, 8) == 0)
+    if (!S_ISREG(before.st_mode))
+        Fail(path_, QStringLiteral("не является книгой или документом (не ZIP-архив)"));
+    if (readError != 0)
+        Fail(path_, QStringLiteral("не удаётся прочитать: ") + platform::SystemReason(readError));
+    static const char kCompound[8] = {'\xD0', '\xCF', '\x11', '\xE0',
+                                      '\xA1', '\xB1', '\x1A', '\xE1'};
+    if (bytes_.startsWith(QByteArrayView(kCompound, 8)))
         Fail(path_, QStringLiteral("файл старого двоичного формата (.xls, .doc) или зашифрован; "
                                    "читаются только книги .xlsx и документы .docx"));
 
     int error = 0;
-    archive_ = zip_open(native.constData(), ZIP_RDONLY, &error);
+    archive_ = OpenArchive(bytes_, error);
     if (!archive_) {
         if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS)
             Fail(path_, QStringLiteral("не является книгой или документом (не ZIP-архив)"));
         Fail(path_, QStringLiteral("не удаётся открыть архив: ") + ArchiveReason(error));
     }
-    opened_ = FileIdentity(st);
-    // Known only when the archive opened is the file just looked at.
-    if (!ChangedSinceOpened())
-        identity_ = opened_;
+    opened_ = {FileIdentity(after), ContentSum(bytes_.constData(), std::size_t(bytes_.size()))};
+    // Known only when nothing changed the file while it was read.
+    if (steady)
+        identity_ = opened_.identity;
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
     if (count > CurrentLimits().maxEntries)
         Fail(path_, QStringLiteral("слишком много элементов в архиве (%1)").arg(count));
@@ -695,53 +603,7 @@ void Package::FailPart(const std::string& part, const QString& reason) const {
     Fail(path_, QStringLiteral("часть \"%1\": %2").arg(QString::fromStdString(part), reason));
 }
 
-// Inflates an entry into memory that pugixml then owns, so the text is parsed where it lies. The
-// archive's declared size only sizes the first allocation; the caps count what really comes out.
-bool Package::ChangedSinceOpened() const {
-    struct stat now {};
-    return ::stat(QFile::encodeName(path_).constData(), &now) != 0 || FileIdentity(now) != opened_;
-}
-
-bool Package::ContentChangedSinceOpened() const {
-    struct stat now {};
-    if (::stat(QFile::encodeName(path_).constData(), &now) != 0)
-        return true;
-    const std::vector<std::int64_t> identity = FileIdentity(now);
-    if (identity == opened_)
-        return false;
-    // Touched or given another mode: the same file (device, inode) of the same size, whose bytes
-    // are then compared.
-    if (openedSum_.isEmpty() || opened_.size() < 3 ||
-        !std::equal(opened_.begin(), opened_.begin() + 3, identity.begin()))
-        return true;
-    QString reason;
-    const int fd = platform::OpenRegularFile(path_, O_RDONLY, reason);
-    if (fd < 0)
-        return true;
-    const QByteArray sum = ContentSum(fd);
-    ::close(fd);
-    return sum != openedSum_;
-}
-
-void Package::CheckReplaceable(const QString& target, bool onlyIfUnchanged) const {
-    if (const FoundLock lock = FindLock(target, true); !lock.path.isEmpty())
-        Refuse(target, InUseReason(lock) +
-                           QStringLiteral("; файл оставлен как есть, изменения не записаны"));
-    // Another program's save since opening (office programs save by renaming, too) is never
-    // overwritten.
-    if (onlyIfUnchanged && ContentChangedSinceOpened()) {
-        if (!QFileInfo::exists(target))
-            Refuse(target, QStringLiteral("удалён другой программой во время работы; изменения не "
-                                          "записаны"));
-        Refuse(target, QStringLiteral("изменён или заменён другой программой после открытия; файл "
-                                      "оставлен как есть, изменения не записаны"));
-    }
-}
-
 QString Package::ReadFailure(zip_error_t* error) const {
-    // A part that fails its checksum is most often one another program has just rewritten.
-    if (ChangedSinceOpened())
-        return QStringLiteral("не читается: файл изменён другой программой после открытия");
     return QStringLiteral("не читается: ") + ArchiveReason(error);
 }
 
@@ -750,6 +612,8 @@ void Package::Hold() {
         lock_ = std::make_unique<LockFile>(path_);
 }
 
+// Inflates an entry into memory that pugixml then owns, so the text is parsed where it lies. The
+// archive's declared size only sizes the first allocation; the caps count what really comes out.
 std::pair<char*, size_t> Package::ReadEntry(const std::string& name) {
     const auto it = byKey_.find(Key(name));
     if (it == byKey_.end() || removed_.count(Key(name)))
@@ -1067,10 +931,15 @@ bool Package::IsChanged() const {
 void Package::Save() {
     if (!IsChanged())
         return;
-    WriteTo(path_, true);
+    QByteArray written = WriteTo(path_, true);
     // The archive just written becomes the one read from; parsed parts stay as they are.
+    int error = 0;
+    zip_t* reopened = OpenArchive(written, error);
+    if (!reopened)
+        Fail(path_, QStringLiteral("не удаётся открыть записанный файл: ") + ArchiveReason(error));
     zip_discard(archive_);
-    archive_ = nullptr;
+    archive_ = reopened;
+    bytes_ = std::move(written);
     entries_.clear();
     byKey_.clear();
     for (const auto& [key, gone] : removed_)
@@ -1082,10 +951,6 @@ void Package::Save() {
     changed_.clear();
     lastTouched_.clear();
     names_.clear();
-    int error = 0;
-    archive_ = zip_open(QFile::encodeName(path_).constData(), ZIP_RDONLY, &error);
-    if (!archive_)
-        Fail(path_, QStringLiteral("не удаётся открыть записанный файл: ") + ArchiveReason(error));
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive_, zip_uint64_t(i), 0);
@@ -1100,62 +965,85 @@ void Package::SaveAs(const QString& path) {
     WriteTo(path, false);
 }
 
-void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
-    // Through a symbolic link to the file it names: the temporary file goes beside that file.
+// One part of the archive a save writes: an entry copied as it was opened, or a part the program
+// wrote, deflated beforehand.
+struct Package::SaveItem {
+    std::string name;
+    const Entry* copied = nullptr;
+    const pugi::xml_document* written = nullptr;
+    std::unique_ptr<DeflatedPart> deflated;
+};
+
+// Where a save writes, held for as long as it runs: the file (through a symbolic link to the one
+// it names), its folder's save lock and the temporary file beside it, removed unless renamed
+// into place.
+struct Package::SaveTarget {
+    QString target; // as the caller named it: messages name it
+    QByteArray native;
+    QByteArray folder;
+    std::unique_ptr<FolderSaveLock> folderLock;
+    QByteArray temp;
+
+    ~SaveTarget() {
+        if (!temp.isEmpty())
+            ::unlink(temp.constData());
+    }
+    // Writing at the target failed: a disk that is full is what the user must hear of, whichever
+    // call ran into it. Another file may well be written.
+    [[noreturn]] void FailWrite(QString reason) const {
+        struct statvfs fs {};
+        if (::statvfs(folder.constData(), &fs) == 0 &&
+            std::uint64_t(fs.f_bavail) * fs.f_frsize < (std::uint64_t(1) << 20))
+            reason = platform::SystemReason(ENOSPC);
+        Refuse(target, QStringLiteral("не удаётся записать: ") + reason);
+    }
+    // As FailWrite, for what libzip reports; lack of memory fails whatever the file.
+    [[noreturn]] void FailArchive(zip_error_t* error) const {
+        if (zip_error_code_zip(error) == ZIP_ER_MEMORY)
+            Fail(target, QStringLiteral("не удаётся записать: ") + ArchiveReason(error));
+        FailWrite(ArchiveReason(error));
+    }
+};
+
+QByteArray Package::WriteTo(const QString& target, bool inPlace) {
+    SaveTarget to;
+    to.target = target;
+    Preflight(to, inPlace);
+    std::vector<SaveItem> items = BuildItems(to);
+    RefuseOversize(items, to);
+    QByteArray written = WriteArchive(items, to, inPlace);
+    Commit(to, inPlace, written);
+    return written;
+}
+
+void Package::Preflight(SaveTarget& to, bool inPlace) const {
+    const QString& target = to.target;
     const QFileInfo info(ResolvedPath(target));
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const QByteArray native = QFile::encodeName(info.absoluteFilePath());
-    if (const QString reason = SaveProtection(info.absoluteFilePath()); !reason.isEmpty())
-        Refuse(target, QStringLiteral("недоступен для записи: ") + reason +
-                           QStringLiteral("; файл оставлен как есть, изменения не записаны"));
-    const FolderSaveLock folderLock(folder);
-    if (!folderLock.IsHeld())
+    to.native = QFile::encodeName(info.absoluteFilePath());
+    to.folder = QFile::encodeName(info.absolutePath());
+    CheckWritable(target);
+    to.folderLock = std::make_unique<FolderSaveLock>(to.folder);
+    if (!to.folderLock->IsHeld())
         Refuse(target, QStringLiteral("папка \"%1\" занята другой программой дольше %2 с; файл "
                                       "оставлен как есть, изменения не записаны — повторите "
                                       "сохранение позже")
                            .arg(QDir::toNativeSeparators(info.absolutePath()))
                            .arg(FolderSaveLock::kWaitMs / 1000));
-    CheckReplaceable(target, onlyIfUnchanged);
-    QByteArray temp;
-    const int fd = CreateMarkedFile(folder, temp);
-    if (fd < 0)
-        Fail(target, QStringLiteral("не удаётся записать: ") + platform::SystemReason(errno));
+    CheckReplaceable(target, inPlace ? &opened_ : nullptr);
+    const int fd = CreateMarkedFile(to.folder, to.temp);
+    if (fd < 0) {
+        const int reason = errno;
+        to.temp.clear();
+        to.FailWrite(platform::SystemReason(reason));
+    }
     ::close(fd);
-    auto discard = [&](zip_t* out, QString reason) {
-        // libzip reports a full disk as whichever call ran into it (a seek, a write, the close):
-        // the disk is what the user must hear of. Looked at before the temporary file frees its
-        // space.
-        struct statvfs fs {};
-        const bool full = ::statvfs(folder.constData(), &fs) == 0 &&
-                          std::uint64_t(fs.f_bavail) * fs.f_frsize < (std::uint64_t(1) << 20);
-        if (out)
-            zip_discard(out);
-        ::unlink(temp.constData());
-        if (full)
-            reason = platform::SystemReason(ENOSPC);
-        // Parts copied from a file another program rewrote in place come out garbled.
-        if (!full && ChangedSinceOpened() && QFileInfo::exists(path_))
-            Fail(path_, QStringLiteral("изменён другой программой во время работы; изменения "
-                                       "не записаны"));
-        Fail(target, QStringLiteral("не удаётся записать: ") + reason);
-    };
+}
 
-    int error = 0;
-    zip_t* out = zip_open(temp.constData(), ZIP_TRUNCATE, &error);
-    if (!out)
-        discard(nullptr, ArchiveReason(error));
-
-    // What goes into the archive, in order: entries copied as they are, and changed or new parts,
-    // each of which is written and deflated on a thread of its own first, for a large sheet
-    // alone would otherwise take most of the save.
-    struct Item {
-        std::string name;
-        const Entry* copied = nullptr; // an entry taken over unchanged
-        const pugi::xml_document* written = nullptr;
-        std::unique_ptr<DeflatedPart> deflated;
-    };
-    std::vector<Item> items;
-    std::vector<Item*> toWrite;
+std::vector<Package::SaveItem> Package::BuildItems(const SaveTarget& to) const {
+    // Entries in archive order, then new parts; each part the program wrote is written and
+    // deflated on a thread of its own first, for a large sheet alone would otherwise take most
+    // of the save.
+    std::vector<SaveItem> items;
     for (const Entry& e : entries_) {
         const std::string key = Key(e.name);
         if (removed_.count(key))
@@ -1169,28 +1057,34 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
     for (const auto& [key, name] : names_)
         if (const auto parsed = parsed_.find(key); !removed_.count(key) && parsed != parsed_.end())
             items.push_back({name, nullptr, parsed->second.get(), nullptr});
-    for (Item& item : items)
+    std::vector<SaveItem*> toWrite;
+    for (SaveItem& item : items)
         if (item.written)
             toWrite.push_back(&item);
-    const PackageLimits limits = CurrentLimits();
+    const std::int64_t cap = CurrentLimits().maxPartBytes;
     try {
         ParallelFor(toWrite.size(), [&](std::size_t i) {
-            Item& item = *toWrite[i];
+            SaveItem& item = *toWrite[i];
             item.deflated = std::make_unique<DeflatedPart>();
-            item.deflated->Cap(zip_uint64_t(limits.maxPartBytes));
+            item.deflated->Cap(zip_uint64_t(cap));
             item.written->save(*item.deflated, "", kSaveOptions, pugi::encoding_utf8);
         });
     } catch (const std::bad_alloc&) {
-        discard(out, QStringLiteral("недостаточно памяти"));
+        Fail(to.target, QStringLiteral("не удаётся записать: недостаточно памяти"));
     }
+    return items;
+}
+
+void Package::RefuseOversize(const std::vector<SaveItem>& items, const SaveTarget& to) const {
     // A file is written only when its reader takes it back: the same caps as on reading.
+    const PackageLimits limits = CurrentLimits();
     std::int64_t total = 0;
-    for (const Item& item : items) {
+    for (const SaveItem& item : items) {
         if (item.deflated && item.deflated->OverCap())
-            discard(out, QStringLiteral("часть \"%1\" заняла бы больше %2 байт, а больше "
-                                        "программа не читает; файл оставлен как есть")
-                             .arg(QString::fromStdString(item.name))
-                             .arg(limits.maxPartBytes));
+            Fail(to.target, QStringLiteral("часть \"%1\" заняла бы больше %2 байт, а больше "
+                                           "программа не читает; файл оставлен как есть")
+                                .arg(QString::fromStdString(item.name))
+                                .arg(limits.maxPartBytes));
         zip_stat_t zs;
         zip_stat_init(&zs);
         if (item.deflated)
@@ -1200,19 +1094,40 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
             total += std::int64_t(zs.size);
     }
     if (total > limits.maxTotalBytes)
-        discard(out, QStringLiteral("после распаковки файл занял бы больше %1 байт, а больше "
-                                    "программа не читает; файл оставлен как есть")
-                         .arg(limits.maxTotalBytes));
+        Fail(to.target, QStringLiteral("после распаковки файл занял бы больше %1 байт, а больше "
+                                       "программа не читает; файл оставлен как есть")
+                            .arg(limits.maxTotalBytes));
+}
 
-    for (Item& item : items) {
+QByteArray Package::WriteArchive(std::vector<SaveItem>& items, const SaveTarget& to,
+                                 bool readBack) const {
+    int error = 0;
+    zip_t* out = zip_open(to.temp.constData(), ZIP_TRUNCATE, &error);
+    if (!out) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, error);
+        to.FailArchive(&ze);
+    }
+    auto failArchive = [&] {
+        zip_error_t ze;
+        zip_error_init(&ze);
+        zip_error_set(&ze, zip_error_code_zip(zip_get_error(out)),
+                      zip_error_code_system(zip_get_error(out)));
+        zip_discard(out);
+        to.FailArchive(&ze);
+    };
+    for (SaveItem& item : items) {
         zip_source_t* src = nullptr;
         zip_stat_t zs;
         zip_stat_init(&zs);
         if (item.deflated) {
-            if (!item.deflated->Finish())
-                discard(out, QStringLiteral("ошибка сжатия"));
+            if (!item.deflated->Finish()) {
+                zip_discard(out);
+                Fail(to.target, QStringLiteral("не удаётся записать: ошибка сжатия"));
+            }
             src = item.deflated->Source(out);
         } else {
+            // From the bytes opened: whatever another program wrote since reaches no save.
             zip_stat_index(archive_, zip_uint64_t(item.copied->index), 0, &zs);
             src = zip_source_zip(out, archive_, zip_uint64_t(item.copied->index), ZIP_FL_COMPRESSED,
                                  0, -1);
@@ -1224,48 +1139,49 @@ void Package::WriteTo(const QString& target, bool onlyIfUnchanged) {
         if (index < 0) {
             if (src)
                 zip_source_free(src);
-            discard(out, ArchiveReason(zip_get_error(out)));
+            failArchive();
         }
         // Same method as the source, so its compressed bytes are copied unchanged.
         if (item.copied && (zs.valid & ZIP_STAT_COMP_METHOD))
             zip_set_file_compression(out, zip_uint64_t(index), zs.comp_method, 0);
     }
-
     if (zip_close(out) != 0)
-        discard(out, ArchiveReason(zip_get_error(out)));
+        failArchive();
 
-    // Flush, keep the permissions of the file replaced, then put it in place.
-    const int wfd = ::open(temp.constData(), O_RDWR | O_CLOEXEC);
-    if (wfd < 0)
-        discard(nullptr, platform::SystemReason(errno));
+    // Flush with the permissions of the file replaced; a save in place keeps what it wrote, for
+    // it becomes what the package reads from.
+    const int fd = ::open(to.temp.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        to.FailWrite(platform::SystemReason(errno));
     struct stat st {};
     mode_t mode = 0666 & ~[] {
         mode_t m = ::umask(0);
         ::umask(m);
         return m;
     }();
-    if (::stat(native.constData(), &st) == 0)
+    if (::stat(to.native.constData(), &st) == 0)
         mode = st.st_mode & 07777;
-    const bool synced = ::fchmod(wfd, mode) == 0 && ::fsync(wfd) == 0;
+    QByteArray written;
+    const bool synced =
+        ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0 && (!readBack || ReadWhole(fd, written));
     const int syncError = errno;
-    const QByteArray writtenSum = synced && onlyIfUnchanged ? ContentSum(wfd) : QByteArray();
-    ::close(wfd);
+    ::close(fd);
     if (!synced)
-        discard(nullptr, platform::SystemReason(syncError));
-    // What another program did while the file was written counts as well.
-    try {
-        CheckReplaceable(target, onlyIfUnchanged);
-    } catch (...) {
-        ::unlink(temp.constData());
-        throw;
-    }
-    if (::rename(temp.constData(), native.constData()) != 0)
-        discard(nullptr, platform::SystemReason(errno));
-    if (onlyIfUnchanged && ::stat(native.constData(), &st) == 0) {
-        opened_ = FileIdentity(st);
-        openedSum_ = writtenSum;
-    }
-    const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        to.FailWrite(platform::SystemReason(syncError));
+    return written;
+}
+
+void Package::Commit(SaveTarget& to, bool inPlace, const QByteArray& written) {
+    // What another program or the user did while the file was written counts as well.
+    CheckWritable(to.target);
+    CheckReplaceable(to.target, inPlace ? &opened_ : nullptr);
+    if (::rename(to.temp.constData(), to.native.constData()) != 0)
+        to.FailWrite(platform::SystemReason(errno));
+    to.temp.clear();
+    struct stat st {};
+    if (inPlace && ::stat(to.native.constData(), &st) == 0)
+        opened_ = {FileIdentity(st), ContentSum(written.constData(), std::size_t(written.size()))};
+    const int dfd = ::open(to.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

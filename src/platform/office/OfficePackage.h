@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Exceptions.h"
+#include "platform/office/SaveGuards.h"
 
 #include <QString>
 #include <cstdint>
@@ -23,26 +24,24 @@ namespace office {
 class LockFile;
 
 // Every failure of the workbook and document layer; the text names the file and the reason.
+// A save raises it, and not ESaveRefused, for what fails the same whatever file it writes: a part
+// or the whole package beyond the caps (PackageLimits), lack of memory.
 class EOfficeError : public platform::Exception {
 public:
     using Exception::Exception;
 };
 
-// A save stopped before the file was touched: the file cannot be replaced now (another program
-// has it open or changed it, the user may not write it, its folder is held). The changes are
-// still in memory and the file is as it was.
+// A save that failed at its target, where another file may succeed: the file may not be written
+// (SaveProtection) or its name is too long (NameProtection), another program has it open
+// (FindLock), changed or removed it since opening, or holds its folder; the temporary file
+// cannot be made or written there, the disk is full, the rename fails. The text names the target.
+// Nothing was replaced: the changes are still in memory and the file is as it was.
 class ESaveRefused : public EOfficeError {
 public:
     using EOfficeError::EOfficeError;
 };
 
 [[noreturn]] void Fail(const QString& path, const QString& reason);
-
-// Why a file cannot be saved at `path` (written anew beside it and renamed over it, through a
-// symbolic link to the file it names); empty when it can. A missing file needs only its folder.
-// For the superuser, whom the system lets write anything, the owner's write bits of the file and
-// the folder decide: a read-only file is never replaced.
-QString SaveProtection(const QString& path);
 
 // Caps on what one package may inflate to, against zip bombs: per part and for the whole package
 // (counted while inflating; the sizes the archive declares are not trusted), and on the number of
@@ -162,14 +161,15 @@ public:
     void RemoveDefault(const std::string& extension);
 
     bool IsChanged() const;
-    // Writes the changes: a new archive in the file's folder (unchanged entries copied as they
-    // are), flushed to disk, then renamed over the file with its permissions; a symbolic link is
-    // written through to the file it names. Nothing changed, nothing written. A file another
-    // program replaced or wrote other bytes into since it was opened is not overwritten (new times
-    // or mode alone change nothing). Just before writing, and again before the rename, the file
-    // must be one the user may write (SaveProtection) that no other program holds (FindLock); a
-    // folder another program keeps locked is waited for briefly. Those refusals raise
-    // ESaveRefused, any other failure EOfficeError; either way the file is untouched.
+    // Writes the changes: a new archive in the file's folder (the parts not changed copied as
+    // they were opened, whatever is in the file now), flushed to disk, then renamed over the file
+    // with its permissions; a symbolic link is written through to the file it names. Nothing
+    // changed, nothing written. A file another program removed or wrote other bytes into since it
+    // was opened is not overwritten (new times, mode or inode with the same bytes change nothing).
+    // Just before writing, and again before the rename, the file must be one the user may write
+    // (CheckWritable) that no other program holds (CheckReplaceable); a folder another program
+    // keeps locked is waited for briefly. Failures at the target raise ESaveRefused, those of the
+    // content EOfficeError; either way the file is untouched.
     void Save();
     // The same into another file (replaced atomically when it exists); always written, with the
     // same refusals but for changes since opening.
@@ -182,13 +182,17 @@ private:
     void Load();
     std::pair<char*, size_t> ReadEntry(const std::string& name);
     std::string Key(const std::string& name) const;
-    void WriteTo(const QString& target, bool onlyIfUnchanged);
-    // Whether the file is no longer the one opened (device, inode, size, times).
-    bool ChangedSinceOpened() const;
-    // Whether the file now holds other bytes than those opened or last saved, or is another file.
-    bool ContentChangedSinceOpened() const;
-    // Raises ESaveRefused when the file at `target` may not be replaced now.
-    void CheckReplaceable(const QString& target, bool onlyIfUnchanged) const;
+    // A save's steps, in order; WriteTo returns the bytes written in place (none for another
+    // file).
+    struct SaveItem;
+    struct SaveTarget;
+    QByteArray WriteTo(const QString& target, bool inPlace);
+    void Preflight(SaveTarget& to, bool inPlace) const;
+    std::vector<SaveItem> BuildItems(const SaveTarget& to) const;
+    void RefuseOversize(const std::vector<SaveItem>& items, const SaveTarget& to) const;
+    QByteArray WriteArchive(std::vector<SaveItem>& items, const SaveTarget& to,
+                            bool readBack) const;
+    void Commit(SaveTarget& to, bool inPlace, const QByteArray& written);
     QString ReadFailure(zip_error* error) const;
     static std::string RelsName(const std::string& source);
 
@@ -197,6 +201,7 @@ private:
         std::string name; // as stored in the archive
     };
     QString path_;
+    QByteArray bytes_; // the file as opened or last saved, which archive_ reads
     ::zip* archive_ = nullptr;
     std::vector<Entry> entries_;                    // archive order
     std::unordered_map<std::string, size_t> byKey_; // lower-case name -> entries_ index
@@ -209,8 +214,7 @@ private:
     // The file as it was when opened, so that a later open can tell it unchanged; empty when
     // that could not be told.
     std::vector<std::int64_t> identity_;
-    std::vector<std::int64_t> opened_; // the file as opened, or as last saved
-    QByteArray openedSum_;             // and a digest of its bytes
+    FileState opened_; // the file as opened, or as last saved
     std::unique_ptr<LockFile> lock_;
     bool pristine_ = true; // nothing created, changed or removed since opening
     void TakeClosedParts();

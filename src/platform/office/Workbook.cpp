@@ -502,7 +502,8 @@ QString Workbook::Impl::SharedString(const char* index) {
             FailPart(stringsPart, QStringLiteral("отсутствует"));
         // None named: the part a workbook keeps them in is the one missing.
         if (stringsPart.empty())
-            FailPart(part.substr(0, part.rfind('/') + 1) + "sharedStrings.xml", QStringLiteral("отсутствует"));
+            FailPart(part.substr(0, part.rfind('/') + 1) + "sharedStrings.xml",
+                     QStringLiteral("отсутствует"));
         {
             pugi::xml_node root = package->Xml(stringsPart).document_element();
             for (pugi::xml_node si = root.first_child(); si; si = si.next_sibling())

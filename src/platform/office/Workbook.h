@@ -32,7 +32,8 @@ public:
     Worksheet& Sheet(int n);
 
     // Stores the changes in place (see Package::Save): nothing changed, nothing written; a failed
-    // save leaves the file as it was and raises EOfficeError.
+    // save leaves the file as it was and raises EOfficeError, ESaveRefused when another file may
+    // succeed where this one failed.
     void Save();
     // Writes the workbook with its changes into another file (replaced atomically when it
     // exists); the workbook's own file is left as it is.
