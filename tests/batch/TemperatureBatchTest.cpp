@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -701,36 +702,69 @@ struct SharedTextCase {
     bool refused;
 };
 
+// Bytes the allocator hands out now, freed blocks not counted (nor, in the instrumented build,
+// those it keeps back from reuse).
+#ifdef __SANITIZE_ADDRESS__
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+std::int64_t LiveHeapBytes() {
+    return std::int64_t(__sanitizer_get_current_allocated_bytes());
+}
+#else
+std::int64_t LiveHeapBytes() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return std::int64_t(info.uordblks + info.hblkhd);
+}
+#endif
+
 class RowsSharingOneText : public TemperatureBatchRun,
                            public testing::WithParamInterface<SharedTextCase> {};
 
 TEST_P(RowsSharingOneText, StaysSmallAndQuick) {
     const SharedTextCase& c = GetParam();
-    std::string rows = "<sheetData>";
-    for (int r = 6; r < 6 + 2000; ++r) {
-        const std::string n = std::to_string(r);
-        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>TE-" + n +
-                "</t></is></c><c r=\"B" + n + "\" t=\"s\"><v>0</v></c></row>";
-    }
-    office_test::WriteZip(source, office_test::WorkbookParts(
-                                      {rows + "</sheetData>"},
-                                      "<si><t>" + std::string(size_t(c.length), 'x') + "</t></si>"));
-    spec_test::CopyTemplate(spec);
-    const QByteArray before = office_test::Checksum(source);
     search.Fits["*"] = {Model("W1", "W1-CODE")};
+    // The heap the run holds once its records are complete, above what it began with.
+    QByteArray before;
+    const auto run = [&](int rows, QString& message) {
+        std::string data = "<sheetData>";
+        for (int r = 6; r < 6 + rows; ++r) {
+            const std::string n = std::to_string(r);
+            data += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>TE-" + n +
+                    "</t></is></c><c r=\"B" + n + "\" t=\"s\"><v>0</v></c></row>";
+        }
+        office_test::WriteZip(source,
+                              office_test::WorkbookParts(
+                                  {data + "</sheetData>"},
+                                  "<si><t>" + std::string(size_t(c.length), 'x') + "</t></si>"));
+        spec_test::CopyTemplate(spec);
+        before = office_test::Checksum(source);
+        HookedProgress hooked;
+        std::int64_t held = 0;
+        hooked.OnLabel = [&](const QString& text) {
+            if (!held && text.startsWith(QStringLiteral("Формируется спецификация")))
+                held = LiveHeapBytes();
+        };
+        const std::int64_t start = LiveHeapBytes();
+        message.clear();
+        try {
+            RunTemperatureBatch(source, spec, {settings, search.Function(), chooser, hooked});
+        } catch (const platform::Exception& e) {
+            message = e.Message();
+        }
+        return held - start;
+    };
+    QString message;
+    std::int64_t fewRows = 0;
+    if (!c.refused)
+        fewRows = run(200, message);
     QElapsedTimer timer;
     timer.start();
-    QString message;
-    try {
-        Run(spec);
-    } catch (const platform::Exception& e) {
-        message = e.Message();
-    }
+    const std::int64_t manyRows = run(2000, message);
     const double seconds = timer.elapsed() / 1000.0;
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const double peakMb = double(usage.ru_maxrss) / 1024.0;
-    std::printf("| %s | %.1f s | peak %.0f MB |\n", c.name, seconds, peakMb);
+    std::printf("| %s | %.1f s | peak %.0f MB | records of 200 rows %.1f MB, of 2,000 %.1f MB |\n",
+                c.name, seconds, peakMb, double(fewRows) / (1 << 20), double(manyRows) / (1 << 20));
 #ifdef __SANITIZE_ADDRESS__
     // The instrumented debug build runs some ten times slower and keeps shadow memory besides.
     constexpr double kTimeFactor = 10.0, kMemoryFactor = 2.0;
@@ -751,12 +785,173 @@ TEST_P(RowsSharingOneText, StaysSmallAndQuick) {
     EXPECT_EQ(office::Workbook::Open(source)->Sheet(1).CellText(2005, 24), "W1-CODE");
     auto doc = office::Document::Open(spec);
     EXPECT_EQ(doc->CellText(1, 4, 2).size(), c.length + 6); // the loop name with its range
+    // A row's own copy of the text would hold 64 KB; shared, a row holds its small record. The
+    // heap counts what the program asked for, in the instrumented build too.
+    EXPECT_LT((manyRows - fewRows) / 1800, 8 * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RowsSharingOneText,
                          testing::Values(SharedTextCase{"TenMegabytes", 10 << 20, true},
                                          SharedTextCase{"AsLongAsACellHolds", 32767, false}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A workbook of `rows` data rows whose loop names share one text (XML-escaped here), with a
+// position and the temperature range of their own: the texts a row takes into the specification.
+void WriteRowsSharingText(const QString& path, int rows, const std::string& text) {
+    std::string escaped;
+    for (const char c : text)
+        escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    std::string sheet = "<sheetData>";
+    for (int r = 6; r < 6 + rows; ++r) {
+        const std::string n = std::to_string(r);
+        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>TE-" + n +
+                 "</t></is></c><c r=\"B" + n + "\" t=\"s\"><v>0</v></c><c r=\"D" + n +
+                 "\"><v>-50</v></c><c r=\"E" + n + "\"><v>200</v></c></row>";
+    }
+    office_test::WriteZip(
+        path, office_test::WorkbookParts({sheet + "</sheetData>"},
+                                         "<si><t xml:space=\"preserve\">" + escaped + "</t></si>"));
+}
+
+std::string Repeated(const char* piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// The specification's size is foreseen from the texts the rows take into it: a run whose
+// specification the reader could not take back is refused before it starts, naming the longest
+// text; a line break costs what its elements do. Without a specification nothing is measured.
+struct SpecBoundCase {
+    const char* name;
+    int rows; // 0: as many as a run takes
+    std::string text;
+    bool withSpecification;
+    bool refused;
+};
+void PrintTo(const SpecBoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpecificationBound : public TemperatureBatchRun,
+                           public testing::WithParamInterface<SpecBoundCase> {};
+
+TEST_P(SpecificationBound, RefusesARunWhoseSpecificationCannotBeRead) {
+    const SpecBoundCase& c = GetParam();
+    const int rows = c.rows > 0 ? c.rows : MaxBatchRows();
+    WriteRowsSharingText(source, rows, c.text);
+    QString message;
+    try {
+        RefuseOversizedSheet(*office::Workbook::Open(source), 1, c.withSpecification);
+    } catch (const platform::Exception& e) {
+        message = e.Message();
+    }
+    if (!c.refused) {
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        return;
+    }
+    const qsizetype length = QString::fromStdString(c.text).size();
+    for (const QString& part :
+         {QStringLiteral("спецификация по %1 строкам данных листа 1").arg(rows),
+          QStringLiteral("больше %1 байт").arg(office::Limits().maxPartBytes),
+          QStringLiteral("в ячейке B6 (%1 знаков)").arg(length)})
+        EXPECT_TRUE(message.contains(part))
+            << message.toStdString() << "\n lacks " << part.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpecificationBound,
+    testing::Values(
+        // The issue's run: two bytes a letter.
+        SpecBoundCase{"CyrillicCellOn4500Rows", 4500, Repeated("ж", 32767), true, true},
+        SpecBoundCase{"LatinCellOn4500RowsFits", 4500, std::string(32767, 'x'), true, false},
+        SpecBoundCase{"NoSpecificationNoBound", 4500, Repeated("ж", 32767), false, false},
+        SpecBoundCase{"LineBreaksOn300Rows", 300, std::string(32767, '\n'), true, true},
+        SpecBoundCase{"AmpersandsOn1500Rows", 1500, std::string(32767, '&'), true, true},
+        SpecBoundCase{"OrdinaryRowsUpToTheRowBound", 0, "Контур подачи пара", true, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Through the run: refused before any search, the workbook and the specification unchanged.
+TEST_F(TemperatureBatchRun, ASpecificationTooLargeIsRefusedBeforeTheRun) {
+    WriteRowsSharingText(source, 4500, Repeated("ж", 32767));
+    spec_test::CopyTemplate(spec);
+    const QByteArray sourceBefore = office_test::Checksum(source);
+    const QByteArray specBefore = office_test::Checksum(spec);
+    int searched = 0;
+    auto fits = search.Function();
+    QString message;
+    try {
+        RunTemperatureBatch(source, spec,
+                            {settings,
+                             [&](const TemperatureInputData& input) {
+                                 ++searched;
+                                 return fits(input);
+                             },
+                             chooser, progress});
+    } catch (const platform::Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("спецификация по 4500 строкам")))
+        << message.toStdString();
+    EXPECT_EQ(searched, 0);
+    EXPECT_EQ(progress.Done, 0);
+    EXPECT_EQ(office_test::Checksum(source), sourceBefore);
+    EXPECT_EQ(office_test::Checksum(spec), specBefore);
+}
+
+// At the bound the foreseen size holds: the largest run taken writes a specification the reader
+// takes back, and not much less than it could (caps lowered, so the bound is small; the texts
+// have escapes and line breaks).
+TEST_F(TemperatureBatchRun, TheLargestSpecificationTakenIsSavedAndReadBack) {
+    const office::PackageLimits usual = office::Limits();
+    const struct Restore {
+        office::PackageLimits previous;
+        ~Restore() { office::SetLimits(previous); }
+    } restore{
+        office::SetLimits({usual.maxPartBytes / 256, usual.maxTotalBytes / 256, usual.maxEntries})};
+    const std::string text = Repeated("Контур & <пар>\n", 400);
+    const auto refused = [&](int rows) {
+        WriteRowsSharingText(source, rows, text);
+        try {
+            RefuseOversizedSheet(*office::Workbook::Open(source), 1, true);
+        } catch (const platform::Exception&) {
+            return true;
+        }
+        return false;
+    };
+    int taken = 1, over = MaxBatchRows();
+    ASSERT_TRUE(refused(over)) << "the row bound comes first";
+    while (over - taken > 1) {
+        const int middle = (taken + over) / 2;
+        (refused(middle) ? over : taken) = middle;
+    }
+    ASSERT_FALSE(refused(taken));
+    spec_test::CopyTemplate(spec);
+    search.Fits["*"] = {Model("W1", "W1-CODE")};
+    QString message;
+    try {
+        Run(spec);
+    } catch (const platform::Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c",
+                                      "import sys,zipfile; print(zipfile.ZipFile(sys.argv[1])"
+                                      ".getinfo('word/document.xml').file_size)",
+                                      spec});
+    ASSERT_TRUE(python.waitForFinished());
+    const qint64 written = python.readAllStandardOutput().trimmed().toLongLong();
+    const std::int64_t cap = office::Limits().maxPartBytes;
+    std::printf("| %d rows taken | document %lld of %lld bytes |\n", taken,
+                static_cast<long long>(written), static_cast<long long>(cap));
+    EXPECT_LE(written, cap);
+    EXPECT_GE(written, cap * 3 / 4);
+    // The loop name with its range, " -50...200 C".
+    EXPECT_EQ(office::Document::Open(spec)->CellText(1, 4, 2).size(),
+              QString::fromStdString(text).size() + 12);
+}
 
 // What becomes of the run's results when a file cannot take them at the end, with the answer for
 // another file ready: a file the save is refused (changed, locked, protected, no room, gone) is
