@@ -795,24 +795,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowsSharingOneText,
                                          SharedTextCase{"AsLongAsACellHolds", 32767, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// A workbook of `rows` data rows whose loop names share one text (XML-escaped here), with a
-// position and the temperature range of their own: the texts a row takes into the specification.
-void WriteRowsSharingText(const QString& path, int rows, const std::string& text) {
-    std::string escaped;
-    for (const char c : text)
-        escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
-    std::string sheet = "<sheetData>";
-    for (int r = 6; r < 6 + rows; ++r) {
-        const std::string n = std::to_string(r);
-        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>TE-" + n +
-                 "</t></is></c><c r=\"B" + n + "\" t=\"s\"><v>0</v></c><c r=\"D" + n +
-                 "\"><v>-50</v></c><c r=\"E" + n + "\"><v>200</v></c></row>";
-    }
-    office_test::WriteZip(
-        path, office_test::WorkbookParts({sheet + "</sheetData>"},
-                                         "<si><t xml:space=\"preserve\">" + escaped + "</t></si>"));
-}
-
 std::string Repeated(const char* piece, int times) {
     std::string out;
     for (int i = 0; i < times; ++i)
