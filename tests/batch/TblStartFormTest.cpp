@@ -828,6 +828,7 @@ TEST_F(TblStartFormTest, ASpecificationTooLargeStopsTheRunBeforeTheCheck) {
     EXPECT_EQ(office_test::Checksum(source), sourceBefore);
     EXPECT_EQ(office_test::Checksum(spec), specBefore);
     EXPECT_TRUE(form->GroupBox1->isVisible());
+    QApplication::processEvents(); // the watch for dialogs, none having come
 }
 
 // Without an application for a file, "Да" and the check-result's request say so, naming it.
