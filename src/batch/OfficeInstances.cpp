@@ -31,36 +31,23 @@ bool SameFile(const QString& a, const QString& b) {
     return x.absoluteFilePath() == y.absoluteFilePath();
 }
 
+// Asks for another file until one takes the file's contents or the user gives up. Only a refusal
+// of the target itself is worth the question: what the contents make fail fails for every file.
 template <typename File>
-QString SaveOrElsewhere(std::unique_ptr<File>& slot, const OtherFileQuestion& ask,
-                        QStringList keepOff) {
-    std::unique_ptr<File> file = std::move(slot);
-    if (!file)
-        return {};
-    const QString path = file->Path();
-    QString refusal;
-    try {
-        file->Save();
-        return path;
-    } catch (const platform::Exception& e) {
-        if (!ask)
-            throw;
-        refusal = e.Message();
-    }
-    keepOff << path;
-    const QString extension = u'.' + QFileInfo(path).suffix();
+QString SaveElsewhere(File& file, const QString& refusedPath, QString refusal,
+                      const OtherFileQuestion& ask, QStringList keepOff) {
+    keepOff << refusedPath;
+    const QString extension = u'.' + QFileInfo(refusedPath).suffix();
     for (;;) {
         platform::ShowMessage(
             QStringLiteral("Сохранение результатов"),
             refusal + QStringLiteral("\n\nРезультаты работы не потеряны: укажите другой файл, в "
                                      "который их записать. Файл \"%1\" останется как есть.")
-                          .arg(QDir::toNativeSeparators(path)),
+                          .arg(QDir::toNativeSeparators(refusedPath)),
             platform::MbOk, platform::MsgIcon::Warning);
-        std::optional<QString> other = ask(path);
+        std::optional<QString> other = ask(refusedPath);
         if (!other || other->isEmpty())
-            throw platform::Exception(
-                refusal + QStringLiteral("\nРезультаты в файл \"%1\" не записаны.")
-                              .arg(QDir::toNativeSeparators(path)));
+            throw platform::Exception(refusal + ResultsNotWritten(refusedPath));
         if (!other->endsWith(extension, Qt::CaseInsensitive))
             *other += extension;
         if (std::any_of(keepOff.begin(), keepOff.end(),
@@ -71,11 +58,34 @@ QString SaveOrElsewhere(std::unique_ptr<File>& slot, const OtherFileQuestion& as
             continue;
         }
         try {
-            file->SaveAs(*other);
+            file.SaveAs(*other);
             return *other;
-        } catch (const platform::Exception& e) {
+        } catch (const office::ESaveRefused& e) {
             refusal = e.Message();
+        } catch (const platform::Exception& e) {
+            throw platform::Exception(e.Message() + ResultsNotWritten(refusedPath));
         }
+    }
+}
+
+template <typename File>
+QString SaveOrElsewhere(std::unique_ptr<File>& slot, const OtherFileQuestion& ask,
+                        const QStringList& keepOff) {
+    std::unique_ptr<File> file = std::move(slot);
+    if (!file)
+        return {};
+    const QString path = file->Path();
+    try {
+        file->Save();
+        return path;
+    } catch (const office::ESaveRefused& e) {
+        if (!ask)
+            throw;
+        return SaveElsewhere(*file, path, e.Message(), ask, keepOff);
+    } catch (const platform::Exception& e) {
+        if (!ask)
+            throw;
+        throw platform::Exception(e.Message() + ResultsNotWritten(path));
     }
 }
 
@@ -89,6 +99,11 @@ template <typename File> bool ReleaseForUser(std::unique_ptr<File>& slot) {
 }
 
 } // namespace
+
+QString ResultsNotWritten(const QString& path) {
+    return QStringLiteral("\nРезультаты в файл \"%1\" не записаны.")
+        .arg(QDir::toNativeSeparators(path));
+}
 
 void OpenExcelWorksheet(ExcelInstance& excel, office::Worksheet*& worksheet, const QString& path,
                         int sheet) {
@@ -120,6 +135,14 @@ QString SaveAndQuitExcel(ExcelInstance& excel, const OtherFileQuestion& ask,
 QString SaveAndQuitWord(WordInstance& word, const OtherFileQuestion& ask,
                         const QStringList& keepOff) {
     return SaveOrElsewhere(word.Document, ask, keepOff);
+}
+QString SaveElsewhereAndQuitWord(WordInstance& word, const QString& refusedPath,
+                                 const QString& refusal, const OtherFileQuestion& ask,
+                                 const QStringList& keepOff) {
+    const std::unique_ptr<office::Document> document = std::move(word.Document);
+    if (!document)
+        return {};
+    return SaveElsewhere(*document, refusedPath, refusal, ask, keepOff);
 }
 void QuitExcel(ExcelInstance& excel) {
     excel.Workbook.reset();

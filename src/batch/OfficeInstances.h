@@ -39,15 +39,25 @@ void SaveAndQuitWord(WordInstance& word);
 // Asked, after a refused save was shown, for another file to write the results into: the chosen
 // path, or nothing when the user gives up.
 using OtherFileQuestion = std::function<std::optional<QString>(const QString& refusedPath)>;
-// The same, but a refused save (for whatever reason) loses nothing when `ask` is given: the
-// refusal is shown and the file's contents with every change go into the file the user names,
-// asked again until one takes them or the user gives up; the file refused stays as it is, and no
-// file of `keepOff` is ever written over. Returns the path written. When nothing could be written
-// the error goes on, saying so; the instance is empty afterwards in every case.
+// The same, but a save the file refuses (office::ESaveRefused: locked, changed, protected, no room)
+// loses nothing when `ask` is given: the refusal is shown and the file's contents with every change
+// go into the file the user names, asked again until one takes them or the user gives up; the file
+// refused stays as it is, and no file of `keepOff` is ever written over. A failure of the contents
+// themselves (a part over the reader's cap, no memory) would meet every file alike: it is not
+// asked about. Returns the path written. When nothing could be written the error goes on, with
+// `ask` saying that the results are not in the file; the instance is empty afterwards in every
+// case.
 QString SaveAndQuitExcel(ExcelInstance& excel, const OtherFileQuestion& ask,
                          const QStringList& keepOff = {});
 QString SaveAndQuitWord(WordInstance& word, const OtherFileQuestion& ask,
                         const QStringList& keepOff = {});
+// The question alone, for results whose own file at `refusedPath` cannot take them (it no longer
+// opens): `refusal` is shown and the document goes where the user says, as above.
+QString SaveElsewhereAndQuitWord(WordInstance& word, const QString& refusedPath,
+                                 const QString& refusal, const OtherFileQuestion& ask,
+                                 const QStringList& keepOff = {});
+// The line that says the results did not reach the file.
+QString ResultsNotWritten(const QString& path);
 // Releases the file without saving (alerts off, quit): unsaved changes are dropped.
 void QuitExcel(ExcelInstance& excel);
 void QuitWord(WordInstance& word);

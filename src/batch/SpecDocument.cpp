@@ -4,6 +4,8 @@
 #include "platform/core/System.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <optional>
 
 using platform::MsgIcon;
 using platform::ShowMessage;
@@ -12,6 +14,12 @@ namespace {
 
 constexpr int kTable = 1;
 constexpr int kNameColumn = 2;
+
+const QString& TemplateMissingText() {
+    static const QString text =
+        QStringLiteral("Не найден шаблон спецификации\nв каталоге \"Templates\"");
+    return text;
+}
 
 const QString& WordMissingText() {
     static const QString text =
@@ -69,8 +77,7 @@ bool OpenOrCreateSpecFile(QString& path, const QString& templateSetting) {
         return false;
     const QString templatePath = platform::OfficeFilePath(templateSetting);
     if (!QFileInfo(templatePath).isFile()) {
-        ShowMessage(QStringLiteral("Ошибка"),
-                    QStringLiteral("Не найден шаблон спецификации\nв каталоге \"Templates\""));
+        ShowMessage(QStringLiteral("Ошибка"), TemplateMissingText());
         return false;
     }
     const QString extension = QStringLiteral(".docx");
@@ -157,31 +164,64 @@ void SpecRowPlacer::PlaceRecord(const SpecRecord& record) {
 
 QString RunSpecWriting(const QString& path, SpecWriteDisplay& display,
                        const std::function<void(SpecRowPlacer&)>& write,
-                       const OtherFileQuestion& ask, const QStringList& keepOff) {
+                       const OtherFileQuestion& ask, const QStringList& keepOff,
+                       const QString& templateSetting) {
     if (path.isEmpty())
         return {};
+    // Declared first, so that the document made in it is released before it goes.
+    std::optional<QTemporaryDir> scratch;
     WordInstance word;
-    OpenWordDocument(word, path);
-    SpecRowPlacer placer(word);
+    std::optional<SpecRowPlacer> placer;
+    QString openFailure;
+    try {
+        OpenWordDocument(word, path);
+        placer.emplace(word);
+    } catch (const platform::Exception& e) {
+        if (!ask || templateSetting.isEmpty())
+            throw;
+        // Deleted, damaged or made unreadable since it was chosen: the rows go into a new
+        // document made from the template, saved where the user says.
+        openFailure = e.Message();
+        QuitWord(word);
+        try {
+            const QString templatePath = platform::OfficeFilePath(templateSetting);
+            if (!QFileInfo(templatePath).isFile())
+                throw platform::Exception(TemplateMissingText());
+            scratch.emplace();
+            if (!scratch->isValid())
+                throw platform::Exception(QStringLiteral("не удаётся создать временную папку: ") +
+                                          scratch->errorString());
+            const QString fresh = scratch->filePath(QStringLiteral("spec.docx"));
+            office::Document::CreateFromTemplate(templatePath, fresh);
+            OpenWordDocument(word, fresh);
+            placer.emplace(word);
+        } catch (const platform::Exception& failure) {
+            throw platform::Exception(openFailure + u'\n' + failure.Message() +
+                                      ResultsNotWritten(path));
+        }
+    }
     display.BeginWork();
     try {
-        write(placer);
+        write(*placer);
     } catch (...) {
         display.EndWork();
         try {
-            SaveAndQuitWord(word);
+            if (openFailure.isEmpty())
+                SaveAndQuitWord(word);
         } catch (...) {
             // The writing error is the one to report; the file stays as it was.
         }
         throw;
     }
     display.EndWork();
+    if (!openFailure.isEmpty())
+        return SaveElsewhereAndQuitWord(word, path, openFailure, ask, keepOff);
     return SaveAndQuitWord(word, ask, keepOff);
 }
 
 QString WriteSpecRecords(const QString& path, const std::vector<SpecRecord>& records,
                          SpecWriteDisplay& display, const OtherFileQuestion& ask,
-                         const QStringList& keepOff) {
+                         const QStringList& keepOff, const QString& templateSetting) {
     return RunSpecWriting(path, display, [&](SpecRowPlacer& placer) {
         BusyLabel busy(display);
         const int total = int(records.size());
@@ -205,5 +245,5 @@ QString WriteSpecRecords(const QString& path, const std::vector<SpecRecord>& rec
                                      .arg(positionsDone)
                                      .arg(positionTotal));
         display.Repaint();
-    }, ask, keepOff);
+    }, ask, keepOff, templateSetting);
 }

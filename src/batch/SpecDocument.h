@@ -87,15 +87,20 @@ private:
 // progress texts, then saves. After an error the rows written before it are saved and the error
 // goes on.
 // With `ask`, a refused save puts the document with its rows into another file instead (see
-// SaveAndQuitWord); returns the file written (empty for an empty path).
+// SaveAndQuitWord), and with the template setting too, so does a document that no longer opens:
+// the rows go into a new document made from the template. Returns the file written (empty for an
+// empty path).
 QString WriteSpecRecords(const QString& path, const std::vector<SpecRecord>& records,
                          SpecWriteDisplay& display, const OtherFileQuestion& ask = {},
-                         const QStringList& keepOff = {});
+                         const QStringList& keepOff = {}, const QString& templateSetting = {});
 
 // The run every writer shares: nothing for an empty path; else opens the document, finds the
 // insertion row, calls `write` between BeginWork and EndWork, then saves and quits, also after an
 // error in `write` (which then goes on; a failing save does not hide it). An error while opening
-// or finding the row leaves the file untouched.
+// or finding the row leaves the file untouched; with `ask` and the template setting (the stored
+// path, as OpenOrCreateSpecFile takes it) the rows are then written into a new document from the
+// template, which goes into the file the user names (SaveElsewhereAndQuitWord).
 QString RunSpecWriting(const QString& path, SpecWriteDisplay& display,
                        const std::function<void(SpecRowPlacer&)>& write,
-                       const OtherFileQuestion& ask = {}, const QStringList& keepOff = {});
+                       const OtherFileQuestion& ask = {}, const QStringList& keepOff = {},
+                       const QString& templateSetting = {});

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -214,13 +215,100 @@ int MaxBatchRows() {
                                        limits.maxTotalBytes / kMarkedRowBytes}));
 }
 
-void RefuseOversizedSheet(office::Workbook& workbook, int sheet) {
+namespace {
+
+// The bytes a text takes in the document's XML.
+std::int64_t WrittenBytes(const QString& text) {
+    std::int64_t bytes = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\t')
+            bytes += kSpecBreakBytes;
+        else if (u == u'&')
+            bytes += 5;
+        else if (u == u'<' || u == u'>')
+            bytes += 4;
+        else
+            bytes += u < 0x80 ? 1 : u < 0x800 || QChar::isSurrogate(u) ? 2 : 3;
+    }
+    return bytes;
+}
+
+// The specification the rows of a sheet would write, each row with a model.
+class SpecGrowth {
+public:
+    void AddRow(office::Worksheet& worksheet, int row, const QString& loopName) {
+        // The loop name row: column 2, " ", column 4, "...", column 5, " C".
+        bytes_ += kSpecModelRowBytes + kSpecHeadingRowBytes + 6 + Text(row, 2, loopName) +
+                  Text(row, 4, worksheet.CellText(row, 4)) +
+                  Text(row, 5, worksheet.CellText(row, 5));
+        const QString position = worksheet.CellText(row, 1);
+        if (!position.isEmpty())
+            bytes_ += kSpecHeadingRowBytes + Text(row, 1, position);
+    }
+
+    void RefuseOverCap(const QString& path, int sheet, int rows) const {
+        const office::PackageLimits limits = office::Limits();
+        const std::int64_t cap = std::min(limits.maxPartBytes, limits.maxTotalBytes);
+        const std::int64_t estimate = bytes_ + bytes_ / 10;
+        if (estimate <= cap)
+            return;
+        throw platform::Exception(
+            QStringLiteral("Файл \"%1\": спецификация по %2 строкам данных листа %3 заняла бы "
+                           "около %4 байт, а часть документа больше %5 байт программа не "
+                           "читает. Самый длинный текст — в ячейке %6%7 (%8 знаков). Сократите "
+                           "тексты столбцов 1, 2, 4 и 5 или разделите таблицу на несколько книг.")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(rows)
+                .arg(sheet)
+                .arg(estimate)
+                .arg(cap)
+                .arg(QChar(u'A' + longest_.column - 1))
+                .arg(longest_.row)
+                .arg(longest_.length));
+    }
+
+private:
+    struct Seen {
+        QString text; // held, so that its characters cannot be another text's
+        std::int64_t bytes = 0;
+    };
+    struct Cell {
+        int row = 0, column = 0;
+        qsizetype length = -1;
+    };
+
+    // Rows mostly share their texts (one string of the workbook): each is measured once.
+    std::int64_t Text(int row, int column, const QString& text) {
+        if (text.isEmpty())
+            return 0;
+        if (text.size() > longest_.length)
+            longest_ = {row, column, text.size()};
+        Seen& seen = seen_[size_t(column - 1)];
+        if (text.constData() != seen.text.constData() || text.size() != seen.text.size())
+            seen = {text, WrittenBytes(text)};
+        return seen.bytes;
+    }
+
+    std::int64_t bytes_ = 0;
+    std::array<Seen, 5> seen_;
+    Cell longest_;
+};
+
+} // namespace
+
+void RefuseOversizedSheet(office::Workbook& workbook, int sheet, bool withSpecification) {
     office::Worksheet& worksheet = workbook.Sheet(sheet);
     const int maxRows = MaxBatchRows();
+    SpecGrowth growth;
     int rows = 0;
-    while (rows <= maxRows && 6 + rows <= office::Worksheet::kRowCount &&
-           !worksheet.CellText(6 + rows, 2).isEmpty())
-        ++rows;
+    for (; rows <= maxRows && 6 + rows <= office::Worksheet::kRowCount; ++rows) {
+        const QString loopName = worksheet.CellText(6 + rows, 2);
+        if (loopName.isEmpty())
+            break;
+        if (withSpecification && rows < maxRows)
+            growth.AddRow(worksheet, 6 + rows, loopName);
+    }
     if (rows > maxRows)
         throw platform::Exception(
             QStringLiteral("Файл \"%1\": на листе %2 больше %3 строк данных (заполненный столбец 2 "
@@ -229,6 +317,8 @@ void RefuseOversizedSheet(office::Workbook& workbook, int sheet) {
                 .arg(QDir::toNativeSeparators(workbook.Path()))
                 .arg(sheet)
                 .arg(maxRows));
+    if (withSpecification)
+        growth.RefuseOverCap(workbook.Path(), sheet, rows);
 }
 
 int CountPositions(const QString& sourcePath) {
@@ -330,7 +420,7 @@ BatchSaved RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
         throw platform::Exception(QStringLiteral("Таблица исходных данных не открыта"));
     const QString sourcePath = excel.Workbook->Path();
     office::Worksheet& worksheet = excel.Workbook->Sheet(1);
-    RefuseOversizedSheet(*excel.Workbook, 1);
+    RefuseOversizedSheet(*excel.Workbook, 1, !specPath.isEmpty());
     std::vector<SpecRecord> records;
     SharedTexts shared;
     try {
@@ -374,26 +464,42 @@ BatchSaved RunTemperatureBatch(ExcelInstance& excel, const QString& specPath,
         throw;
     }
 
-    // Neither file of the run may take the other's results.
+    // Neither file of the run may take the other's results. Each file is written whatever became
+    // of the other; the message says of both.
     const QStringList runFiles = specPath.isEmpty() ? QStringList{sourcePath}
                                                     : QStringList{sourcePath, specPath};
     BatchSaved saved;
+    std::exception_ptr workbookFailure;
+    QString workbookError;
     try {
         saved.Workbook = SaveAndQuitExcel(excel, services.AskOtherFile, runFiles);
     } catch (...) {
-        if (specPath.isEmpty())
-            throw;
-        throw platform::Exception(
-            ErrorText() + QStringLiteral("\nСпецификация %1 не записана.").arg(Quoted(specPath)));
+        workbookFailure = std::current_exception();
+        workbookError = ErrorText();
     }
+    if (specPath.isEmpty()) {
+        if (workbookFailure)
+            std::rethrow_exception(workbookFailure);
+        return saved;
+    }
+    QString specError;
     try {
-        saved.Specification =
-            WriteSpecRecords(specPath, records, services.Progress, services.AskOtherFile,
-                             runFiles + QStringList{saved.Workbook});
+        saved.Specification = WriteSpecRecords(
+            specPath, records, services.Progress, services.AskOtherFile,
+            saved.Workbook.isEmpty() ? runFiles : runFiles + QStringList{saved.Workbook},
+            services.SpecTemplate);
     } catch (...) {
-        throw platform::Exception(
-            ErrorText() +
-            QStringLiteral("\nТаблица исходных данных %1 сохранена.").arg(Quoted(saved.Workbook)));
+        specError = ErrorText();
     }
-    return saved;
+    if (!workbookFailure && specError.isEmpty())
+        return saved;
+    if (!workbookFailure)
+        throw platform::Exception(
+            specError +
+            QStringLiteral("\nТаблица исходных данных %1 сохранена.").arg(Quoted(saved.Workbook)));
+    if (specError.isEmpty())
+        throw platform::Exception(
+            workbookError +
+            QStringLiteral("\nСпецификация %1 записана.").arg(Quoted(saved.Specification)));
+    throw platform::Exception(workbookError + u'\n' + specError);
 }

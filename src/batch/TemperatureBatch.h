@@ -74,6 +74,9 @@ struct TemperatureBatchServices {
     // Where a file whose save is refused puts the run's results instead; none: the refusal is
     // the run's error.
     OtherFileQuestion AskOtherFile = {};
+    // The specification template as the settings store it: a specification that no longer opens
+    // at the end of the run gives its rows to a new document made from it (with AskOtherFile).
+    QString SpecTemplate = {};
 };
 
 // The files the run's results went into: the workbook and the specification themselves, or the
@@ -105,9 +108,19 @@ inline constexpr std::int64_t kMarkedRowPartBytes = 11 * 1024;
 inline constexpr std::int64_t kMarkedRowBytes = 16 * 1024;
 inline constexpr int kMaxBatchRowsInMemory = 50000;
 int MaxBatchRows();
+// What a data row adds to the specification, measured on 1,000 rows written into the program's
+// template: a heading row (loop position, loop name) 1,064 bytes besides its text, a model's
+// equipment row 1,700 bytes with its texts (the sample catalogue's sensors); a character of a
+// text its UTF-8 bytes as written (an ampersand five), a line break or tab 40. With a tenth added
+// the rows' texts must keep the document within what the reader takes back.
+inline constexpr std::int64_t kSpecHeadingRowBytes = 1064;
+inline constexpr std::int64_t kSpecModelRowBytes = 1700;
+inline constexpr std::int64_t kSpecBreakBytes = 40;
 // Raises platform::Exception naming the file and the limit when the sheet holds more data rows;
-// reads no further than one row past the limit.
-void RefuseOversizedSheet(office::Workbook& workbook, int sheet);
+// reads no further than one row past the limit. With a specification to write, also when the
+// texts the rows take into it (columns 1, 2, 4 and 5) would make it larger than the reader takes
+// back, naming the longest of them.
+void RefuseOversizedSheet(office::Workbook& workbook, int sheet, bool withSpecification = false);
 
 // Rows from 6 down to the first whose column 2 (the loop name, where the search and the checker
 // stop) is empty.
@@ -116,12 +129,11 @@ int CountSheetRows(office::Workbook& workbook, int sheet);
 int CountPositions(const QString& sourcePath);
 
 // Runs the batch over the workbook at sourcePath and writes the specification when specPath is
-// not empty. The workbook is saved first, in every case, then the specification is written, so
-// that a run that stops between the two never leaves rows in the document without their codes.
-// After an error in a row (catalogue, workbook) the rows written so far are saved and the error
-// goes on. A refused save of the finished run asks for another file (AskOtherFile). A failed
-// save raises a platform::Exception that names each file that failed and says
-// what was saved: no specification is written when the workbook could not be saved.
+// not empty. The workbook is saved first, then the specification is written, also when the
+// workbook could not be saved. After an error in a row (catalogue, workbook) the rows written so
+// far are saved and the error goes on. A refused save of the finished run asks for another file
+// (AskOtherFile), and so does a specification that no longer opens. A failed save raises a
+// platform::Exception that names each file that failed and says what was saved.
 BatchSaved RunTemperatureBatch(const QString& sourcePath, const QString& specPath,
                                const TemperatureBatchServices& services);
 // The same over a workbook the caller has open (the check's instance, with the marks the check

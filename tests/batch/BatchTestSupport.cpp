@@ -1,5 +1,6 @@
 #include "BatchTestSupport.h"
 
+#include "platform/OfficeTestSupport.h"
 #include "platform/office/Workbook.h"
 
 #include <QFile>
@@ -25,6 +26,24 @@ void MakeSourceWorkbook(const QString& path, const std::vector<std::vector<QStri
 std::vector<QString> CleanRow(const QString& tag, const QString& loopName, const QString& producer) {
     return {tag, loopName, "Ж", "-50", "200", "1600", "О", "Н",  "120", "П",  "О",     "1",
             "А", "",       "",  "0,5", "Б/В", "",     "",  "ДА", "-40", "50", producer};
+}
+
+// A workbook of `rows` data rows whose loop names share one text (XML-escaped here), with a
+// position and the temperature range of their own: the texts a row takes into the specification.
+void WriteRowsSharingText(const QString& path, int rows, const std::string& text) {
+    std::string escaped;
+    for (const char c : text)
+        escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    std::string sheet = "<sheetData>";
+    for (int r = 6; r < 6 + rows; ++r) {
+        const std::string n = std::to_string(r);
+        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>TE-" + n +
+                 "</t></is></c><c r=\"B" + n + "\" t=\"s\"><v>0</v></c><c r=\"D" + n +
+                 "\"><v>-50</v></c><c r=\"E" + n + "\"><v>200</v></c></row>";
+    }
+    office_test::WriteZip(
+        path, office_test::WorkbookParts({sheet + "</sheetData>"},
+                                         "<si><t xml:space=\"preserve\">" + escaped + "</t></si>"));
 }
 
 void FakeModel::GetSpecText(const QString& tag, std::array<FormattedSpecRecord, 3>& rows,

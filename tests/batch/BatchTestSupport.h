@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <string>
 #include <vector>
 
 // Source-data workbooks and stand-ins of the search service for the batch tests.
@@ -16,6 +17,10 @@ void MakeSourceWorkbook(const QString& path, const std::vector<std::vector<QStri
 // A row that passes the workbook check, with the loop name and producer given.
 std::vector<QString> CleanRow(const QString& tag, const QString& loopName,
                               const QString& producer = QStringLiteral("*"));
+
+// A workbook of `rows` data rows whose loop names share one text (XML-escaped here), with a
+// position and the temperature range of their own: the texts a row takes into the specification.
+void WriteRowsSharingText(const QString& path, int rows, const std::string& text);
 
 // A fitting model with fixed texts.
 struct FakeModel : BatchTemperatureModel {

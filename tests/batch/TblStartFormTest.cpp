@@ -5,13 +5,16 @@
 #include "SpecDocxSupport.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SpecWindowSupport.h"
-#include "platform/gui/Chooser.h"
+#include "platform/OfficeTestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Numbers.h"
-#include "platform/OfficeTestSupport.h"
 #include "platform/core/System.h"
+#include "platform/gui/Chooser.h"
 #include "platform/office/Workbook.h"
+#include "shell/Global.h"
+#include "shell/Settings.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -758,6 +761,74 @@ TEST_F(TblStartFormTest, AWorkbookChangedDuringTheRunHasItsResultsSavedElsewhere
     EXPECT_EQ(cells["X6"].toString(), "R2-CODE");
     EXPECT_EQ(cells["B6"].toString(), "Выбор");
     EXPECT_EQ(opened, QStringList({elsewhere}));
+}
+
+// The specification deleted while the refinement dialog is up: its rows go into a new document
+// made from the template of the settings, in the file the user names, which is the one offered.
+TEST_F(TblStartFormTest, ADeletedSpecificationHasItsRowsWrittenIntoANewOne) {
+    testing_support::IsolatedEnvironment environment;
+    CRSettings settings;
+    settings.SetSpecTemplatePath(spec_test::TemplatePath());
+    RSettings = &settings;
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Выбор", "ROSEMOUNT")});
+    spec_test::CopyTemplate(spec);
+    SourceTableName = source;
+    BatchSpecDocumentName = spec;
+    FakeModel r1, r2;
+    r1.Name = "R1", r1.Code = "R1-CODE";
+    r2.Name = "R2", r2.Code = "R2-CODE";
+    search.Fits["Rosemount"] = {r1, r2};
+    const QString elsewhere = dir.filePath("results.docx");
+    chooser.QueueAnswer(elsewhere);
+    messages.QueueAnswer(platform::MsgResult::Ok);
+    messages.QueueAnswer(platform::MsgResult::Yes);
+    Open();
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(TAppModelsReviseFrm, nullptr);
+        ASSERT_TRUE(QFile::remove(spec));
+        TTAppModelsReviseFrm* revise = TAppModelsReviseFrm;
+        revise->ListBox1->setCurrentRow(1);
+        emit revise->ListBox1->itemDoubleClicked(revise->ListBox1->item(1));
+        revise->Button2->click();
+    });
+    form->Button1->click();
+    RSettings = nullptr;
+    ASSERT_EQ(chooser.Requests().size(), 1u);
+    EXPECT_EQ(chooser.Requests()[0].kind, platform::ChooserRequest::SaveFile);
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_TRUE(messages.Messages()[0].text.contains(u'"' + QDir::toNativeSeparators(spec) +
+                                                     QStringLiteral("\": файл не найден")))
+        << messages.Messages()[0].text.toStdString();
+    EXPECT_EQ(messages.Messages()[1].caption, QStringLiteral("Завершение сеанса"));
+    EXPECT_FALSE(QFileInfo::exists(spec));
+    EXPECT_TRUE(spec_test::NameColumn(elsewhere).contains("R2 описание"));
+    EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "R2-CODE");
+    EXPECT_EQ(opened, QStringList({source, elsewhere}));
+}
+
+// A specification the reader could not take back is refused with the sheet's size, before the
+// check and any dialog of the run.
+TEST_F(TblStartFormTest, ASpecificationTooLargeStopsTheRunBeforeTheCheck) {
+    std::string text;
+    for (int i = 0; i < 32767; ++i)
+        text += "ж";
+    WriteRowsSharingText(source, 4500, text);
+    spec_test::CopyTemplate(spec);
+    const QByteArray sourceBefore = office_test::Checksum(source);
+    const QByteArray specBefore = office_test::Checksum(spec);
+    SourceTableName = source;
+    BatchSpecDocumentName = spec;
+    Open();
+    FailOnAnyRunDialog();
+    form->Button1->click();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(
+        messages.Messages()[0].text.contains(QStringLiteral("спецификация по 4500 строкам")))
+        << messages.Messages()[0].text.toStdString();
+    EXPECT_EQ(office_test::Checksum(source), sourceBefore);
+    EXPECT_EQ(office_test::Checksum(spec), specBefore);
+    EXPECT_TRUE(form->GroupBox1->isVisible());
+    QApplication::processEvents(); // the watch for dialogs, none having come
 }
 
 // Without an application for a file, "Да" and the check-result's request say so, naming it.

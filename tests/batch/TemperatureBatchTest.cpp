@@ -24,12 +24,19 @@
 #include <cstdio>
 #include <deque>
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace batch_test;
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -418,6 +425,7 @@ struct SaveFailureCase {
     Breaks breaks;
     std::vector<const char*> told; // in the message, "%S" the workbook's path, "%D" the document's
     bool codesKept;
+    bool specWritten; // the other file's failure does not keep the rows from the specification
 };
 
 class SaveFailures : public TemperatureBatchRun,
@@ -461,8 +469,10 @@ TEST_P(SaveFailures, EveryFailedFileIsNamedAndWhatWasSavedSaid) {
     if (c.codesKept) {
         EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
     }
-    if (c.breaks != Breaks::Specification) {
-        EXPECT_EQ(office_test::Checksum(spec), specBefore); // no rows without their codes
+    if (c.specWritten) {
+        EXPECT_TRUE(spec_test::NameColumn(spec).contains("W1 описание"));
+    } else if (c.breaks != Breaks::Specification) {
+        EXPECT_EQ(office_test::Checksum(spec), specBefore);
     }
 }
 
@@ -470,15 +480,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SaveFailures,
     testing::Values(SaveFailureCase{"Workbook",
                                     Breaks::Workbook,
-                                    {"Файл \"%S\"", "Спецификация \"%D\" не записана."},
-                                    false},
+                                    {"Файл \"%S\"", "Спецификация \"%D\" записана."},
+                                    false,
+                                    true},
                     SaveFailureCase{"Specification",
                                     Breaks::Specification,
                                     {"Файл \"%D\"", "Таблица исходных данных \"%S\" сохранена."},
-                                    true},
+                                    true,
+                                    false},
+                    // A row's error stops the run before the specification.
                     SaveFailureCase{"RowThenWorkbook",
                                     Breaks::RowAndWorkbook,
                                     {"каталог недоступен\nФайл \"%S\""},
+                                    false,
                                     false}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -688,36 +702,69 @@ struct SharedTextCase {
     bool refused;
 };
 
+// Bytes the allocator hands out now, freed blocks not counted (nor, in the instrumented build,
+// those it keeps back from reuse).
+#ifdef __SANITIZE_ADDRESS__
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+std::int64_t LiveHeapBytes() {
+    return std::int64_t(__sanitizer_get_current_allocated_bytes());
+}
+#else
+std::int64_t LiveHeapBytes() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return std::int64_t(info.uordblks + info.hblkhd);
+}
+#endif
+
 class RowsSharingOneText : public TemperatureBatchRun,
                            public testing::WithParamInterface<SharedTextCase> {};
 
 TEST_P(RowsSharingOneText, StaysSmallAndQuick) {
     const SharedTextCase& c = GetParam();
-    std::string rows = "<sheetData>";
-    for (int r = 6; r < 6 + 2000; ++r) {
-        const std::string n = std::to_string(r);
-        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>TE-" + n +
-                "</t></is></c><c r=\"B" + n + "\" t=\"s\"><v>0</v></c></row>";
-    }
-    office_test::WriteZip(source, office_test::WorkbookParts(
-                                      {rows + "</sheetData>"},
-                                      "<si><t>" + std::string(size_t(c.length), 'x') + "</t></si>"));
-    spec_test::CopyTemplate(spec);
-    const QByteArray before = office_test::Checksum(source);
     search.Fits["*"] = {Model("W1", "W1-CODE")};
+    // The heap the run holds once its records are complete, above what it began with.
+    QByteArray before;
+    const auto run = [&](int rows, QString& message) {
+        std::string data = "<sheetData>";
+        for (int r = 6; r < 6 + rows; ++r) {
+            const std::string n = std::to_string(r);
+            data += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>TE-" + n +
+                    "</t></is></c><c r=\"B" + n + "\" t=\"s\"><v>0</v></c></row>";
+        }
+        office_test::WriteZip(source,
+                              office_test::WorkbookParts(
+                                  {data + "</sheetData>"},
+                                  "<si><t>" + std::string(size_t(c.length), 'x') + "</t></si>"));
+        spec_test::CopyTemplate(spec);
+        before = office_test::Checksum(source);
+        HookedProgress hooked;
+        std::int64_t held = 0;
+        hooked.OnLabel = [&](const QString& text) {
+            if (!held && text.startsWith(QStringLiteral("Формируется спецификация")))
+                held = LiveHeapBytes();
+        };
+        const std::int64_t start = LiveHeapBytes();
+        message.clear();
+        try {
+            RunTemperatureBatch(source, spec, {settings, search.Function(), chooser, hooked});
+        } catch (const platform::Exception& e) {
+            message = e.Message();
+        }
+        return held - start;
+    };
+    QString message;
+    std::int64_t fewRows = 0;
+    if (!c.refused)
+        fewRows = run(200, message);
     QElapsedTimer timer;
     timer.start();
-    QString message;
-    try {
-        Run(spec);
-    } catch (const platform::Exception& e) {
-        message = e.Message();
-    }
+    const std::int64_t manyRows = run(2000, message);
     const double seconds = timer.elapsed() / 1000.0;
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const double peakMb = double(usage.ru_maxrss) / 1024.0;
-    std::printf("| %s | %.1f s | peak %.0f MB |\n", c.name, seconds, peakMb);
+    std::printf("| %s | %.1f s | peak %.0f MB | records of 200 rows %.1f MB, of 2,000 %.1f MB |\n",
+                c.name, seconds, peakMb, double(fewRows) / (1 << 20), double(manyRows) / (1 << 20));
 #ifdef __SANITIZE_ADDRESS__
     // The instrumented debug build runs some ten times slower and keeps shadow memory besides.
     constexpr double kTimeFactor = 10.0, kMemoryFactor = 2.0;
@@ -738,6 +785,9 @@ TEST_P(RowsSharingOneText, StaysSmallAndQuick) {
     EXPECT_EQ(office::Workbook::Open(source)->Sheet(1).CellText(2005, 24), "W1-CODE");
     auto doc = office::Document::Open(spec);
     EXPECT_EQ(doc->CellText(1, 4, 2).size(), c.length + 6); // the loop name with its range
+    // A row's own copy of the text would hold 64 KB; shared, a row holds its small record. The
+    // heap counts what the program asked for, in the instrumented build too.
+    EXPECT_LT((manyRows - fewRows) / 1800, 8 * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RowsSharingOneText,
@@ -745,26 +795,192 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowsSharingOneText,
                                          SharedTextCase{"AsLongAsACellHolds", 32767, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// A save refused after the run's dialogs loses nothing: the user names another file, the results
-// go there, the refused file stays as the other program left it.
-enum class Refused { Workbook, Specification };
+std::string Repeated(const char* piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// The specification's size is foreseen from the texts the rows take into it: a run whose
+// specification the reader could not take back is refused before it starts, naming the longest
+// text; a line break costs what its elements do. Without a specification nothing is measured.
+struct SpecBoundCase {
+    const char* name;
+    int rows; // 0: as many as a run takes
+    std::string text;
+    bool withSpecification;
+    bool refused;
+};
+void PrintTo(const SpecBoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpecificationBound : public TemperatureBatchRun,
+                           public testing::WithParamInterface<SpecBoundCase> {};
+
+TEST_P(SpecificationBound, RefusesARunWhoseSpecificationCannotBeRead) {
+    const SpecBoundCase& c = GetParam();
+    const int rows = c.rows > 0 ? c.rows : MaxBatchRows();
+    WriteRowsSharingText(source, rows, c.text);
+    QString message;
+    try {
+        RefuseOversizedSheet(*office::Workbook::Open(source), 1, c.withSpecification);
+    } catch (const platform::Exception& e) {
+        message = e.Message();
+    }
+    if (!c.refused) {
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        return;
+    }
+    const qsizetype length = QString::fromStdString(c.text).size();
+    for (const QString& part :
+         {QStringLiteral("спецификация по %1 строкам данных листа 1").arg(rows),
+          QStringLiteral("больше %1 байт").arg(office::Limits().maxPartBytes),
+          QStringLiteral("в ячейке B6 (%1 знаков)").arg(length)})
+        EXPECT_TRUE(message.contains(part))
+            << message.toStdString() << "\n lacks " << part.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpecificationBound,
+    testing::Values(
+        // The run: two bytes a letter.
+        SpecBoundCase{"CyrillicCellOn4500Rows", 4500, Repeated("ж", 32767), true, true},
+        SpecBoundCase{"LatinCellOn4500RowsFits", 4500, std::string(32767, 'x'), true, false},
+        SpecBoundCase{"NoSpecificationNoBound", 4500, Repeated("ж", 32767), false, false},
+        SpecBoundCase{"LineBreaksOn300Rows", 300, std::string(32767, '\n'), true, true},
+        SpecBoundCase{"AmpersandsOn1500Rows", 1500, std::string(32767, '&'), true, true},
+        SpecBoundCase{"OrdinaryRowsUpToTheRowBound", 0, "Контур подачи пара", true, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Through the run: refused before any search, the workbook and the specification unchanged.
+TEST_F(TemperatureBatchRun, ASpecificationTooLargeIsRefusedBeforeTheRun) {
+    WriteRowsSharingText(source, 4500, Repeated("ж", 32767));
+    spec_test::CopyTemplate(spec);
+    const QByteArray sourceBefore = office_test::Checksum(source);
+    const QByteArray specBefore = office_test::Checksum(spec);
+    int searched = 0;
+    auto fits = search.Function();
+    QString message;
+    try {
+        RunTemperatureBatch(source, spec,
+                            {settings,
+                             [&](const TemperatureInputData& input) {
+                                 ++searched;
+                                 return fits(input);
+                             },
+                             chooser, progress});
+    } catch (const platform::Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("спецификация по 4500 строкам")))
+        << message.toStdString();
+    EXPECT_EQ(searched, 0);
+    EXPECT_EQ(progress.Done, 0);
+    EXPECT_EQ(office_test::Checksum(source), sourceBefore);
+    EXPECT_EQ(office_test::Checksum(spec), specBefore);
+}
+
+// At the bound the foreseen size holds: the largest run taken writes a specification the reader
+// takes back, and not much less than it could (caps lowered, so the bound is small; the texts
+// have escapes and line breaks).
+TEST_F(TemperatureBatchRun, TheLargestSpecificationTakenIsSavedAndReadBack) {
+    const office::PackageLimits usual = office::Limits();
+    const struct Restore {
+        office::PackageLimits previous;
+        ~Restore() { office::SetLimits(previous); }
+    } restore{
+        office::SetLimits({usual.maxPartBytes / 256, usual.maxTotalBytes / 256, usual.maxEntries})};
+    const std::string text = Repeated("Контур & <пар>\n", 400);
+    const auto refused = [&](int rows) {
+        WriteRowsSharingText(source, rows, text);
+        try {
+            RefuseOversizedSheet(*office::Workbook::Open(source), 1, true);
+        } catch (const platform::Exception&) {
+            return true;
+        }
+        return false;
+    };
+    int taken = 1, over = MaxBatchRows();
+    ASSERT_TRUE(refused(over)) << "the row bound comes first";
+    while (over - taken > 1) {
+        const int middle = (taken + over) / 2;
+        (refused(middle) ? over : taken) = middle;
+    }
+    ASSERT_FALSE(refused(taken));
+    spec_test::CopyTemplate(spec);
+    search.Fits["*"] = {Model("W1", "W1-CODE")};
+    QString message;
+    try {
+        Run(spec);
+    } catch (const platform::Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c",
+                                      "import sys,zipfile; print(zipfile.ZipFile(sys.argv[1])"
+                                      ".getinfo('word/document.xml').file_size)",
+                                      spec});
+    ASSERT_TRUE(python.waitForFinished());
+    const qint64 written = python.readAllStandardOutput().trimmed().toLongLong();
+    const std::int64_t cap = office::Limits().maxPartBytes;
+    std::printf("| %d rows taken | document %lld of %lld bytes |\n", taken,
+                static_cast<long long>(written), static_cast<long long>(cap));
+    EXPECT_LE(written, cap);
+    EXPECT_GE(written, cap * 3 / 4);
+    // The loop name with its range, " -50...200 C".
+    EXPECT_EQ(office::Document::Open(spec)->CellText(1, 4, 2).size(),
+              QString::fromStdString(text).size() + 12);
+}
+
+// What becomes of the run's results when a file cannot take them at the end, with the answer for
+// another file ready: a file the save is refused (changed, locked, protected, no room, gone) is
+// asked about and the results go where the user says, the refused file staying as it was left;
+// what the results themselves make fail (a part over the reader's cap) is told once, without the
+// question. Each file is written whatever became of the other.
+enum class Cause {
+    Nothing,
+    WorkbookSavedByAnother,  // a new file renamed over it, as office programs save
+    WorkbookOpenedElsewhere, // another program's lock beside it
+    WorkbookMadeReadOnly,    // the owner's write bit taken away
+    WorkbookFolderFull,      // its folder on a memory file system filled up
+    WorkbookReplacedByCopy,  // the same bytes, a new file (what sync programs do)
+    WorkbookPartOverCap,     // the run's notes make a part larger than the reader takes
+    WorkbookTouchedPartOverCap,
+    SpecificationSavedByAnother,  // while the rows are written
+    SpecificationOpenedElsewhere, // before the end of the run
+    SpecificationPartOverCap,
+    SpecificationDeleted, // before the end of the run: it no longer opens
+    SpecificationDamaged,
+    SpecificationMadeAFolder,
+};
+enum class Holds { Own, Elsewhere, Nothing }; // where a file's results are afterwards
 
 struct RefusedCase {
     const char* name;
-    Refused refused;
+    Cause cause;
     std::vector<const char*> answers; // file names in the folder, "" for a cancelled dialog
     int asked;
-    bool saved; // into the last answer
-    bool locked = false; // another program opens the file instead of writing it
+    // In the question (when asked) and in the run's error (none: it ran through): "%S" the
+    // workbook, "%D" the specification, "%E" the file answered last, "%C" the lowered cap.
+    std::vector<const char*> question;
+    std::vector<const char*> error;
+    Holds workbook, specification;
+    const char* spoken = nullptr;       // never in the error
+    const char* specTemplate = nullptr; // instead of the program's
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // What another program leaves beside a file it opens: the workbook, which the run holds under its
 // own lock, is opened by a program of the other kind.
-QString OtherProgramsLock(const QString& path, Refused refused) {
+QString OtherProgramsLock(const QString& path, bool workbook) {
     const QFileInfo info(path);
-    return refused == Refused::Workbook
-               ? info.path() + QStringLiteral("/~$") + info.fileName()
-               : info.path() + QStringLiteral("/.~lock.") + info.fileName() + u'#';
+    return workbook ? info.path() + QStringLiteral("/~$") + info.fileName()
+                    : info.path() + QStringLiteral("/.~lock.") + info.fileName() + u'#';
 }
 
 void LockByAnotherProgram(const QString& lockPath) {
@@ -773,110 +989,416 @@ void LockByAnotherProgram(const QString& lockPath) {
     lock.write(",alice,otherhost,14.12.2026 10:00,file:///home/alice;");
 }
 
+// A memory file system of 1 MB mounted for the test's lifetime.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder) : folder_(folder) {
+        QDir().mkpath(folder);
+        mounted_ =
+            ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_)
+            ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    void Fill() const {
+        QFile fill(folder_ + QStringLiteral("/fill"));
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, '\0');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};
+
+// Lowers the reader's cap on a part for its lifetime.
+struct LoweredPartCap {
+    explicit LoweredPartCap(std::int64_t bytes)
+        : usual(office::SetLimits(
+              {bytes, office::Limits().maxTotalBytes, office::Limits().maxEntries})) {}
+    ~LoweredPartCap() { office::SetLimits(usual); }
+    office::PackageLimits usual;
+};
+
 class RefusedSaves : public ContestedWorkbook, public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
     const RefusedCase& c = GetParam();
+    const bool workbookCause =
+        c.cause >= Cause::WorkbookSavedByAnother && c.cause <= Cause::WorkbookTouchedPartOverCap;
+    std::optional<SmallDisk> disk;
+    if (c.cause == Cause::WorkbookFolderFull) {
+        disk.emplace(dir.filePath("disk"));
+        if (!disk->Mounted())
+            GTEST_SKIP() << "no memory file system can be mounted here";
+        source = dir.filePath("disk/source.xlsx");
+    }
     MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
     spec_test::CopyTemplate(spec);
-    const QByteArray specBefore = office_test::Checksum(spec);
-    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    const QString refusedPath = workbookCause ? source : spec;
+    // The refused file as the other program leaves it: as before the run unless it changes it.
+    QByteArray sourceLeft = office_test::Checksum(source);
+    QByteArray specLeft = office_test::Checksum(spec);
+    // The comment a long explanation makes is the largest part the run writes into the workbook.
+    const bool workbookOverCap =
+        c.cause == Cause::WorkbookPartOverCap || c.cause == Cause::WorkbookTouchedPartOverCap;
+    constexpr std::int64_t kWorkbookCap = 20000, kSpecificationCap = 6000;
+    search.Fits["Wika"] = {
+        Model("W1", "W1-CODE", workbookOverCap ? std::string(30000, 'x').c_str() : "")};
     auto fits = search.Function();
-    QByteArray theirs;
-    auto changing = [&](const TemperatureInputData& input) {
-        if (c.locked) {
-            const QString opened = c.refused == Refused::Workbook ? source : spec;
-            LockByAnotherProgram(OtherProgramsLock(opened, c.refused));
-            theirs = office_test::Checksum(opened);
-        } else if (c.refused == Refused::Workbook) {
+    std::optional<LoweredPartCap> cap;
+    bool done = false;
+    auto duringTheRows = [&](const TemperatureInputData& input) {
+        if (std::exchange(done, true))
+            return fits(input);
+        switch (c.cause) {
+        case Cause::WorkbookSavedByAnother:
             SaveByAnotherProgram();
-            theirs = office_test::Checksum(source);
+            sourceLeft = office_test::Checksum(source);
+            break;
+        case Cause::WorkbookOpenedElsewhere:
+            LockByAnotherProgram(OtherProgramsLock(source, true));
+            break;
+        case Cause::WorkbookMadeReadOnly:
+            EXPECT_TRUE(QFile(source).setPermissions(QFile::ReadOwner | QFile::ReadGroup));
+            break;
+        case Cause::WorkbookFolderFull:
+            disk->Fill();
+            break;
+        case Cause::WorkbookReplacedByCopy: {
+            const QString copy = dir.filePath("copy.xlsx");
+            EXPECT_TRUE(QFile::copy(source, copy));
+            EXPECT_EQ(::rename(QFile::encodeName(copy).constData(),
+                               QFile::encodeName(source).constData()),
+                      0);
+            break;
+        }
+        case Cause::WorkbookTouchedPartOverCap: {
+            const timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
+            EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), later, 0), 0);
+            [[fallthrough]];
+        }
+        case Cause::WorkbookPartOverCap:
+            cap.emplace(kWorkbookCap);
+            break;
+        case Cause::SpecificationOpenedElsewhere:
+            LockByAnotherProgram(OtherProgramsLock(spec, false));
+            break;
+        case Cause::SpecificationDeleted:
+            EXPECT_TRUE(QFile::remove(spec));
+            specLeft.clear();
+            break;
+        case Cause::SpecificationDamaged: {
+            QFile damaged(spec);
+            EXPECT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write("PK\x03\x04 не документ");
+            damaged.close();
+            specLeft = office_test::Checksum(spec);
+            break;
+        }
+        case Cause::SpecificationMadeAFolder:
+            ReplaceWithFolder(spec);
+            specLeft.clear();
+            break;
+        default:
+            break;
         }
         return fits(input);
     };
     HookedProgress hooked;
+    bool writing = false;
     hooked.OnLabel = [&](const QString& text) {
-        if (c.refused == Refused::Specification && !c.locked && theirs.isEmpty() &&
-            text.startsWith(QStringLiteral("Формируется спецификация"))) {
+        if (!text.startsWith(QStringLiteral("Формируется спецификация")) ||
+            std::exchange(writing, true))
+            return;
+        cap.reset(); // the workbook is saved: the specification is read and written as usual
+        if (c.cause == Cause::SpecificationSavedByAnother) {
             const QString other = dir.filePath("other.docx");
             spec_test::MakeTable(other, 9, {"-", "-", "чужая строка"});
             ASSERT_EQ(::rename(QFile::encodeName(other).constData(),
                                QFile::encodeName(spec).constData()),
                       0);
-            theirs = office_test::Checksum(spec);
+            specLeft = office_test::Checksum(spec);
+        } else if (c.cause == Cause::SpecificationPartOverCap) {
+            cap.emplace(kSpecificationCap);
         }
     };
     std::deque<const char*> answers(c.answers.begin(), c.answers.end());
     int asked = 0;
     auto ask = [&](const QString& refused) -> std::optional<QString> {
         ++asked;
-        EXPECT_EQ(refused, c.refused == Refused::Workbook ? source : spec);
+        EXPECT_EQ(refused, refusedPath);
         if (answers.empty() || !*answers.front())
             return std::nullopt;
         const QString name = QString::fromUtf8(answers.front());
         answers.pop_front();
         return dir.filePath(name);
     };
+    QString elsewhere = c.answers.empty() ? QString() : dir.filePath(c.answers.back());
+    if (!elsewhere.isEmpty() && QFileInfo(elsewhere).suffix().isEmpty())
+        elsewhere += workbookCause ? ".xlsx" : ".docx";
+    const auto expanded = [&](const char* part) {
+        return QString::fromUtf8(part)
+            .replace("%S", QDir::toNativeSeparators(source))
+            .replace("%D", QDir::toNativeSeparators(spec))
+            .replace("%E", QDir::toNativeSeparators(elsewhere))
+            .replace("%C", QString::number(workbookOverCap ? kWorkbookCap : kSpecificationCap));
+    };
+
     platform::MessageRecorder messages;
     BatchSaved saved;
     QString error;
     try {
-        saved = RunTemperatureBatch(source, spec,
-                                    {settings, changing, chooser, hooked, ask});
+        saved = RunTemperatureBatch(
+            source, spec,
+            {settings, duringTheRows, chooser, hooked, ask,
+             c.specTemplate ? QString::fromUtf8(c.specTemplate) : spec_test::TemplatePath()});
     } catch (const platform::Exception& e) {
         error = e.Message();
     }
+    cap.reset();
+    QFile(source).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
     EXPECT_EQ(asked, c.asked);
-    const QString refusedPath = c.refused == Refused::Workbook ? source : spec;
-    ASSERT_FALSE(messages.Messages().empty());
-    EXPECT_TRUE(messages.Texts()[0].contains(QDir::toNativeSeparators(refusedPath)));
-    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("Результаты работы не потеряны")));
-    // The other program's file is kept as it wrote it.
-    EXPECT_EQ(office_test::Checksum(refusedPath), theirs);
-    if (c.locked) {
-        EXPECT_TRUE(QFileInfo::exists(OtherProgramsLock(refusedPath, c.refused)));
-    }
-    if (!c.saved) {
-        EXPECT_TRUE(error.contains(QStringLiteral("не записаны"))) << error.toStdString();
-        if (c.refused == Refused::Workbook) {
-            EXPECT_EQ(office_test::Checksum(spec), specBefore);
-        }
-        return;
-    }
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    QString elsewhere = dir.filePath(QString::fromUtf8(c.answers.back()));
-    if (QFileInfo(elsewhere).suffix().isEmpty())
-        elsewhere += c.refused == Refused::Workbook ? ".xlsx" : ".docx";
-    if (c.refused == Refused::Workbook) {
-        EXPECT_EQ(saved.Workbook, elsewhere);
-        EXPECT_EQ(saved.Specification, spec);
-        const QJsonObject sheet =
-            office_test::DumpXlsx(elsewhere)["sheets"].toArray()[0].toObject();
-        EXPECT_EQ(sheet["cells"].toObject()["X6"].toString(), "W1-CODE");
-        EXPECT_EQ(sheet["cells"].toObject()["B6"].toString(), "Первая");
-        EXPECT_TRUE(spec_test::NameColumn(spec).contains("W1 описание"));
+    if (c.asked > 0) {
+        ASSERT_FALSE(messages.Messages().empty());
+        const QString question = messages.Texts()[0];
+        EXPECT_TRUE(question.contains(QDir::toNativeSeparators(refusedPath)))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("Результаты работы не потеряны")));
+        for (const char* part : c.question)
+            EXPECT_TRUE(question.contains(expanded(part)))
+                << question.toStdString() << "\n lacks " << part;
     } else {
-        EXPECT_EQ(saved.Workbook, source);
-        EXPECT_EQ(saved.Specification, elsewhere);
-        EXPECT_TRUE(spec_test::NameColumn(elsewhere).contains("W1 описание"));
-        EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
+        EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join(u'|').toStdString();
+    }
+    if (c.error.empty()) {
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+    for (const char* part : c.error)
+        EXPECT_TRUE(error.contains(expanded(part))) << error.toStdString() << "\n lacks " << part;
+    if (c.spoken) {
+        EXPECT_FALSE(error.contains(QString::fromUtf8(c.spoken))) << error.toStdString();
+    }
+
+    // Where the results are; the paths the run hands back when it ran through.
+    const bool ranThrough = error.isEmpty();
+    const auto hasCode = [](const QString& path) {
+        const QJsonArray sheets = office_test::DumpXlsx(path)["sheets"].toArray();
+        if (sheets.isEmpty())
+            return false;
+        const QJsonObject cells = sheets[0].toObject()["cells"].toObject();
+        return cells["X6"].toString() == "W1-CODE" && cells["B6"].toString() == "Первая";
+    };
+    const auto hasRows = [](const QString& path) {
+        return QFileInfo(path).isFile() && spec_test::NameColumn(path).contains("W1 описание");
+    };
+    const auto checksum = [](const QString& path) {
+        return QFileInfo(path).isFile() ? office_test::Checksum(path) : QByteArray();
+    };
+    switch (c.workbook) {
+    case Holds::Own:
+        EXPECT_TRUE(hasCode(source));
+        EXPECT_EQ(ranThrough ? saved.Workbook : source, source);
+        break;
+    case Holds::Elsewhere:
+        EXPECT_TRUE(hasCode(elsewhere));
+        EXPECT_EQ(ranThrough ? saved.Workbook : elsewhere, elsewhere);
+        EXPECT_EQ(checksum(source), sourceLeft);
+        break;
+    case Holds::Nothing:
+        EXPECT_EQ(checksum(source), sourceLeft);
+        break;
+    }
+    switch (c.specification) {
+    case Holds::Own:
+        EXPECT_TRUE(hasRows(spec));
+        EXPECT_EQ(ranThrough ? saved.Specification : spec, spec);
+        break;
+    case Holds::Elsewhere:
+        EXPECT_TRUE(hasRows(elsewhere));
+        EXPECT_EQ(ranThrough ? saved.Specification : elsewhere, elsewhere);
+        EXPECT_EQ(checksum(spec), specLeft);
+        break;
+    case Holds::Nothing:
+        EXPECT_EQ(checksum(spec), specLeft);
+        break;
+    }
+    if (c.cause == Cause::WorkbookOpenedElsewhere ||
+        c.cause == Cause::SpecificationOpenedElsewhere) {
+        EXPECT_TRUE(QFileInfo::exists(OtherProgramsLock(refusedPath, workbookCause)));
     }
 }
 
+// Rows marked [office layer] hold only with the save layer's part of the same mend: a full
+// folder refused as ESaveRefused, a file replaced by an identical copy taken as the one opened,
+// and a touch no longer blamed for a failure of the contents.
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedSaves,
     testing::Values(
-        RefusedCase{"WorkbookChangedDuringTheRun", Refused::Workbook, {"elsewhere.xlsx"}, 1, true},
-        RefusedCase{"SpecificationChangedWhileWritten", Refused::Specification,
-                    {"elsewhere.docx"}, 1, true},
-        // The run's own file does not take the results; a name without extension gets it.
-        RefusedCase{"TheRunsOwnFilesAreNotTaken", Refused::Workbook,
-                    {"source.xlsx", "elsewhere"}, 2, true},
-        RefusedCase{"CancelledSaysTheResultsAreNotWritten", Refused::Workbook, {""}, 1, false},
-        RefusedCase{"WorkbookOpenedElsewhereDuringTheRun", Refused::Workbook,
-                    {"elsewhere.xlsx"}, 1, true, true},
-        RefusedCase{"SpecificationOpenedElsewhereDuringTheRun", Refused::Specification,
-                    {"elsewhere.docx"}, 1, true, true}),
+        RefusedCase{"NothingHappensNothingIsAsked",
+                    Cause::Nothing,
+                    {"elsewhere.xlsx"},
+                    0,
+                    {},
+                    {},
+                    Holds::Own,
+                    Holds::Own},
+        RefusedCase{"WorkbookChangedDuringTheRun",
+                    Cause::WorkbookSavedByAnother,
+                    {"elsewhere.xlsx"},
+                    1,
+                    {"изменён или заменён другой программой"},
+                    {},
+                    Holds::Elsewhere,
+                    Holds::Own},
+        RefusedCase{"WorkbookOpenedElsewhereDuringTheRun",
+                    Cause::WorkbookOpenedElsewhere,
+                    {"elsewhere.xlsx"},
+                    1,
+                    {},
+                    {},
+                    Holds::Elsewhere,
+                    Holds::Own},
+        RefusedCase{"WorkbookMadeReadOnlyDuringTheRun",
+                    Cause::WorkbookMadeReadOnly,
+                    {"elsewhere.xlsx"},
+                    1,
+                    {"недоступен для записи"},
+                    {},
+                    Holds::Elsewhere,
+                    Holds::Own},
+        // [office layer] no room in the folder is the folder's, not the results'.
+        RefusedCase{"WorkbookFolderFull",
+                    Cause::WorkbookFolderFull,
+                    {"elsewhere.xlsx"},
+                    1,
+                    {"нет места на диске"},
+                    {},
+                    Holds::Elsewhere,
+                    Holds::Own},
+        // [office layer] the bytes are those opened: saved in place.
+        RefusedCase{"WorkbookReplacedByAnIdenticalCopy",
+                    Cause::WorkbookReplacedByCopy,
+                    {"elsewhere.xlsx"},
+                    0,
+                    {},
+                    {},
+                    Holds::Own,
+                    Holds::Own},
+        // The specification is still written, and the message says so.
+        RefusedCase{"CancelledSaysTheResultsAreNotWritten",
+                    Cause::WorkbookSavedByAnother,
+                    {""},
+                    1,
+                    {},
+                    {"Результаты в файл \"%S\" не записаны.", "Спецификация \"%D\" записана."},
+                    Holds::Nothing,
+                    Holds::Own},
+        // The run's own files do not take the results; a name without extension gets it.
+        RefusedCase{"TheRunsOwnFilesAreNotTaken",
+                    Cause::WorkbookSavedByAnother,
+                    {"source.xlsx", "elsewhere"},
+                    2,
+                    {},
+                    {},
+                    Holds::Elsewhere,
+                    Holds::Own},
+        RefusedCase{"WorkbookPartOverTheCapIsToldOnce",
+                    Cause::WorkbookPartOverCap,
+                    {"elsewhere.xlsx"},
+                    0,
+                    {},
+                    {"Файл \"%S\"", "заняла бы больше %C байт",
+                     "Результаты в файл \"%S\" не записаны.", "Спецификация \"%D\" записана."},
+                    Holds::Nothing,
+                    Holds::Own},
+        // [office layer] a touch changed nothing of the file: the cap is the cause.
+        RefusedCase{"TouchedWorkbookPartOverTheCapNamesTheCap",
+                    Cause::WorkbookTouchedPartOverCap,
+                    {"elsewhere.xlsx"},
+                    0,
+                    {},
+                    {"Файл \"%S\"", "заняла бы больше %C байт", "Спецификация \"%D\" записана."},
+                    Holds::Nothing,
+                    Holds::Own,
+                    "изменён другой программой"},
+        RefusedCase{"SpecificationChangedWhileWritten",
+                    Cause::SpecificationSavedByAnother,
+                    {"elsewhere.docx"},
+                    1,
+                    {},
+                    {},
+                    Holds::Own,
+                    Holds::Elsewhere},
+        RefusedCase{"SpecificationOpenedElsewhereDuringTheRun",
+                    Cause::SpecificationOpenedElsewhere,
+                    {"elsewhere.docx"},
+                    1,
+                    {},
+                    {},
+                    Holds::Own,
+                    Holds::Elsewhere},
+        RefusedCase{
+            "SpecificationCancelledSaysTheWorkbookIsSaved",
+            Cause::SpecificationSavedByAnother,
+            {""},
+            1,
+            {},
+            {"Результаты в файл \"%D\" не записаны.", "Таблица исходных данных \"%S\" сохранена."},
+            Holds::Own,
+            Holds::Nothing},
+        RefusedCase{"SpecificationPartOverTheCapIsToldOnce",
+                    Cause::SpecificationPartOverCap,
+                    {"elsewhere.docx"},
+                    0,
+                    {},
+                    {"Файл \"%D\"", "заняла бы больше %C байт",
+                     "Результаты в файл \"%D\" не записаны.",
+                     "Таблица исходных данных \"%S\" сохранена."},
+                    Holds::Own,
+                    Holds::Nothing},
+        // A specification that no longer opens gives its rows to a new one from the template.
+        RefusedCase{"SpecificationDeletedDuringTheRun",
+                    Cause::SpecificationDeleted,
+                    {"elsewhere.docx"},
+                    1,
+                    {"файл не найден"},
+                    {},
+                    Holds::Own,
+                    Holds::Elsewhere},
+        RefusedCase{"SpecificationDamagedDuringTheRun",
+                    Cause::SpecificationDamaged,
+                    {"spec.docx", "elsewhere"},
+                    2,
+                    {"%D"},
+                    {},
+                    Holds::Own,
+                    Holds::Elsewhere},
+        RefusedCase{"SpecificationMadeUnreadableDuringTheRun",
+                    Cause::SpecificationMadeAFolder,
+                    {"elsewhere.docx"},
+                    1,
+                    {"это папка, а не файл"},
+                    {},
+                    Holds::Own,
+                    Holds::Elsewhere},
+        RefusedCase{"SpecificationDeletedAndNoTemplate",
+                    Cause::SpecificationDeleted,
+                    {"elsewhere.docx"},
+                    0,
+                    {},
+                    {"файл не найден", "Не найден шаблон спецификации",
+                     "Результаты в файл \"%D\" не записаны.",
+                     "Таблица исходных данных \"%S\" сохранена."},
+                    Holds::Own,
+                    Holds::Nothing,
+                    nullptr,
+                    "/nonexistent/spec.dot"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ContestedWorkbook, ACellReferenceOfAnotherRowIsDamage) {

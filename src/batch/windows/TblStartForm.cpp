@@ -329,7 +329,7 @@ bool TTblStartFrm::CheckBatchPaths(const QString& sourcePath, const QString& spe
 }
 
 bool TTblStartFrm::CheckSourceTable(const QString& sourcePath, int mode,
-                                    ExcelInstance* passedWorkbook) {
+                                    ExcelInstance* passedWorkbook, bool withSpecification) {
     if (!platform::IsServerAvailable(platform::OfficeServer::Workbook))
         return Fail(QStringLiteral("Ошибка запуска OLE-сервера"),
                     QStringLiteral("Не найдено приложение MS EXCEL! Выполнение команды прервано!"),
@@ -337,7 +337,7 @@ bool TTblStartFrm::CheckSourceTable(const QString& sourcePath, int mode,
     ExcelInstance excel;
     office::Worksheet* worksheet = nullptr;
     OpenExcelWorksheet(excel, worksheet, sourcePath, 1);
-    RefuseOversizedSheet(*excel.Workbook, 1);
+    RefuseOversizedSheet(*excel.Workbook, 1, withSpecification);
     std::array<QString, 4> logs;
     const bool passed = batch::CheckOpenWorkbook(*excel.Workbook, mode, logs);
     if (!passed) {
@@ -422,7 +422,8 @@ void TTblStartFrm::Button1Click() {
             return restore();
         }
         ExcelInstance checked;
-        if (!CheckSourceTable(SourceTableName, ComboBox1->currentIndex() + 1, &checked))
+        if (!CheckSourceTable(SourceTableName, ComboBox1->currentIndex() + 1, &checked,
+                              !specPath.isEmpty()))
             return restore();
         // Counted in the open workbook: the file is read once for check, count and run.
         PositionTotal = CountSheetRows(*checked.Workbook, 1);
@@ -435,9 +436,10 @@ void TTblStartFrm::Button1Click() {
                 services_.TemperatureSearch
                     ? services_.TemperatureSearch()
                     : [](const TemperatureInputData&) { return BatchResultList(); };
-            saved = RunTemperatureBatch(
-                checked, specPath,
-                {TemperatureSettings(), search, chooser, *progress_, AskOtherResultsFile});
+            saved = RunTemperatureBatch(checked, specPath,
+                                        {TemperatureSettings(), search, chooser, *progress_,
+                                         AskOtherResultsFile,
+                                         RSettings ? RSettings->GetSpecTemplatePath() : QString()});
         }
     } catch (...) {
         // The batch has saved the rows it finished; the dialog is ready for another run.

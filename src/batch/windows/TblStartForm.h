@@ -69,9 +69,10 @@ public:
     // The path checks, each failure with its message; both targets must be writable.
     bool CheckBatchPaths(const QString& sourcePath, const QString& specPath);
     // When the workbook passes and `passedWorkbook` is given, the workbook stays open there, with
-    // the marks the check cleared, for the run to save with its codes.
+    // the marks the check cleared, for the run to save with its codes. A sheet too large for the
+    // run (or, `withSpecification`, for its specification) is refused before the check.
     bool CheckSourceTable(const QString& sourcePath, int mode,
-                          ExcelInstance* passedWorkbook = nullptr);
+                          ExcelInstance* passedWorkbook = nullptr, bool withSpecification = false);
     void ShowWordBusyLabel();
     void HideWordBusyLabel();
 
