@@ -531,7 +531,9 @@ TEST_P(ProtectedTargets, StopTheRunBeforeAnyDialogWithBothFilesUnchanged) {
     EXPECT_TRUE(text.startsWith(c.workbook ? QStringLiteral("Указанный файл исходных данных")
                                            : QStringLiteral("Указанный файл спецификации")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("недоступен для записи")));
+    // Write access is the cure only when the name is not the cause.
+    EXPECT_EQ(text.contains(QStringLiteral("Разрешите запись")), !c.longName) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("Переименуйте файл")), c.longName) << text.toStdString();
     EXPECT_TRUE(text.contains(u'"' + QDir::toNativeSeparators(target) + u'"'));
     if (c.folderOnly) {
         EXPECT_TRUE(text.contains(QDir::toNativeSeparators(folder) + u'"'));

@@ -5,9 +5,10 @@
 #include "batch/SpecDocument.h"
 #include "batch/windows/ModelsReviseForm.h"
 #include "batch/windows/SpecWindowSupport.h"
-#include "platform/gui/Chooser.h"
 #include "platform/core/Messages.h"
 #include "platform/core/System.h"
+#include "platform/gui/Chooser.h"
+#include "platform/office/SaveGuards.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
 #include "shell/SettingsForm.h"
@@ -46,10 +47,13 @@ bool CheckWritable(const QString& what, const QString& path) {
     const QString reason = WriteProtection(path);
     if (reason.isEmpty())
         return true;
-    return Fail(kVendor,
-                what + QStringLiteral(" недоступен для записи:\n\"%1\" — %2.\nРазрешите запись и "
-                                      "повторите команду!")
-                           .arg(QDir::toNativeSeparators(path), reason),
+    // A name too long for its lock file is cured by another name, not by write access.
+    const QString advice = office::NameProtection(path).isEmpty()
+                               ? QStringLiteral(" недоступен для записи:\n\"%1\" — %2.\nРазрешите "
+                                                "запись и повторите команду!")
+                               : QStringLiteral(" не может быть сохранён под этим именем:\n\"%1\" "
+                                                "— %2.\nПереименуйте файл и повторите команду!");
+    return Fail(kVendor, what + advice.arg(QDir::toNativeSeparators(path), reason),
                 platform::MsgIcon::Stop);
 }
 
