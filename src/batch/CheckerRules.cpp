@@ -1,5 +1,8 @@
 #include "batch/CheckerRules.h"
 
+#include "batch/CheckerWorkbook.h"
+#include "platform/core/Numbers.h"
+
 #include <initializer_list>
 
 namespace batch {
@@ -223,6 +226,21 @@ const QStringList& PropertyTexts60() {
         u"Т, Н, К, В", u"Т, Н, К, В, А", u"Т, Н, К, С", u"Т, Н, К, С, А", u"Т, Н, К, С, В", u"Т, Н, К, С, В, А"});
     // clang-format on
     return t;
+}
+
+QString JudgedCellText(CheckerWorksheet& cells, const ColumnRule& rule, int row, int column) {
+    QString text = cells.CellText(row, column);
+    const QChar listed = QLatin1Char(',');
+    const QChar separator = DecimalSeparator();
+    // Only a number with a fraction shows the separator; a text or a whole number reads the
+    // same with either, and needs no second read.
+    if (rule.Test != CellTest::TextSet || separator == listed || !text.contains(separator) ||
+        rule.Texts.contains(text))
+        return text;
+    QString asListed = cells.CellTextWithSeparator(row, column, listed);
+    if (asListed != text && rule.Texts.contains(asListed))
+        return asListed;
+    return text;
 }
 
 const SheetRules* RulesOfSheet(int sheet) {

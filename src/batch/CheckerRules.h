@@ -9,6 +9,8 @@
 // every sheet through one engine driven by these tables.
 namespace batch {
 
+class CheckerWorksheet;
+
 // The test a column's text must pass once its condition holds.
 enum class CellTest {
     None,        // the column is never checked (position tag, loop name)
@@ -83,6 +85,12 @@ struct SheetRules {
     const ColumnRule& Column(int column) const { return Columns[column - 1]; }
     ColumnRule& Column(int column) { return Columns[column - 1]; }
 };
+
+// The text of a cell as its column's rule judges it, and so as the batch reads it. The sets write
+// their numbers with the comma, as the workbook's template shows them, while a number cell's text
+// follows the run's separator: a number cell that a set lists only with the comma gives that text.
+// Any other cell gives its own text; a text cell is judged as typed, whatever the separator.
+QString JudgedCellText(CheckerWorksheet& cells, const ColumnRule& rule, int row, int column);
 
 // The rules of worksheet sheet (1-4), or nullptr for any other number.
 const SheetRules* RulesOfSheet(int sheet);

@@ -1,5 +1,6 @@
 #include "batch/OfficeCheckerWorkbook.h"
 
+#include "batch/CheckerRules.h"
 #include "batch/PackChecker.h"
 
 #include "platform/office/Workbook.h"
@@ -78,6 +79,11 @@ CheckerWorksheet& OfficeCheckerWorkbook::Worksheet(int sheet) {
                     .emplace(sheet, std::make_unique<OfficeCheckerWorksheet>(workbook_.Sheet(sheet)))
                     .first;
     return *found->second;
+}
+
+QString JudgedCellText(office::Worksheet& sheet, const ColumnRule& rule, int row, int column) {
+    OfficeCheckerWorksheet cells(sheet);
+    return JudgedCellText(static_cast<CheckerWorksheet&>(cells), rule, row, column);
 }
 
 bool CheckOpenWorkbook(office::Workbook& workbook, int mode, std::array<QString, 4>& logs) {

@@ -9,9 +9,12 @@
 
 namespace office {
 class Workbook;
-}
+class Worksheet;
+} // namespace office
 
 namespace batch {
+
+struct ColumnRule;
 
 // The workbook checker's view of a workbook of the office layer. It reads and marks cells only:
 // saving or dropping the marks, and closing, stay with whoever opened the workbook.
@@ -30,6 +33,9 @@ private:
     office::Workbook& workbook_;
     std::map<int, std::unique_ptr<CheckerWorksheet>> sheets_;
 };
+
+// JudgedCellText on a worksheet of the office layer: the batch reads a row as the check read it.
+QString JudgedCellText(office::Worksheet& sheet, const ColumnRule& rule, int row, int column);
 
 // Checks the sheets of the mode (the checker's modes) in the open workbook: true without faults.
 // The marks stay unsaved in the workbook; `logs` receives the checker's per-sheet logs.
