@@ -1,9 +1,9 @@
 #include "batch/CheckerRules.h"
 
-#include "batch/CheckerWorkbook.h"
 #include "platform/core/Numbers.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace batch {
 namespace {
@@ -27,6 +27,9 @@ ColumnRule Never(const char16_t* field) {
 ColumnRule Set(const char16_t* field, QStringList texts, int empty = 15) {
     ColumnRule r{T(field), CellTest::TextSet, std::move(texts)};
     r.EmptyMessage = empty;
+    for (const QString& text : r.Texts)
+        r.ListsFractions =
+            r.ListsFractions || (!text.isEmpty() && text.front().isDigit() && text.contains(u','));
     return r;
 }
 
@@ -228,18 +231,17 @@ const QStringList& PropertyTexts60() {
     return t;
 }
 
-QString JudgedCellText(CheckerWorksheet& cells, const ColumnRule& rule, int row, int column) {
-    QString text = cells.CellText(row, column);
+QString ListedNumberText(CheckerWorksheet& cells, const ColumnRule& rule, int row, int column,
+                         QString text) {
     const QChar listed = QLatin1Char(',');
-    const QChar separator = DecimalSeparator();
     // Only a number with a fraction shows the separator; a text or a whole number reads the
     // same with either, and needs no second read.
-    if (rule.Test != CellTest::TextSet || separator == listed || !text.contains(separator) ||
-        rule.Texts.contains(text))
-        return text;
-    QString asListed = cells.CellTextWithSeparator(row, column, listed);
-    if (asListed != text && rule.Texts.contains(asListed))
-        return asListed;
+    if (DecimalSeparator() != listed && text.contains(DecimalSeparator()) &&
+        !rule.Texts.contains(text)) {
+        QString asListed = cells.CellTextWithSeparator(row, column, listed);
+        if (asListed != text && rule.Texts.contains(asListed))
+            text = std::move(asListed);
+    }
     return text;
 }
 

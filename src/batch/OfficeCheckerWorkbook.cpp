@@ -81,9 +81,13 @@ CheckerWorksheet& OfficeCheckerWorkbook::Worksheet(int sheet) {
     return *found->second;
 }
 
-QString JudgedCellText(office::Worksheet& sheet, const ColumnRule& rule, int row, int column) {
+void ReadJudgedRow(office::Worksheet& sheet, const SheetRules& rules, int row,
+                   std::span<QString> texts) {
     OfficeCheckerWorksheet cells(sheet);
-    return JudgedCellText(static_cast<CheckerWorksheet&>(cells), rule, row, column);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int column = int(i) + 1;
+        texts[i] = JudgedCellText(cells, rules.Column(column), row, column);
+    }
 }
 
 bool CheckOpenWorkbook(office::Workbook& workbook, int mode, std::array<QString, 4>& logs) {

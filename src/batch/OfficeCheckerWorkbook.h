@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <span>
 
 namespace office {
 class Workbook;
@@ -14,7 +15,7 @@ class Worksheet;
 
 namespace batch {
 
-struct ColumnRule;
+struct SheetRules;
 
 // The workbook checker's view of a workbook of the office layer. It reads and marks cells only:
 // saving or dropping the marks, and closing, stay with whoever opened the workbook.
@@ -34,8 +35,10 @@ private:
     std::map<int, std::unique_ptr<CheckerWorksheet>> sheets_;
 };
 
-// JudgedCellText on a worksheet of the office layer: the batch reads a row as the check read it.
-QString JudgedCellText(office::Worksheet& sheet, const ColumnRule& rule, int row, int column);
+// Columns 1 to texts.size() of the row into texts, each as the check judges it (JudgedCellText
+// with the sheet's rules): the batch reads a row as the check read it.
+void ReadJudgedRow(office::Worksheet& sheet, const SheetRules& rules, int row,
+                   std::span<QString> texts);
 
 // Checks the sheets of the mode (the checker's modes) in the open workbook: true without faults.
 // The marks stay unsaved in the workbook; `logs` receives the checker's per-sheet logs.

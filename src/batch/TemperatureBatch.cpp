@@ -72,9 +72,7 @@ std::uint8_t ConnectionKind(const QString& text) {
 } // namespace
 
 void ReadTemperatureRow(int row, office::Worksheet& worksheet, stTTblData& data) {
-    const batch::SheetRules& rules = TemperatureRules();
-    for (int column = 1; column <= 23; ++column)
-        data.Column(column) = batch::JudgedCellText(worksheet, rules.Column(column), row, column);
+    batch::ReadJudgedRow(worksheet, TemperatureRules(), row, data.Cells);
 }
 
 void ConvertTemperatureRow(TemperatureInputData& input, const stTTblData& data,

@@ -83,7 +83,7 @@ struct BatchSaved {
     QString Specification;
 };
 
-// Columns 1..23 of the row, each as the workbook check judges it (batch::JudgedCellText): the
+// Columns 1..23 of the row, each as the workbook check judges it (batch::ReadJudgedRow): the
 // accuracy 2.5 stored as a number reads "2,5" under either separator, as its set lists it.
 void ReadTemperatureRow(int row, office::Worksheet& worksheet, stTTblData& data);
 // The row's requirement, completed from the temperature defaults of the settings. With one
