@@ -1,6 +1,9 @@
 #include "batch/CheckerRules.h"
 
+#include "platform/core/Numbers.h"
+
 #include <initializer_list>
+#include <utility>
 
 namespace batch {
 namespace {
@@ -24,6 +27,9 @@ ColumnRule Never(const char16_t* field) {
 ColumnRule Set(const char16_t* field, QStringList texts, int empty = 15) {
     ColumnRule r{T(field), CellTest::TextSet, std::move(texts)};
     r.EmptyMessage = empty;
+    for (const QString& text : r.Texts)
+        r.ListsFractions =
+            r.ListsFractions || (!text.isEmpty() && text.front().isDigit() && text.contains(u','));
     return r;
 }
 
@@ -223,6 +229,20 @@ const QStringList& PropertyTexts60() {
         u"Т, Н, К, В", u"Т, Н, К, В, А", u"Т, Н, К, С", u"Т, Н, К, С, А", u"Т, Н, К, С, В", u"Т, Н, К, С, В, А"});
     // clang-format on
     return t;
+}
+
+QString ListedNumberText(CheckerWorksheet& cells, const ColumnRule& rule, int row, int column,
+                         QString text) {
+    const QChar listed = QLatin1Char(',');
+    // Only a number with a fraction shows the separator; a text or a whole number reads the
+    // same with either, and needs no second read.
+    if (DecimalSeparator() != listed && text.contains(DecimalSeparator()) &&
+        !rule.Texts.contains(text)) {
+        QString asListed = cells.CellTextWithSeparator(row, column, listed);
+        if (asListed != text && rule.Texts.contains(asListed))
+            text = std::move(asListed);
+    }
+    return text;
 }
 
 const SheetRules* RulesOfSheet(int sheet) {

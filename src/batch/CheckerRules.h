@@ -1,5 +1,7 @@
 #pragma once
 
+#include "batch/CheckerWorkbook.h"
+
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -28,6 +30,7 @@ struct ColumnRule {
     int EmptyMessage = 15;   // message number, or EmptyAccepted
     int WhenColumn = 0;      // 0: always; else the column that must hold one of WhenTexts
     QStringList WhenTexts{};
+    bool ListsFractions = false; // TextSet: some of Texts are numbers with a fraction
 };
 
 // The columns of the roles that the contact and explosion-protection rules share.
@@ -83,6 +86,23 @@ struct SheetRules {
     const ColumnRule& Column(int column) const { return Columns[column - 1]; }
     ColumnRule& Column(int column) { return Columns[column - 1]; }
 };
+
+// JudgedCellText for a set that lists fractions, given the cell's text.
+QString ListedNumberText(CheckerWorksheet& cells, const ColumnRule& rule, int row, int column,
+                         QString text);
+
+// The text of a cell as its column's rule judges it, and so as the batch reads it. The sets write
+// their numbers with the comma, as the workbook's template shows them, while a number cell's text
+// follows the run's separator: a number cell that a set lists only with the comma gives that text.
+// Any other cell gives its own text; a text cell is judged as typed, whatever the separator.
+// Inline, as the check reads every cell through it and few sets list fractions.
+inline QString JudgedCellText(CheckerWorksheet& cells, const ColumnRule& rule, int row,
+                              int column) {
+    QString text = cells.CellText(row, column);
+    if (rule.ListsFractions)
+        text = ListedNumberText(cells, rule, row, column, std::move(text));
+    return text;
+}
 
 // The rules of worksheet sheet (1-4), or nullptr for any other number.
 const SheetRules* RulesOfSheet(int sheet);

@@ -1,5 +1,6 @@
 #include "batch/OfficeCheckerWorkbook.h"
 
+#include "batch/CheckerRules.h"
 #include "batch/PackChecker.h"
 
 #include "platform/office/Workbook.h"
@@ -78,6 +79,15 @@ CheckerWorksheet& OfficeCheckerWorkbook::Worksheet(int sheet) {
                     .emplace(sheet, std::make_unique<OfficeCheckerWorksheet>(workbook_.Sheet(sheet)))
                     .first;
     return *found->second;
+}
+
+void ReadJudgedRow(office::Worksheet& sheet, const SheetRules& rules, int row,
+                   std::span<QString> texts) {
+    OfficeCheckerWorksheet cells(sheet);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int column = int(i) + 1;
+        texts[i] = JudgedCellText(cells, rules.Column(column), row, column);
+    }
 }
 
 bool CheckOpenWorkbook(office::Workbook& workbook, int mode, std::array<QString, 4>& logs) {

@@ -191,7 +191,7 @@ void CPackChecker::CheckRow(const SheetRules& rules, int row) {
     const int last = rules.LastColumn();
     cells_.resize(static_cast<size_t>(last) + 1);
     for (int column = 1; column <= last; ++column)
-        cells_[column] = Worksheet->CellText(row, column);
+        cells_[column] = batch::JudgedCellText(*Worksheet, rules.Column(column), row, column);
     numbers_.assign(static_cast<size_t>(last) + 1, std::nullopt);
     ApplyValueRules(rules, row);
     ApplySharedRules(rules, row);
@@ -219,24 +219,13 @@ void CPackChecker::ApplyValueRules(const SheetRules& rules, int row) {
             continue;
         }
         const Judgement judged = Judge(rule, text);
-        if (judged.passed || ListsTheCellsNumber(rule, row, column)) {
+        if (judged.passed) {
             numbers_[column] = judged.number;
             UnmarkCell(*Worksheet, row, column);
         } else {
             Fail(rules, row, column, OutOfRange);
         }
     }
-}
-
-bool CPackChecker::ListsTheCellsNumber(const batch::ColumnRule& rule, int row, int column) {
-    // The sets write their numbers with the comma, as the workbook's template shows them; a
-    // number cell's text follows the run's separator. Read with the comma, the same number is
-    // listed under either separator, while a text cell keeps its text and is judged as typed.
-    const QChar listed = QLatin1Char(',');
-    if (rule.Test != CellTest::TextSet || DecimalSeparator() == listed)
-        return false;
-    const QString asListed = Worksheet->CellTextWithSeparator(row, column, listed);
-    return asListed != cells_[column] && rule.Texts.contains(asListed);
 }
 
 void CPackChecker::ApplySharedRules(const SheetRules& rules, int row) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 namespace batch {
-struct ColumnRule;
 struct SheetRules;
 }
 
@@ -72,10 +71,8 @@ private:
     void ApplyValueRules(const batch::SheetRules& rules, int row);
     void ApplySharedRules(const batch::SheetRules& rules, int row);
     void ApplyOwnRules(const batch::SheetRules& rules, int row);
-    // Whether a set lists the number of a number cell that failed it by its text.
-    bool ListsTheCellsNumber(const batch::ColumnRule& rule, int row, int column);
 
-    // The texts of the row under check, column 1 at index 1; kept to reuse its storage.
+    // The texts of the row under check as judged, column 1 at index 1; kept to reuse its storage.
     std::vector<QString> cells_;
     // The numbers of the row's cells that passed their column's number test; none elsewhere.
     std::vector<std::optional<double>> numbers_;

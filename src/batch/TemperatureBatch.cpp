@@ -1,5 +1,7 @@
 #include "batch/TemperatureBatch.h"
 
+#include "batch/CheckerRules.h"
+#include "batch/OfficeCheckerWorkbook.h"
 #include "batch/OfficeInstances.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Numbers.h"
@@ -46,14 +48,17 @@ QString ContactType(const QString& text) {
     return MapText(text, {{u"НР", u"нр"}, {u"НЗ", u"нз"}});
 }
 
+// The sheet's rules say what its cells mean; the batch reads them as the check judged them.
+const batch::SheetRules& TemperatureRules() {
+    return *batch::RulesOfSheet(1);
+}
+
+// An accuracy the check accepts, written with the comma as its set lists it; any other text
+// searches with 5 %.
 float Accuracy(const QString& text) {
-    static const std::pair<const char16_t*, float> kAccuracies[] = {
-        {u"0,1", 0.1f}, {u"0,2", 0.2f}, {u"0,25", 0.25f}, {u"0,5", 0.5f},
-        {u"1", 1.f},    {u"1,5", 1.5f}, {u"2", 2.f},      {u"2,5", 2.5f}};
-    for (const auto& [code, value] : kAccuracies)
-        if (text == QStringView(code))
-            return value;
-    return 5.f;
+    if (!TemperatureRules().Column(16).Texts.contains(text))
+        return 5.f;
+    return QString(text).replace(u',', u'.').toFloat();
 }
 
 std::uint8_t ConnectionKind(const QString& text) {
@@ -68,8 +73,7 @@ std::uint8_t ConnectionKind(const QString& text) {
 } // namespace
 
 void ReadTemperatureRow(int row, office::Worksheet& worksheet, stTTblData& data) {
-    for (int column = 1; column <= 23; ++column)
-        data.Column(column) = worksheet.CellText(row, column);
+    batch::ReadJudgedRow(worksheet, TemperatureRules(), row, data.Cells);
 }
 
 void ConvertTemperatureRow(TemperatureInputData& input, const stTTblData& data,

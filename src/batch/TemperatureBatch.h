@@ -86,7 +86,8 @@ struct BatchSaved {
     QString Specification;
 };
 
-// Columns 1..23 of the row.
+// Columns 1..23 of the row, each as the workbook check judges it (batch::ReadJudgedRow): the
+// accuracy 2.5 stored as a number reads "2,5" under either separator, as its set lists it.
 void ReadTemperatureRow(int row, office::Worksheet& worksheet, stTTblData& data);
 // The row's requirement, completed from the temperature defaults of the settings. With one
 // setpoint the filled contact cell becomes contact 1, whichever column holds it.

@@ -1,6 +1,7 @@
 // The batch temperature search without a display: row conversion, progress, and whole runs on
 // generated workbooks with a stand-in search, read back by openpyxl and python-docx.
 #include "BatchTestSupport.h"
+#include "CheckerTestSupport.h"
 #include "platform/OfficeTestSupport.h"
 #include "SpecDocxSupport.h"
 
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <fcntl.h>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <optional>
+#include <set>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -508,6 +511,166 @@ TEST_F(TemperatureBatchRun, EveryFittingModelIsOffered) {
     EXPECT_EQ(chooser.Shown[0].size(), 130);
     EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "CODE-120");
 }
+
+// ---- A cell read alike by the check and the batch -----------------------------------------
+
+// A one-sheet workbook with the rows from row 6: the columns in `numbers` as number cells holding
+// the text as a file stores a number (a point, whatever the run's separator), the others typed.
+struct SheetRow {
+    std::vector<QString> texts;
+    std::set<int> numbers;
+};
+
+void WriteRowsWorkbook(const QString& path, const std::vector<SheetRow>& rows) {
+    std::string xml = "<sheetData>";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string number = std::to_string(6 + r);
+        xml += "<row r=\"" + number + "\">";
+        for (std::size_t i = 0; i < rows[r].texts.size(); ++i) {
+            if (rows[r].texts[i].isEmpty())
+                continue;
+            const std::string ref = std::string(1, char('A' + i)) + number;
+            const std::string text = rows[r].texts[i].toHtmlEscaped().toStdString();
+            if (rows[r].numbers.count(int(i) + 1))
+                xml += "<c r=\"" + ref + "\"><v>" + text + "</v></c>";
+            else
+                xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+        }
+        xml += "</row>";
+    }
+    office_test::WriteZip(path, office_test::WorkbookParts({xml + "</sheetData>"}));
+}
+
+struct AccuracyCell {
+    std::string name;
+    bool number;    // a number cell; else a text as typed
+    QString value;  // as the file stores it
+    float searched; // the accuracy the search receives; 0: the check refuses the cell
+    QString shown;  // the refinement dialog's accuracy line
+};
+
+void PrintTo(const AccuracyCell& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<AccuracyCell> ListedAndOtherAccuracies() {
+    const std::pair<const char*, float> listed[] = {{"0,1", 0.1f}, {"0,2", 0.2f}, {"0,25", 0.25f},
+                                                    {"0,5", 0.5f}, {"1", 1.f},    {"1,5", 1.5f},
+                                                    {"2", 2.f},    {"2,5", 2.5f}, {"5", 5.f}};
+    std::vector<AccuracyCell> cells;
+    for (const auto& [text, value] : listed) {
+        const QString comma = QString::fromUtf8(text);
+        QString point = comma;
+        point.replace(u',', u'.');
+        std::string name = comma.toStdString();
+        std::replace(name.begin(), name.end(), ',', '_');
+        const QString shown = comma + u'%';
+        cells.push_back({"Number" + name, true, point, value, shown});
+        cells.push_back({"Text" + name, false, comma, value, shown});
+        if (point != comma) // a text is judged as typed: the point is not the sets' comma
+            cells.push_back({"PointText" + name, false, point, 0, {}});
+    }
+    const AccuracyCell others[] = {
+        {"NumberNotListed", true, "3", 0, {}},
+        {"NumberFractionNotListed", true, "0.3", 0, {}},
+        {"NumberNearAListedOne", true, "2.55", 0, {}},
+        // Fifteen significant digits show the number the file could not store exactly.
+        {"NumberStoredInexactly", true, "2.4999999999999996", 2.5f, "2,5%"},
+        {"TextWithTrailingZero", false, "2,50", 0, {}},
+        {"TextWithBlank", false, "2,5 ", 0, {}}};
+    cells.insert(cells.end(), std::begin(others), std::end(others));
+    return cells;
+}
+
+class AccuracyCells : public testing::TestWithParam<std::tuple<AccuracyCell, QChar>> {};
+
+// As the batch dialog runs them: the check first, the search only over a sheet that passed.
+TEST_P(AccuracyCells, TheCheckAndTheSearchReadTheSameNumber) {
+    const auto& [c, separator] = GetParam();
+    testing_support::SeparatorScope scope(separator);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("accuracy.xlsx");
+    std::vector<QString> row = CleanRow("TE-1", "Контур");
+    row[15] = c.value;
+    WriteRowsWorkbook(path, {{row, c.number ? std::set<int>{16} : std::set<int>{}}});
+
+    ExcelInstance excel;
+    office::Worksheet* worksheet = nullptr;
+    OpenExcelWorksheet(excel, worksheet, path, 1);
+    std::array<QString, 4> logs;
+    const bool passed = batch::CheckOpenWorkbook(*excel.Workbook, 1, logs);
+    EXPECT_EQ(passed, c.searched != 0) << logs[0].toStdString();
+    std::vector<float> searched;
+    const BatchModelSearch search = [&](const TemperatureInputData& input) {
+        searched.push_back(input.Accuracy);
+        BatchResultList results;
+        for (const char* name : {"A", "B"})
+            results.push_back(std::make_unique<FakeModel>(Model(name, "CODE")));
+        return results;
+    };
+    FixedSettings settings;
+    ScriptedChooser chooser;
+    chooser.Answers = {0};
+    RecordingProgress progress;
+    if (passed)
+        RunTemperatureBatch(excel, QString(), {settings, search, chooser, progress});
+    else
+        QuitExcel(excel);
+
+    EXPECT_EQ(searched, passed ? std::vector<float>{c.searched} : std::vector<float>{});
+    if (passed) {
+        ASSERT_EQ(chooser.Requirements.size(), 1u);
+        EXPECT_EQ(chooser.Requirements[0][15], c.shown);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, AccuracyCells,
+                         testing::Combine(testing::ValuesIn(ListedAndOtherAccuracies()),
+                                          testing::Values(QChar('.'), QChar(','))),
+                         [](const auto& p) {
+                             return std::get<0>(p.param).name +
+                                    (std::get<1>(p.param) == '.' ? "_Point" : "_Comma");
+                         });
+
+class RowReading : public testing::TestWithParam<QChar> {};
+
+// Only a number cell that the accuracy set lists with the comma reads otherwise than its text:
+// the other number columns keep the run's separator, and the same values typed stay as typed.
+TEST_P(RowReading, OnlyTheListedAccuracyReadsWithTheComma) {
+    const QChar separator = GetParam();
+    testing_support::SeparatorScope scope(separator);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("row.xlsx");
+    std::vector<QString> row = CleanRow("TE-1", "Контур");
+    row[5] = "2.5";  // overpressure
+    row[11] = "2";   // sensing elements, a set of whole numbers
+    row[15] = "2.5"; // accuracy
+    WriteRowsWorkbook(path, {{row, {4, 5, 6, 9, 12, 16, 21, 22}}, {row, {}}});
+    const auto workbook = office::Workbook::Open(path);
+    office::Worksheet& sheet = workbook->Sheet(1);
+    stTTblData numbers, typed;
+    ReadTemperatureRow(6, sheet, numbers);
+    ReadTemperatureRow(7, sheet, typed);
+    for (int column = 1; column <= 23; ++column) {
+        if (column != 16) {
+            EXPECT_EQ(numbers.Column(column), sheet.CellText(6, column)) << column;
+        }
+        EXPECT_EQ(typed.Column(column), row[size_t(column - 1)]) << column;
+    }
+    EXPECT_EQ(numbers.Column(6), QStringLiteral("2") + separator + u'5');
+    EXPECT_EQ(numbers.Column(16), "2,5");
+
+    const TemperatureInputData input = Convert(numbers);
+    EXPECT_EQ(input.Overpressure, 2.5f);
+    EXPECT_EQ(input.MinTemperature, -50.f);
+    EXPECT_EQ(input.MountLength, 120);
+    EXPECT_EQ(input.SensingElements, 2);
+    EXPECT_EQ(input.MaxAmbientTemperature, 50.f);
+    EXPECT_EQ(input.Accuracy, 2.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, RowReading, testing::Values(QChar('.'), QChar(',')),
+                         [](const auto& p) { return p.param == '.' ? "Point" : "Comma"; });
 
 // Damaged and contested source workbooks: each case's message and the file's checksum before
 // and after the run are printed as one line of a table.
