@@ -37,10 +37,6 @@
 
 using namespace batch_test;
 
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // The workbooks' numbers and the fraction codes are written with a comma, as on the users' systems.
