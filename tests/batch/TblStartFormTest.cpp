@@ -76,6 +76,20 @@ protected:
     QJsonObject Sheet() {
         return office_test::DumpXlsx(source)["sheets"].toArray()[0].toObject();
     }
+    // Two models fit, so the run waits in the refinement dialog.
+    void OfferTwoModels() {
+        FakeModel r1, r2;
+        r1.Name = "R1", r1.Code = "R1-CODE";
+        r2.Name = "R2", r2.Code = "R2-CODE";
+        search.Fits["Rosemount"] = {r1, r2};
+    }
+    // The user picks the second model in the refinement dialog and confirms it.
+    static void ChooseTheSecondModel() {
+        TTAppModelsReviseFrm* revise = TAppModelsReviseFrm;
+        revise->ListBox1->setCurrentRow(1);
+        emit revise->ListBox1->itemDoubleClicked(revise->ListBox1->item(1));
+        revise->Button2->click();
+    }
 
     QTemporaryDir dir;
     QString source, spec;
@@ -728,10 +742,7 @@ TEST_F(TblStartFormTest, AFailedMarkSaveLeavesNoRequestForTheNextRun) {
 TEST_F(TblStartFormTest, AWorkbookChangedDuringTheRunHasItsResultsSavedElsewhere) {
     MakeSourceWorkbook(source, {CleanRow("TE-1", "Выбор", "ROSEMOUNT")});
     SourceTableName = source;
-    FakeModel r1, r2;
-    r1.Name = "R1", r1.Code = "R1-CODE";
-    r2.Name = "R2", r2.Code = "R2-CODE";
-    search.Fits["Rosemount"] = {r1, r2};
+    OfferTwoModels();
     const QString elsewhere = dir.filePath("results.xlsx");
     chooser.QueueAnswer(elsewhere);
     messages.QueueAnswer(platform::MsgResult::Ok);
@@ -746,10 +757,7 @@ TEST_F(TblStartFormTest, AWorkbookChangedDuringTheRunHasItsResultsSavedElsewhere
                            QFile::encodeName(source).constData()),
                   0);
         theirs = office_test::Checksum(source);
-        TTAppModelsReviseFrm* revise = TAppModelsReviseFrm;
-        revise->ListBox1->setCurrentRow(1);
-        emit revise->ListBox1->itemDoubleClicked(revise->ListBox1->item(1));
-        revise->Button2->click();
+        ChooseTheSecondModel();
     });
     form->Button1->click();
     ASSERT_EQ(chooser.Requests().size(), 1u);
@@ -776,10 +784,7 @@ TEST_F(TblStartFormTest, ADeletedSpecificationHasItsRowsWrittenIntoANewOne) {
     spec_test::CopyTemplate(spec);
     SourceTableName = source;
     BatchSpecDocumentName = spec;
-    FakeModel r1, r2;
-    r1.Name = "R1", r1.Code = "R1-CODE";
-    r2.Name = "R2", r2.Code = "R2-CODE";
-    search.Fits["Rosemount"] = {r1, r2};
+    OfferTwoModels();
     const QString elsewhere = dir.filePath("results.docx");
     chooser.QueueAnswer(elsewhere);
     messages.QueueAnswer(platform::MsgResult::Ok);
@@ -788,10 +793,7 @@ TEST_F(TblStartFormTest, ADeletedSpecificationHasItsRowsWrittenIntoANewOne) {
     QTimer::singleShot(0, [&] {
         ASSERT_NE(TAppModelsReviseFrm, nullptr);
         ASSERT_TRUE(QFile::remove(spec));
-        TTAppModelsReviseFrm* revise = TAppModelsReviseFrm;
-        revise->ListBox1->setCurrentRow(1);
-        emit revise->ListBox1->itemDoubleClicked(revise->ListBox1->item(1));
-        revise->Button2->click();
+        ChooseTheSecondModel();
     });
     form->Button1->click();
     RSettings = nullptr;

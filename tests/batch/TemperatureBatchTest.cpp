@@ -1359,34 +1359,20 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
     const auto checksum = [](const QString& path) {
         return QFileInfo(path).isFile() ? office_test::Checksum(path) : QByteArray();
     };
-    switch (c.workbook) {
-    case Holds::Own:
-        EXPECT_TRUE(hasCode(source));
-        EXPECT_EQ(ranThrough ? saved.Workbook : source, source);
-        break;
-    case Holds::Elsewhere:
-        EXPECT_TRUE(hasCode(elsewhere));
-        EXPECT_EQ(ranThrough ? saved.Workbook : elsewhere, elsewhere);
-        EXPECT_EQ(checksum(source), sourceLeft);
-        break;
-    case Holds::Nothing:
-        EXPECT_EQ(checksum(source), sourceLeft);
-        break;
-    }
-    switch (c.specification) {
-    case Holds::Own:
-        EXPECT_TRUE(hasRows(spec));
-        EXPECT_EQ(ranThrough ? saved.Specification : spec, spec);
-        break;
-    case Holds::Elsewhere:
-        EXPECT_TRUE(hasRows(elsewhere));
-        EXPECT_EQ(ranThrough ? saved.Specification : elsewhere, elsewhere);
-        EXPECT_EQ(checksum(spec), specLeft);
-        break;
-    case Holds::Nothing:
-        EXPECT_EQ(checksum(spec), specLeft);
-        break;
-    }
+    // Where one file's results went: its own file, the other file named, or nowhere.
+    auto expectHeld = [&](Holds holds, const QString& own, const QString& savedAs,
+                          const QByteArray& left, const auto& holdsResults) {
+        const QString target = holds == Holds::Own ? own : elsewhere;
+        if (holds != Holds::Nothing) {
+            EXPECT_TRUE(holdsResults(target)) << target.toStdString();
+            EXPECT_EQ(ranThrough ? savedAs : target, target);
+        }
+        if (holds != Holds::Own) {
+            EXPECT_EQ(checksum(own), left) << own.toStdString();
+        }
+    };
+    expectHeld(c.workbook, source, saved.Workbook, sourceLeft, hasCode);
+    expectHeld(c.specification, spec, saved.Specification, specLeft, hasRows);
     if (c.cause == Cause::WorkbookOpenedElsewhere ||
         c.cause == Cause::SpecificationOpenedElsewhere) {
         EXPECT_TRUE(QFileInfo::exists(OtherProgramsLock(refusedPath, workbookCause)));
