@@ -1110,7 +1110,7 @@ enum class Cause {
     WorkbookTouchedPartOverCap,
     SpecificationSavedByAnother,  // while the rows are written
     SpecificationOpenedElsewhere, // before the end of the run
-    SpecificationPartOverCap,
+    SpecificationOverCap,
     SpecificationDeleted, // before the end of the run: it no longer opens
     SpecificationDamaged,
     SpecificationMadeAFolder,
@@ -1282,7 +1282,7 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
                                QFile::encodeName(spec).constData()),
                       0);
             specLeft = office_test::Checksum(spec);
-        } else if (c.cause == Cause::SpecificationPartOverCap) {
+        } else if (c.cause == Cause::SpecificationOverCap) {
             cap.emplace(kSpecificationCap);
         }
     };
@@ -1497,8 +1497,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"Результаты в файл \"%D\" не записаны.", "Таблица исходных данных \"%S\" сохранена."},
             Holds::Own,
             Holds::Nothing},
-        RefusedCase{"SpecificationPartOverTheCapIsToldOnce",
-                    Cause::SpecificationPartOverCap,
+        RefusedCase{"SpecificationOverTheCapIsToldOnce",
+                    Cause::SpecificationOverCap,
                     {"elsewhere.docx"},
                     0,
                     {},
