@@ -1101,12 +1101,14 @@ TEST_F(TemperatureBatchRun, TheLargestSpecificationTakenIsSavedAndReadBack) {
 // question. Each file is written whatever became of the other.
 enum class Cause {
     Nothing,
-    WorkbookSavedByAnother,  // a new file renamed over it, as office programs save
-    WorkbookOpenedElsewhere, // another program's lock beside it
-    WorkbookMadeReadOnly,    // the owner's write bit taken away
-    WorkbookFolderFull,      // its folder on a memory file system filled up
-    WorkbookReplacedByCopy,  // the same bytes, a new file (what sync programs do)
-    WorkbookPartOverCap,     // the run's notes make a part larger than the reader takes
+    WorkbookSavedByAnother,     // a new file renamed over it, as office programs save
+    WorkbookRewrittenInPlace,   // other contents written into it where it lies, as copy tools do
+    WorkbookPartDamagedInPlace, // a byte of a part the run leaves alone, size and times kept
+    WorkbookOpenedElsewhere,    // another program's lock beside it
+    WorkbookMadeReadOnly,       // the owner's write bit taken away
+    WorkbookFolderFull,         // its folder on a memory file system filled up
+    WorkbookReplacedByCopy,     // the same bytes, a new file (what sync programs do)
+    WorkbookPartOverCap,        // the run's notes make a part larger than the reader takes
     WorkbookTouchedPartOverCap,
     SpecificationSavedByAnother,  // while the rows are written
     SpecificationOpenedElsewhere, // before the end of the run
@@ -1199,6 +1201,7 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
     MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
     spec_test::CopyTemplate(spec);
     const QString refusedPath = workbookCause ? source : spec;
+    const auto openedParts = office_test::PartsOf(source);
     // The refused file as the other program leaves it: as before the run unless it changes it.
     QByteArray sourceLeft = office_test::Checksum(source);
     QByteArray specLeft = office_test::Checksum(spec);
@@ -1217,6 +1220,19 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
         switch (c.cause) {
         case Cause::WorkbookSavedByAnother:
             SaveByAnotherProgram();
+            sourceLeft = office_test::Checksum(source);
+            break;
+        case Cause::WorkbookRewrittenInPlace: {
+            const QString other = dir.filePath("other.xlsx");
+            MakeSourceWorkbook(other, {CleanRow("TE-1", "Чужое", "WIKA")});
+            QFile theirs(other);
+            EXPECT_TRUE(theirs.open(QIODevice::ReadOnly));
+            office_test::RewriteInPlace(source, theirs.readAll());
+            sourceLeft = office_test::Checksum(source);
+            break;
+        }
+        case Cause::WorkbookPartDamagedInPlace:
+            office_test::DamagePartInPlace(source, "xl/worksheets/sheet3.xml");
             sourceLeft = office_test::Checksum(source);
             break;
         case Cause::WorkbookOpenedElsewhere:
@@ -1372,6 +1388,17 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
         }
     };
     expectHeld(c.workbook, source, saved.Workbook, sourceLeft, hasCode);
+    if (c.workbook == Holds::Elsewhere) {
+        // The parts as opened, whatever another program wrote into the workbook since; the run's
+        // codes are in the sheet.
+        const auto written = office_test::PartsOf(elsewhere);
+        EXPECT_EQ(written.size(), openedParts.size());
+        for (const auto& [name, text] : openedParts) {
+            if (name != "xl/worksheets/sheet1.xml") {
+                EXPECT_TRUE(written.count(name) && written.at(name) == text) << name;
+            }
+        }
+    }
     expectHeld(c.specification, spec, saved.Specification, specLeft, hasRows);
     if (c.cause == Cause::WorkbookOpenedElsewhere ||
         c.cause == Cause::SpecificationOpenedElsewhere) {
@@ -1395,6 +1422,22 @@ INSTANTIATE_TEST_SUITE_P(
                     Holds::Own},
         RefusedCase{"WorkbookChangedDuringTheRun",
                     Cause::WorkbookSavedByAnother,
+                    {"elsewhere.xlsx"},
+                    1,
+                    {"изменён или заменён другой программой"},
+                    {},
+                    Holds::Elsewhere,
+                    Holds::Own},
+        RefusedCase{"WorkbookRewrittenInPlaceDuringTheRun",
+                    Cause::WorkbookRewrittenInPlace,
+                    {"elsewhere.xlsx"},
+                    1,
+                    {"изменён или заменён другой программой"},
+                    {},
+                    Holds::Elsewhere,
+                    Holds::Own},
+        RefusedCase{"WorkbookPartDamagedInPlaceDuringTheRun",
+                    Cause::WorkbookPartDamagedInPlace,
                     {"elsewhere.xlsx"},
                     1,
                     {"изменён или заменён другой программой"},

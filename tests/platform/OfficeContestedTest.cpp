@@ -25,7 +25,6 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <zip.h>
 
 using namespace office_test;
 
@@ -776,28 +775,6 @@ std::string Noise(int salt) {
     return data + "</sheetData>";
 }
 
-// Every part of a package, inflated, by name; a part that does not inflate reads "<unreadable>".
-std::map<std::string, std::string> PartsOf(const QString& path) {
-    std::map<std::string, std::string> parts;
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!z)
-        return parts;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        std::string text;
-        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
-        char buffer[65536];
-        zip_int64_t got = 0;
-        while (f && (got = zip_fread(f, buffer, sizeof buffer)) > 0)
-            text.append(buffer, size_t(got));
-        parts[zip_get_name(z, zip_uint64_t(i), 0)] = f && got == 0 ? text : "<unreadable>";
-        if (f)
-            zip_fclose(f);
-    }
-    zip_discard(z);
-    return parts;
-}
-
 TEST_P(SavedElsewhere, HoldsThePartsOpenedAndTheChange) {
     const auto& [kind, change] = GetParam();
     const bool isBook = kind == SaveKind::Workbook;
@@ -848,32 +825,10 @@ INSTANTIATE_TEST_SUITE_P(
             InPlaceRewrite{"OtherContent",
                            [](const QString& path, const QByteArray&) {
                                WriteZip(path + ".new", WorkbookParts({Noise(2), "<sheetData/>"}));
-                               QFile f(path);
-                               ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
-                               f.write(Bytes(path + ".new"));
+                               RewriteInPlace(path, Bytes(path + ".new"));
                                QFile::remove(path + ".new");
                            }},
-            // Size and times kept.
-            InPlaceRewrite{"OneByteOfAnUntouchedPart",
-                           [](const QString& path, const QByteArray& part) {
-                               struct stat before {};
-                               ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
-                               QFile f(path);
-                               ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                               QByteArray bytes = f.readAll();
-                               const qsizetype at = bytes.indexOf(part); // its local header
-                               ASSERT_GT(at, 30);
-                               const int extra = uchar(bytes[at - 2]) | uchar(bytes[at - 1]) << 8;
-                               const qsizetype data = at + part.size() + extra + 100;
-                               bytes[data] = char(bytes[data] ^ 0x5a);
-                               f.seek(0);
-                               f.write(bytes);
-                               f.close();
-                               const timespec times[2] = {before.st_atim, before.st_mtim};
-                               ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(),
-                                                     times, 0),
-                                         0);
-                           }})),
+            InPlaceRewrite{"OneByteOfAnUntouchedPart", DamagePartInPlace})),
     [](const auto& p) {
         return std::string(std::get<0>(p.param) == SaveKind::Workbook ? "Workbook" : "Document") +
                std::get<1>(p.param).name;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <zip.h>
@@ -34,6 +35,57 @@ QByteArray Checksum(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+std::map<std::string, std::string> PartsOf(const QString& path) {
+    std::map<std::string, std::string> parts;
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        std::string text;
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        char buffer[65536];
+        zip_int64_t got = 0;
+        while (f && (got = zip_fread(f, buffer, sizeof buffer)) > 0)
+            text.append(buffer, size_t(got));
+        parts[zip_get_name(z, zip_uint64_t(i), 0)] = f && got == 0 ? text : "<unreadable>";
+        if (f)
+            zip_fclose(f);
+    }
+    zip_discard(z);
+    return parts;
+}
+
+void RewriteInPlace(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot rewrite " + path.toStdString());
+}
+
+void DamagePartInPlace(const QString& path, const QByteArray& part) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat before {};
+    if (::stat(native.constData(), &before) != 0)
+        throw std::runtime_error("cannot stat " + path.toStdString());
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        throw std::runtime_error("cannot open " + path.toStdString());
+    QByteArray bytes = f.readAll();
+    // The part's name ends its local header; its extra field, then its data follow.
+    const qsizetype at = bytes.indexOf(part);
+    if (at <= 30)
+        throw std::runtime_error("no part " + part.toStdString());
+    const int extra = uchar(bytes[at - 2]) | uchar(bytes[at - 1]) << 8;
+    const qsizetype data = at + part.size() + extra + 100;
+    bytes[data] = char(bytes[data] ^ 0x5a);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    if (::utimensat(AT_FDCWD, native.constData(), times, 0) != 0)
+        throw std::runtime_error("cannot keep the times of " + path.toStdString());
 }
 
 namespace {

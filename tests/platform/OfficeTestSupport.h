@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,14 @@ using Parts = std::vector<std::pair<std::string, std::string>>;
 // Writes a zip of the parts in order (deflated).
 void WriteZip(const QString& path, const Parts& parts);
 QByteArray Checksum(const QString& path);
+// Every part of a package, inflated, by name; a part that does not inflate reads "<unreadable>".
+std::map<std::string, std::string> PartsOf(const QString& path);
+
+// Another program writing into the file where it lies (a copy or sync tool), not beside it:
+// `bytes` in place of its contents; or one byte of a part's deflated data changed, the file's size
+// and times kept.
+void RewriteInPlace(const QString& path, const QByteArray& bytes);
+void DamagePartInPlace(const QString& path, const QByteArray& part);
 
 // A minimal workbook: the given sheets' XML (inside <worksheet>), optional shared strings
 // (inside <sst>) and styles (whole part, or a default set).
