@@ -5,6 +5,7 @@
 #include "platform/OfficeTestSupport.h"
 #include "SpecDocxSupport.h"
 
+#include "batch/CheckerRules.h"
 #include "batch/OfficeCheckerWorkbook.h"
 #include "batch/OfficeInstances.h"
 #include "batch/TemperatureBatch.h"
@@ -204,6 +205,57 @@ TEST(ConvertRow, ConnectionKindsFromTheSettings) {
         EXPECT_EQ(Convert(Row(), block).ConnectionKind, kind) << text;
     }
 }
+
+// The batch maps the texts of the check's sets with lists of its own: a text a set accepts that
+// its list lacks would pass the check and be searched as if the cell held a text of no set.
+// Driven by the check's sets, so a text added to one is covered here. A text the conversion reads
+// makes a requirement other than a text of no set does, on a new record or on one that another
+// text of the set made (a flag the text sets may already be set).
+class AcceptedTexts : public testing::TestWithParam<int> {};
+
+TEST_P(AcceptedTexts, EachConvertsToARequirementOfItsOwn) {
+    const int column = GetParam();
+    const QStringList& accepted = batch::RulesOfSheet(1)->Column(column).Texts;
+    // What asks for what any text outside the set gets: the 5 % accuracy, any producer.
+    const std::set<std::pair<int, QString>> meanTheFallback = {{16, "5"}, {23, "*"}};
+    const QString outside = QStringLiteral("нечто");
+    ASSERT_FALSE(accepted.isEmpty());
+    ASSERT_FALSE(accepted.contains(outside));
+    FixedSettings settings;
+    // Empty for a text the conversion refuses (a number column's).
+    const auto convert = [&](TemperatureInputData start,
+                             const QString& text) -> std::optional<TemperatureInputData> {
+        try {
+            ConvertTemperatureRow(start, Row({{column, text}}), settings);
+        } catch (const platform::EConvertError&) {
+            return std::nullopt;
+        }
+        return start;
+    };
+    std::vector<TemperatureInputData> starts(1);
+    for (const QString& text : accepted)
+        if (const auto made = convert({}, text))
+            starts.push_back(*made);
+    for (const QString& text : accepted) {
+        if (meanTheFallback.count({column, text}))
+            continue;
+        EXPECT_TRUE(std::any_of(starts.begin(), starts.end(), [&](const auto& start) {
+            return convert(start, text) != convert(start, outside);
+        })) << "column " << column << ": " << text.toStdString();
+    }
+}
+
+std::vector<int> TemperatureSetColumns() {
+    std::vector<int> columns;
+    const batch::SheetRules& rules = *batch::RulesOfSheet(1);
+    for (int column = 1; column <= rules.LastColumn(); ++column)
+        if (rules.Column(column).Test == batch::CellTest::TextSet)
+            columns.push_back(column);
+    return columns;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, AcceptedTexts, testing::ValuesIn(TemperatureSetColumns()),
+                         [](const auto& p) { return "Column" + std::to_string(p.param); });
 
 TEST(ReviseTexts, FromTheRowAndTheRequirement) {
     const stTTblData data = Row({{6, "2,5"}, {10, "С"}, {11, "М"}, {14, "НР"}, {7, "Д"}});
