@@ -253,8 +253,8 @@ public:
         if (!position.isEmpty()) {
             // Its heading, and the designation made of it in each of the model's rows.
             const std::int64_t tag = Text(row, 1, position);
-            bytes_ += kSpecHeadingRowBytes + tag +
-                      kSpecRowsPerModel * (tag + kSpecDesignationAddedBytes);
+            bytes_ +=
+                kSpecHeadingRowBytes + tag + kSpecRowsPerModel * (tag + kSpecDesignationAddedBytes);
         }
     }
 

@@ -210,7 +210,7 @@ TEST(ConvertRow, ConnectionKindsFromTheSettings) {
 // its list lacks would pass the check and be searched as if the cell held a text of no set.
 // Driven by the check's sets, so a text added to one is covered here. A text the conversion reads
 // makes a requirement other than a text of no set does, on a new record or on one that another
-// text of the set made (a flag the text sets may already be set).
+// text of the set made (the flag a text sets may be so on a new record already).
 class AcceptedTexts : public testing::TestWithParam<int> {};
 
 TEST_P(AcceptedTexts, EachConvertsToARequirementOfItsOwn) {
@@ -239,9 +239,10 @@ TEST_P(AcceptedTexts, EachConvertsToARequirementOfItsOwn) {
     for (const QString& text : accepted) {
         if (meanTheFallback.count({column, text}))
             continue;
-        EXPECT_TRUE(std::any_of(starts.begin(), starts.end(), [&](const auto& start) {
-            return convert(start, text) != convert(start, outside);
-        })) << "column " << column << ": " << text.toStdString();
+        EXPECT_TRUE(std::any_of(
+            starts.begin(), starts.end(),
+            [&](const auto& start) { return convert(start, text) != convert(start, outside); }))
+            << "column " << column << ": " << text.toStdString();
     }
 }
 
@@ -1078,39 +1079,44 @@ public:
     QString GetFullName() const override { return QStringLiteral("YS 32"); }
     QString GetModelName() const override { return GetFullName(); }
     void GetOrderingCode(QString& code, QString& explanation) override {
-        code = QStringLiteral("YS 32 О ХА(K)-2 4пр 120 М20 08Х18 ТУ YS 30 ");
+        code = QString::fromUtf8(kCode);
         explanation.clear();
     }
     void GetSpecText(const QString& tag, std::array<FormattedSpecRecord, 3>& rows,
                      int& count) override {
         const QString designation = Designation(tag);
-        QString code, explanation;
-        GetOrderingCode(code, explanation);
-        rows[0] = {designation,
-                   QStringLiteral("Преобразователь термоэлектрический YS 32 \nНСХ ХА, класс допуска 2 "
-                                  "\nРабочий диапазон -40...1100 °C \nМонтажная длина 120 мм \nСхема "
-                                  "подключения: четырехпроводная \nОбщепромышленное исполнение "
-                                  "\nУсловное давление PN 40 \nКлиматическое исполнение У2 \n"),
-                   code, QStringLiteral("ООО «Йокогава Инструментс Евразия»"),
-                   QStringLiteral("шт."), QStringLiteral("1")};
-        rows[1] = {{},
-                   QStringLiteral("Нормирующий преобразователь к поз. ") + designation +
-                       QStringLiteral("\nПреобразователь температуры YT-40 для монтажа в головку "
-                                      "\nдиапазон -50...200 °C \nвыход 4-20 мА \n"),
-                   QStringLiteral("YT40-I D N /LCD /4W "),
-                   QStringLiteral("ООО «Йокогава Инструментс Евразия»"), QStringLiteral("шт."),
-                   QStringLiteral("1")};
-        rows[2] = {{},
-                   QStringLiteral("Защитная гильза к поз. ") + designation +
-                       QStringLiteral("\nГильза защитная серии TW4 \nдлина погружения 120 мм "
-                                      "\nрезьба присоединения M20x1,5 \n"),
-                   QStringLiteral("ГЗ-102 1 М20 L 40 "), QStringLiteral("АО «Метран-Термо»"),
-                   QStringLiteral("шт."), QStringLiteral("1")};
+        const QString yokogawa = QStringLiteral("ООО «Йокогава Инструментс Евразия»");
+        const auto row = [](QString designated, QString description, const char* code,
+                            QString producer) {
+            return FormattedSpecRecord{std::move(designated),   std::move(description),
+                                       QString::fromUtf8(code), std::move(producer),
+                                       QStringLiteral("шт."),   QStringLiteral("1")};
+        };
+        rows[0] = row(designation,
+                      QStringLiteral("Преобразователь термоэлектрический YS 32 \nНСХ ХА, класс "
+                                     "допуска 2 \nРабочий диапазон -40...1100 °C \nМонтажная "
+                                     "длина 120 мм \nСхема подключения: четырехпроводная "
+                                     "\nОбщепромышленное исполнение \nУсловное давление PN 40 "
+                                     "\nКлиматическое исполнение У2 \n"),
+                      kCode, yokogawa);
+        rows[1] = row({},
+                      QStringLiteral("Нормирующий преобразователь к поз. ") + designation +
+                          QStringLiteral("\nПреобразователь температуры YT-40 для монтажа в "
+                                         "головку \nдиапазон -50...200 °C \nвыход 4-20 мА \n"),
+                      "YT40-I D N /LCD /4W ", yokogawa);
+        rows[2] = row({},
+                      QStringLiteral("Защитная гильза к поз. ") + designation +
+                          QStringLiteral("\nГильза защитная серии TW4 \nдлина погружения 120 мм "
+                                         "\nрезьба присоединения M20x1,5 \n"),
+                      "ГЗ-102 1 М20 L 40 ", QStringLiteral("АО «Метран-Термо»"));
         count = 1 + accessories_;
     }
-    static QString Designation(const QString& tag) { return tag.left(1) + QStringLiteral("IS") + tag; }
+    static QString Designation(const QString& tag) {
+        return tag.left(1) + QStringLiteral("IS") + tag;
+    }
 
 private:
+    static constexpr const char* kCode = "YS 32 О ХА(K)-2 4пр 120 М20 08Х18 ТУ YS 30 ";
     int accessories_;
 };
 
@@ -1211,9 +1217,8 @@ TEST_P(LargestSpecification, IsSavedAndReadBackAndOneRowMoreIsRefusedBeforeTheRu
     // the designation, and each accessory naming the position.
     const QString shared = QString::fromStdString(text);
     const QString position = c.column == 1 ? shared : QStringLiteral("TE-%1").arg(5 + taken);
-    const QString loopName =
-        (c.column == 2 ? shared : QStringLiteral("Контур %1").arg(5 + taken)) +
-        QStringLiteral(" -50...200 C");
+    const QString loopName = (c.column == 2 ? shared : QStringLiteral("Контур %1").arg(5 + taken)) +
+                             QStringLiteral(" -50...200 C");
     auto doc = office::Document::Open(spec);
     const int rowsPerPosition = 3 + c.accessories;
     ASSERT_EQ(doc->RowCount(1), 3 + taken * rowsPerPosition);
@@ -1223,8 +1228,8 @@ TEST_P(LargestSpecification, IsSavedAndReadBackAndOneRowMoreIsRefusedBeforeTheRu
     const QString designation = LongestRowsModel::Designation(position);
     EXPECT_EQ(doc->CellText(1, last + 2, 1), designation);
     for (int k = 1; k <= c.accessories; ++k)
-        EXPECT_TRUE(doc->CellText(1, last + 2 + k, 2).contains(QStringLiteral(" к поз. ") +
-                                                               designation + u'\n'));
+        EXPECT_TRUE(doc->CellText(1, last + 2 + k, 2)
+                        .contains(QStringLiteral(" к поз. ") + designation + u'\n'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LargestSpecification,
