@@ -243,12 +243,19 @@ class SpecGrowth {
 public:
     void AddRow(office::Worksheet& worksheet, int row, const QString& loopName) {
         // The loop name row: column 2, " ", column 4, "...", column 5, " C".
-        bytes_ += kSpecModelRowBytes + kSpecHeadingRowBytes + 6 + Text(row, 2, loopName) +
+        bytes_ += kSpecHeadingRowBytes + 6 + Text(row, 2, loopName) +
                   Text(row, 4, worksheet.CellText(row, 4)) +
                   Text(row, 5, worksheet.CellText(row, 5));
+        // The model is not known yet: a sensor's rows with both accessories.
+        bytes_ += kSpecRowsPerModel * kSpecModelRowBytes +
+                  (kSpecRowsPerModel - 1) * kSpecAccessoryLeadBytes;
         const QString position = worksheet.CellText(row, 1);
-        if (!position.isEmpty())
-            bytes_ += kSpecHeadingRowBytes + Text(row, 1, position);
+        if (!position.isEmpty()) {
+            // Its heading, and the designation made of it in each of the model's rows.
+            const std::int64_t tag = Text(row, 1, position);
+            bytes_ +=
+                kSpecHeadingRowBytes + tag + kSpecRowsPerModel * (tag + kSpecDesignationAddedBytes);
+        }
     }
 
     void RefuseOverCap(const QString& path, int sheet, int rows) const {

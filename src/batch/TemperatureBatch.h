@@ -117,6 +117,14 @@ int MaxBatchRows();
 inline constexpr std::int64_t kSpecHeadingRowBytes = 1064;
 inline constexpr std::int64_t kSpecModelRowBytes = 1700;
 inline constexpr std::int64_t kSpecBreakBytes = 40;
+// The model is chosen after the estimate, so every row counts what a sensor writes at the most:
+// its own row and its transducer's and thermowell's, each naming the position. The designation is
+// the position with up to three letters added (its first character again and two of the control
+// type); an accessory's row opens with «Нормирующий преобразователь к поз. » (65 bytes, the longer
+// of the two), then the designation and a line break.
+inline constexpr int kSpecRowsPerModel = 3;
+inline constexpr std::int64_t kSpecDesignationAddedBytes = 3;
+inline constexpr std::int64_t kSpecAccessoryLeadBytes = 65 + kSpecBreakBytes;
 // Raises platform::Exception naming the file and the limit when the sheet holds more data rows;
 // reads no further than one row past the limit. With a specification to write, also when the
 // texts the rows take into it (columns 1, 2, 4 and 5) would make it larger than the reader takes

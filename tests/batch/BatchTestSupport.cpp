@@ -28,18 +28,23 @@ std::vector<QString> CleanRow(const QString& tag, const QString& loopName, const
             "А", "",       "",  "0,5", "Б/В", "",     "",  "ДА", "-40", "50", producer};
 }
 
-// A workbook of `rows` data rows whose loop names share one text (XML-escaped here), with a
-// position and the temperature range of their own: the texts a row takes into the specification.
-void WriteRowsSharingText(const QString& path, int rows, const std::string& text) {
+// A workbook of `rows` data rows whose loop names (or positions) share one text (XML-escaped
+// here), the other column and the temperature range of their own: the texts a row takes into the
+// specification.
+void WriteRowsSharingText(const QString& path, int rows, const std::string& text, int column) {
     std::string escaped;
     for (const char c : text)
         escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    const auto cell = [&](char letter, const std::string& n, const std::string& own) {
+        const std::string head = "<c r=\"" + std::string(1, letter) + n + "\" t=";
+        return letter - 'A' + 1 == column ? head + "\"s\"><v>0</v></c>"
+                                          : head + "\"inlineStr\"><is><t>" + own + "</t></is></c>";
+    };
     std::string sheet = "<sheetData>";
     for (int r = 6; r < 6 + rows; ++r) {
         const std::string n = std::to_string(r);
-        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>TE-" + n +
-                 "</t></is></c><c r=\"B" + n + "\" t=\"s\"><v>0</v></c><c r=\"D" + n +
-                 "\"><v>-50</v></c><c r=\"E" + n + "\"><v>200</v></c></row>";
+        sheet += "<row r=\"" + n + "\">" + cell('A', n, "TE-" + n) + cell('B', n, "Контур " + n) +
+                 "<c r=\"D" + n + "\"><v>-50</v></c><c r=\"E" + n + "\"><v>200</v></c></row>";
     }
     office_test::WriteZip(
         path, office_test::WorkbookParts({sheet + "</sheetData>"},

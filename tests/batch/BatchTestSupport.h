@@ -18,9 +18,10 @@ void MakeSourceWorkbook(const QString& path, const std::vector<std::vector<QStri
 std::vector<QString> CleanRow(const QString& tag, const QString& loopName,
                               const QString& producer = QStringLiteral("*"));
 
-// A workbook of `rows` data rows whose loop names share one text (XML-escaped here), with a
-// position and the temperature range of their own: the texts a row takes into the specification.
-void WriteRowsSharingText(const QString& path, int rows, const std::string& text);
+// A workbook of `rows` data rows whose loop names (column 2) or positions (column 1) share one
+// text (XML-escaped here), the other column and the temperature range of their own: the texts a
+// row takes into the specification.
+void WriteRowsSharingText(const QString& path, int rows, const std::string& text, int column = 2);
 
 // A fitting model with fixed texts.
 struct FakeModel : BatchTemperatureModel {

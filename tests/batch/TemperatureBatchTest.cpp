@@ -5,6 +5,7 @@
 #include "platform/OfficeTestSupport.h"
 #include "SpecDocxSupport.h"
 
+#include "batch/CheckerRules.h"
 #include "batch/OfficeCheckerWorkbook.h"
 #include "batch/OfficeInstances.h"
 #include "batch/TemperatureBatch.h"
@@ -204,6 +205,58 @@ TEST(ConvertRow, ConnectionKindsFromTheSettings) {
         EXPECT_EQ(Convert(Row(), block).ConnectionKind, kind) << text;
     }
 }
+
+// The batch maps the texts of the check's sets with lists of its own: a text a set accepts that
+// its list lacks would pass the check and be searched as if the cell held a text of no set.
+// Driven by the check's sets, so a text added to one is covered here. A text the conversion reads
+// makes a requirement other than a text of no set does, on a new record or on one that another
+// text of the set made (the flag a text sets may be so on a new record already).
+class AcceptedTexts : public testing::TestWithParam<int> {};
+
+TEST_P(AcceptedTexts, EachConvertsToARequirementOfItsOwn) {
+    const int column = GetParam();
+    const QStringList& accepted = batch::RulesOfSheet(1)->Column(column).Texts;
+    // What asks for what any text outside the set gets: the 5 % accuracy, any producer.
+    const std::set<std::pair<int, QString>> meanTheFallback = {{16, "5"}, {23, "*"}};
+    const QString outside = QStringLiteral("нечто");
+    ASSERT_FALSE(accepted.isEmpty());
+    ASSERT_FALSE(accepted.contains(outside));
+    FixedSettings settings;
+    // Empty for a text the conversion refuses (a number column's).
+    const auto convert = [&](TemperatureInputData start,
+                             const QString& text) -> std::optional<TemperatureInputData> {
+        try {
+            ConvertTemperatureRow(start, Row({{column, text}}), settings);
+        } catch (const platform::EConvertError&) {
+            return std::nullopt;
+        }
+        return start;
+    };
+    std::vector<TemperatureInputData> starts(1);
+    for (const QString& text : accepted)
+        if (const auto made = convert({}, text))
+            starts.push_back(*made);
+    for (const QString& text : accepted) {
+        if (meanTheFallback.count({column, text}))
+            continue;
+        EXPECT_TRUE(std::any_of(
+            starts.begin(), starts.end(),
+            [&](const auto& start) { return convert(start, text) != convert(start, outside); }))
+            << "column " << column << ": " << text.toStdString();
+    }
+}
+
+std::vector<int> TemperatureSetColumns() {
+    std::vector<int> columns;
+    const batch::SheetRules& rules = *batch::RulesOfSheet(1);
+    for (int column = 1; column <= rules.LastColumn(); ++column)
+        if (rules.Column(column).Test == batch::CellTest::TextSet)
+            columns.push_back(column);
+    return columns;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, AcceptedTexts, testing::ValuesIn(TemperatureSetColumns()),
+                         [](const auto& p) { return "Column" + std::to_string(p.param); });
 
 TEST(ReviseTexts, FromTheRowAndTheRequirement) {
     const stTTblData data = Row({{6, "2,5"}, {10, "С"}, {11, "М"}, {14, "НР"}, {7, "Д"}});
@@ -970,6 +1023,7 @@ struct SpecBoundCase {
     std::string text;
     bool withSpecification;
     bool refused;
+    int column = 2; // of the text: the loop name, or the position
 };
 void PrintTo(const SpecBoundCase& c, std::ostream* os) {
     *os << c.name;
@@ -981,7 +1035,7 @@ class SpecificationBound : public TemperatureBatchRun,
 TEST_P(SpecificationBound, RefusesARunWhoseSpecificationCannotBeRead) {
     const SpecBoundCase& c = GetParam();
     const int rows = c.rows > 0 ? c.rows : MaxBatchRows();
-    WriteRowsSharingText(source, rows, c.text);
+    WriteRowsSharingText(source, rows, c.text, c.column);
     QString message;
     try {
         RefuseOversizedSheet(*office::Workbook::Open(source), 1, c.withSpecification);
@@ -996,7 +1050,7 @@ TEST_P(SpecificationBound, RefusesARunWhoseSpecificationCannotBeRead) {
     for (const QString& part :
          {QStringLiteral("спецификация по %1 строкам данных листа 1").arg(rows),
           QStringLiteral("больше %1 байт").arg(office::Limits().maxPartBytes),
-          QStringLiteral("в ячейке B6 (%1 знаков)").arg(length)})
+          QStringLiteral("в ячейке %1 (%2 знаков)").arg(c.column == 1 ? "A6" : "B6").arg(length)})
         EXPECT_TRUE(message.contains(part))
             << message.toStdString() << "\n lacks " << part.toStdString();
 }
@@ -1007,44 +1061,84 @@ INSTANTIATE_TEST_SUITE_P(
         // The run: two bytes a letter.
         SpecBoundCase{"CyrillicCellOn4500Rows", 4500, Repeated("ж", 32767), true, true},
         SpecBoundCase{"LatinCellOn4500RowsFits", 4500, std::string(32767, 'x'), true, false},
+        // A position is written in its heading, the designation and each accessory's row.
+        SpecBoundCase{"LatinPositionOn3000Rows", 3000, std::string(32767, 'x'), true, true, 1},
         SpecBoundCase{"NoSpecificationNoBound", 4500, Repeated("ж", 32767), false, false},
         SpecBoundCase{"LineBreaksOn300Rows", 300, std::string(32767, '\n'), true, true},
         SpecBoundCase{"AmpersandsOn1500Rows", 1500, std::string(32767, '&'), true, true},
         SpecBoundCase{"OrdinaryRowsUpToTheRowBound", 0, "Контур подачи пара", true, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// Through the run: refused before any search, the workbook and the specification unchanged.
-TEST_F(TemperatureBatchRun, ASpecificationTooLargeIsRefusedBeforeTheRun) {
-    WriteRowsSharingText(source, 4500, Repeated("ж", 32767));
-    spec_test::CopyTemplate(spec);
-    const QByteArray sourceBefore = office_test::Checksum(source);
-    const QByteArray specBefore = office_test::Checksum(spec);
-    int searched = 0;
-    auto fits = search.Function();
-    QString message;
-    try {
-        RunTemperatureBatch(source, spec,
-                            {settings,
-                             [&](const TemperatureInputData& input) {
-                                 ++searched;
-                                 return fits(input);
-                             },
-                             chooser, progress});
-    } catch (const platform::Exception& e) {
-        message = e.Message();
+// The model is chosen after the estimate, so the estimate must hold for the most a row can write:
+// this model writes the position as a sensor can at its longest (its first character and two
+// letters before it: "1-A" gives "1IS1-A") in its designation and after each accessory's lead,
+// with the sample catalogue's texts of a thermocouple, its transducer and its thermowell.
+class LongestRowsModel final : public BatchTemperatureModel {
+public:
+    explicit LongestRowsModel(int accessories) : accessories_(accessories) {}
+    QString GetFullName() const override { return QStringLiteral("YS 32"); }
+    QString GetModelName() const override { return GetFullName(); }
+    void GetOrderingCode(QString& code, QString& explanation) override {
+        code = QString::fromUtf8(kCode);
+        explanation.clear();
     }
-    EXPECT_TRUE(message.contains(QStringLiteral("спецификация по 4500 строкам")))
-        << message.toStdString();
-    EXPECT_EQ(searched, 0);
-    EXPECT_EQ(progress.Done, 0);
-    EXPECT_EQ(office_test::Checksum(source), sourceBefore);
-    EXPECT_EQ(office_test::Checksum(spec), specBefore);
+    void GetSpecText(const QString& tag, std::array<FormattedSpecRecord, 3>& rows,
+                     int& count) override {
+        const QString designation = Designation(tag);
+        const QString yokogawa = QStringLiteral("ООО «Йокогава Инструментс Евразия»");
+        const auto row = [](QString designated, QString description, const char* code,
+                            QString producer) {
+            return FormattedSpecRecord{std::move(designated),   std::move(description),
+                                       QString::fromUtf8(code), std::move(producer),
+                                       QStringLiteral("шт."),   QStringLiteral("1")};
+        };
+        rows[0] = row(designation,
+                      QStringLiteral("Преобразователь термоэлектрический YS 32 \nНСХ ХА, класс "
+                                     "допуска 2 \nРабочий диапазон -40...1100 °C \nМонтажная "
+                                     "длина 120 мм \nСхема подключения: четырехпроводная "
+                                     "\nОбщепромышленное исполнение \nУсловное давление PN 40 "
+                                     "\nКлиматическое исполнение У2 \n"),
+                      kCode, yokogawa);
+        rows[1] = row({},
+                      QStringLiteral("Нормирующий преобразователь к поз. ") + designation +
+                          QStringLiteral("\nПреобразователь температуры YT-40 для монтажа в "
+                                         "головку \nдиапазон -50...200 °C \nвыход 4-20 мА \n"),
+                      "YT40-I D N /LCD /4W ", yokogawa);
+        rows[2] = row({},
+                      QStringLiteral("Защитная гильза к поз. ") + designation +
+                          QStringLiteral("\nГильза защитная серии TW4 \nдлина погружения 120 мм "
+                                         "\nрезьба присоединения M20x1,5 \n"),
+                      "ГЗ-102 1 М20 L 40 ", QStringLiteral("АО «Метран-Термо»"));
+        count = 1 + accessories_;
+    }
+    static QString Designation(const QString& tag) {
+        return tag.left(1) + QStringLiteral("IS") + tag;
+    }
+
+private:
+    static constexpr const char* kCode = "YS 32 О ХА(K)-2 4пр 120 М20 08Х18 ТУ YS 30 ";
+    int accessories_;
+};
+
+// A long text in the position (column 1) or the loop name (column 2), a model with none, one or
+// both accessories: the largest run the estimate takes writes a specification the reader takes
+// back, and not much less than it could at the most a row writes; one row more is refused before
+// any search, the workbook and the specification unchanged. The caps are lowered, so that the
+// bound is small; the texts have escapes and line breaks.
+struct LargestRunCase {
+    const char* name;
+    int column;
+    int accessories;
+};
+void PrintTo(const LargestRunCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-// At the bound the foreseen size holds: the largest run taken writes a specification the reader
-// takes back, and not much less than it could (caps lowered, so the bound is small; the texts
-// have escapes and line breaks).
-TEST_F(TemperatureBatchRun, TheLargestSpecificationTakenIsSavedAndReadBack) {
+class LargestSpecification : public TemperatureBatchRun,
+                             public testing::WithParamInterface<LargestRunCase> {};
+
+TEST_P(LargestSpecification, IsSavedAndReadBackAndOneRowMoreIsRefusedBeforeTheRun) {
+    const LargestRunCase& c = GetParam();
     const office::PackageLimits usual = office::Limits();
     const struct Restore {
         office::PackageLimits previous;
@@ -1053,7 +1147,7 @@ TEST_F(TemperatureBatchRun, TheLargestSpecificationTakenIsSavedAndReadBack) {
         office::SetLimits({usual.maxPartBytes / 256, usual.maxTotalBytes / 256, usual.maxEntries})};
     const std::string text = Repeated("Контур & <пар>\n", 400);
     const auto refused = [&](int rows) {
-        WriteRowsSharingText(source, rows, text);
+        WriteRowsSharingText(source, rows, text, c.column);
         try {
             RefuseOversizedSheet(*office::Workbook::Open(source), 1, true);
         } catch (const platform::Exception&) {
@@ -1068,15 +1162,43 @@ TEST_F(TemperatureBatchRun, TheLargestSpecificationTakenIsSavedAndReadBack) {
         (refused(middle) ? over : taken) = middle;
     }
     ASSERT_FALSE(refused(taken));
-    spec_test::CopyTemplate(spec);
-    search.Fits["*"] = {Model("W1", "W1-CODE")};
-    QString message;
-    try {
-        Run(spec);
-    } catch (const platform::Exception& e) {
-        message = e.Message();
-    }
+
+    int searched = 0;
+    QByteArray sourceBefore, specBefore;
+    const auto run = [&](int rows) {
+        WriteRowsSharingText(source, rows, text, c.column);
+        spec_test::CopyTemplate(spec);
+        sourceBefore = office_test::Checksum(source);
+        specBefore = office_test::Checksum(spec);
+        searched = 0;
+        try {
+            RunTemperatureBatch(source, spec,
+                                {settings,
+                                 [&](const TemperatureInputData&) {
+                                     ++searched;
+                                     BatchResultList results;
+                                     results.push_back(
+                                         std::make_unique<LongestRowsModel>(c.accessories));
+                                     return results;
+                                 },
+                                 chooser, progress});
+        } catch (const platform::Exception& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+
+    QString message = run(taken + 1);
+    EXPECT_TRUE(message.contains(QStringLiteral("спецификация по %1 строкам").arg(taken + 1)))
+        << message.toStdString();
+    EXPECT_EQ(searched, 0);
+    EXPECT_EQ(progress.Done, 0);
+    EXPECT_EQ(office_test::Checksum(source), sourceBefore);
+    EXPECT_EQ(office_test::Checksum(spec), specBefore);
+
+    message = run(taken);
     EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    EXPECT_EQ(searched, taken);
     QProcess python;
     python.start("/usr/bin/python3", {"-c",
                                       "import sys,zipfile; print(zipfile.ZipFile(sys.argv[1])"
@@ -1085,14 +1207,39 @@ TEST_F(TemperatureBatchRun, TheLargestSpecificationTakenIsSavedAndReadBack) {
     ASSERT_TRUE(python.waitForFinished());
     const qint64 written = python.readAllStandardOutput().trimmed().toLongLong();
     const std::int64_t cap = office::Limits().maxPartBytes;
-    std::printf("| %d rows taken | document %lld of %lld bytes |\n", taken,
+    std::printf("| %s | %d rows taken | document %lld of %lld bytes |\n", c.name, taken,
                 static_cast<long long>(written), static_cast<long long>(cap));
     EXPECT_LE(written, cap);
-    EXPECT_GE(written, cap * 3 / 4);
-    // The loop name with its range, " -50...200 C".
-    EXPECT_EQ(office::Document::Open(spec)->CellText(1, 4, 2).size(),
-              QString::fromStdString(text).size() + 12);
+    if (c.accessories == 2) {
+        EXPECT_GE(written, cap * 3 / 4);
+    }
+    // The last data row's texts as written: the position heading, the loop name with its range,
+    // the designation, and each accessory naming the position.
+    const QString shared = QString::fromStdString(text);
+    const QString position = c.column == 1 ? shared : QStringLiteral("TE-%1").arg(5 + taken);
+    const QString loopName = (c.column == 2 ? shared : QStringLiteral("Контур %1").arg(5 + taken)) +
+                             QStringLiteral(" -50...200 C");
+    auto doc = office::Document::Open(spec);
+    const int rowsPerPosition = 3 + c.accessories;
+    ASSERT_EQ(doc->RowCount(1), 3 + taken * rowsPerPosition);
+    const int last = 3 + (taken - 1) * rowsPerPosition;
+    EXPECT_EQ(doc->CellText(1, last, 2), position);
+    EXPECT_EQ(doc->CellText(1, last + 1, 2), loopName);
+    const QString designation = LongestRowsModel::Designation(position);
+    EXPECT_EQ(doc->CellText(1, last + 2, 1), designation);
+    for (int k = 1; k <= c.accessories; ++k)
+        EXPECT_TRUE(doc->CellText(1, last + 2 + k, 2)
+                        .contains(QStringLiteral(" к поз. ") + designation + u'\n'));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LargestSpecification,
+                         testing::Values(LargestRunCase{"PositionAlone", 1, 0},
+                                         LargestRunCase{"PositionWithTransducer", 1, 1},
+                                         LargestRunCase{"PositionWithBoth", 1, 2},
+                                         LargestRunCase{"LoopNameAlone", 2, 0},
+                                         LargestRunCase{"LoopNameWithTransducer", 2, 1},
+                                         LargestRunCase{"LoopNameWithBoth", 2, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // What becomes of the run's results when a file cannot take them at the end, with the answer for
 // another file ready: a file the save is refused (changed, locked, protected, no room, gone) is
