@@ -879,14 +879,14 @@ TEST_P(OtherFileAnswers, AskAboutTheFileWrittenBeforeReplacingIt) {
     const QString question = QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?")
                                  .arg(QDir::toNativeSeparators(written));
     const QStringList asked = replaced ? QStringList{question, question} : QStringList();
-    EXPECT_EQ(questions, asked)
-        << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(questions.join(u'|').toStdString(), asked.join(u'|').toStdString());
     if (replaced) {
         EXPECT_EQ(presentAtSecondDialog, presentBefore);
     } else {
         EXPECT_EQ(office_test::Checksum(present), presentBefore);
     }
     EXPECT_EQ(office_test::Checksum(refused), refusedBefore);
+    ASSERT_TRUE(QFileInfo::exists(written)) << messages.Texts().join(u'|').toStdString();
     if (c.specificationRefused) {
         EXPECT_TRUE(spec_test::NameColumn(written).contains("R2 описание"));
         EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "R2-CODE");
