@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,28 +34,42 @@ bool SameFile(const QString& a, const QString& b) {
 
 // Asks for another file until one takes the file's contents or the user gives up. Only a refusal
 // of the target itself is worth the question: what the contents make fail fails for every file.
+// The name written may be the one answered with the extension added, which the dialog never saw:
+// the question about replacing a file is asked here, of the name written.
 template <typename File>
 QString SaveElsewhere(File& file, const QString& refusedPath, QString refusal,
                       const OtherFileQuestion& ask, QStringList keepOff) {
     keepOff << refusedPath;
     const QString extension = u'.' + QFileInfo(refusedPath).suffix();
-    for (;;) {
-        platform::ShowMessage(
-            QStringLiteral("Сохранение результатов"),
-            refusal + QStringLiteral("\n\nРезультаты работы не потеряны: укажите другой файл, в "
-                                     "который их записать. Файл \"%1\" останется как есть.")
-                          .arg(QDir::toNativeSeparators(refusedPath)),
-            platform::MbOk, platform::MsgIcon::Warning);
+    for (bool tell = true;;) {
+        if (std::exchange(tell, true))
+            platform::ShowMessage(
+                QStringLiteral("Сохранение результатов"),
+                refusal +
+                    QStringLiteral("\n\nРезультаты работы не потеряны: укажите другой "
+                                   "файл, в который их записать.") +
+                    (office::FileIsThere(refusedPath)
+                         ? QStringLiteral(" Файл \"%1\" останется как есть.")
+                               .arg(QDir::toNativeSeparators(refusedPath))
+                         : QString()),
+                platform::MbOk, platform::MsgIcon::Warning);
         std::optional<QString> other = ask(refusedPath);
         if (!other || other->isEmpty())
             throw platform::Exception(refusal + ResultsNotWritten(refusedPath));
         if (!other->endsWith(extension, Qt::CaseInsensitive))
             *other += extension;
-        if (std::any_of(keepOff.begin(), keepOff.end(),
-                        [&](const QString& kept) { return SameFile(kept, *other); })) {
+        // The refused file's own name may take its results back once the file is gone.
+        const bool ownNameFreed =
+            !office::FileIsThere(refusedPath) && SameFile(refusedPath, *other);
+        const auto isOther = [&](const QString& kept) { return SameFile(kept, *other); };
+        if (!ownNameFreed && std::any_of(keepOff.begin(), keepOff.end(), isOther)) {
             refusal = QStringLiteral("Файл \"%1\" — один из файлов этой работы; результаты в "
                                      "него не записываются.")
                           .arg(QDir::toNativeSeparators(*other));
+            continue;
+        }
+        if (office::FileIsThere(*other) && !platform::ConfirmReplace(*other)) {
+            tell = false;
             continue;
         }
         try {

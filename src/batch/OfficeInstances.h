@@ -37,16 +37,18 @@ void OpenWordDocument(WordInstance& word, const QString& path);
 void SaveAndQuitExcel(ExcelInstance& excel);
 void SaveAndQuitWord(WordInstance& word);
 // Asked, after a refused save was shown, for another file to write the results into: the chosen
-// path, or nothing when the user gives up.
+// path, or nothing when the user gives up. It does not ask about replacing a file: the extension
+// may yet be added, and the save asks about the name it writes.
 using OtherFileQuestion = std::function<std::optional<QString>(const QString& refusedPath)>;
 // The same, but a save the file refuses (office::ESaveRefused: locked, changed, protected, no room)
 // loses nothing when `ask` is given: the refusal is shown and the file's contents with every change
-// go into the file the user names, asked again until one takes them or the user gives up; the file
-// refused stays as it is, and no file of `keepOff` is ever written over. A failure of the contents
-// themselves (a part over the reader's cap, no memory) would meet every file alike: it is not
-// asked about. Returns the path written. When nothing could be written the error goes on, with
-// `ask` saying that the results are not in the file; the instance is empty afterwards in every
-// case.
+// go into the file the user names, asked again until one takes them or the user gives up; an
+// existing file is replaced only when the user says so (asked again otherwise); the file refused
+// stays as it is, and no file of `keepOff` is ever written over, but the refused file's own name
+// takes its results once the file is gone. A failure of the contents themselves (a part over the
+// reader's cap, no memory) would meet every file alike: it is not asked about. Returns the path
+// written. When nothing could be written the error goes on, with `ask` saying that the results are
+// not in the file; the instance is empty afterwards in every case.
 QString SaveAndQuitExcel(ExcelInstance& excel, const OtherFileQuestion& ask,
                          const QStringList& keepOff = {});
 QString SaveAndQuitWord(WordInstance& word, const OtherFileQuestion& ask,

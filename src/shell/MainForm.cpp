@@ -582,10 +582,7 @@ void TForm1::CreateFromTemplate(bool workbook) {
     const QString target =
         NewFileName(*chosen, workbook ? TemplateKind::Workbook : TemplateKind::Document);
     // The dialog asked about the name it gave, not about the one with the extension added.
-    if (target != *chosen && QFileInfo::exists(target) &&
-        ShowMessage(ApplicationTitle(),
-                    QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?").arg(target),
-                    MbYes | MbNo, MsgIcon::Question) != MsgResult::Yes)
+    if (target != *chosen && QFileInfo::exists(target) && !ConfirmReplace(target))
         return;
     if (!IsServerAvailable(workbook ? OfficeServer::Workbook : OfficeServer::Document)) {
         ShowMessage(QStringLiteral("Ошибка запуска OLE-сервера"),

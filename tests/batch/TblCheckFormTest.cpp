@@ -4,6 +4,7 @@
 #include "platform/gui/Chooser.h"
 #include "platform/core/Messages.h"
 #include "platform/core/System.h"
+#include "support/FileDialogUser.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,6 +104,7 @@ TEST_F(TblCheckFormTest, OkWritesTheReportUnderTheChosenNameAndSetsBothRequests)
     old.write(QByteArray(10000, 'x')); // replaced, not appended to
     old.close();
     chooser.QueueAnswer(chosen);
+    messages.QueueAnswer(platform::MsgResult::Yes); // asked, since the dialog does not ask
     form->RichEdit1->setPlainText(QStringLiteral("правка пользователя"));
     form->Button1->click();
     EXPECT_EQ(form->result(), QDialog::Accepted);
@@ -129,7 +131,36 @@ TEST_F(TblCheckFormTest, OkWritesTheReportUnderTheChosenNameAndSetsBothRequests)
     EXPECT_FALSE(report.contains("правка"));
     EXPECT_TRUE(requests.KeepErrorMarks);
     EXPECT_TRUE(requests.OpenSourceAfterCheck);
-    EXPECT_TRUE(messages.Messages().empty());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("уже существует")));
+}
+
+// Through Qt's own dialog: the report file replaced is the one asked about, the name with ".txt"
+// added; "No" leaves it as it was and asks for a name again.
+TEST_F(TblCheckFormTest, TheReportReplacesAFileOnlyWhenTheUserSaysSo) {
+    const QString written = dir.filePath("notes.txt");
+    QFile mine(written);
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("the user's notes");
+    mine.close();
+    testing_support::FileDialogUser user({dir.filePath("notes"), written});
+    QByteArray atSecondDialog;
+    user.beforeTyping = [&](int turn) {
+        if (turn == 2)
+            atSecondDialog = ReadAll(written);
+    };
+    messages.QueueAnswer(platform::MsgResult::No);
+    messages.QueueAnswer(platform::MsgResult::Yes);
+    form->Button1->click();
+    EXPECT_TRUE(user.BoxTexts().isEmpty()) << user.BoxTexts().join(u'|').toStdString();
+    EXPECT_EQ(user.Turns(), 2);
+    EXPECT_EQ(atSecondDialog, "the user's notes");
+    const QString question = QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?")
+                                 .arg(QDir::toNativeSeparators(written));
+    EXPECT_EQ(messages.Texts().join(u'|').toStdString(),
+              QStringList({question, question}).join(u'|').toStdString());
+    EXPECT_TRUE(ReadAll(written).startsWith("\xD0\xA0\xD0\xB5")); // "Ре", the report's first line
+    EXPECT_FALSE(QFile::exists(written + ".txt"));
 }
 
 TEST_F(TblCheckFormTest, BoxesClearedOrCancelSetNothing) {

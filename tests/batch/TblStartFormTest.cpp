@@ -14,6 +14,7 @@
 #include "platform/office/Workbook.h"
 #include "shell/Global.h"
 #include "shell/Settings.h"
+#include "support/FileDialogUser.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -809,6 +810,107 @@ TEST_F(TblStartFormTest, ADeletedSpecificationHasItsRowsWrittenIntoANewOne) {
     EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "R2-CODE");
     EXPECT_EQ(opened, QStringList({source, elsewhere}));
 }
+
+// The file refused at the end of the run, answered through Qt's own save dialog: the extension is
+// added to the name typed, and the file asked about before it is replaced is the one written. "No"
+// leaves it as it was and asks for a file again; a new name is written without a question.
+struct OtherFileCase {
+    const char* name;
+    bool specificationRefused;
+    const char* typed;
+    const char* present; // a file of the user's in the folder
+    const char* written;
+};
+void PrintTo(const OtherFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OtherFileAnswers : public TblStartFormTest,
+                         public testing::WithParamInterface<OtherFileCase> {};
+
+TEST_P(OtherFileAnswers, AskAboutTheFileWrittenBeforeReplacingIt) {
+    const OtherFileCase& c = GetParam();
+    const QString refused = c.specificationRefused ? spec : source;
+    const QString present = dir.filePath(c.present);
+    const QString written = dir.filePath(c.written);
+    const bool replaced = present == written;
+    MakeSourceWorkbook(source, {CleanRow("TE-1", "Выбор", "ROSEMOUNT")});
+    SourceTableName = source;
+    if (c.specificationRefused) {
+        spec_test::CopyTemplate(spec);
+        BatchSpecDocumentName = spec;
+    }
+    {
+        QFile mine(present);
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("the user's own rows");
+    }
+    const QByteArray presentBefore = office_test::Checksum(present);
+    OfferTwoModels();
+    messages.QueueAnswer(platform::MsgResult::Ok); // the refusal
+    if (replaced) {
+        messages.QueueAnswer(platform::MsgResult::No);
+        messages.QueueAnswer(platform::MsgResult::Yes);
+    }
+    testing_support::FileDialogUser user(replaced ? QStringList{c.typed, c.typed}
+                                                  : QStringList{c.typed});
+    QByteArray presentAtSecondDialog;
+    user.beforeTyping = [&](int turn) {
+        if (turn == 2)
+            presentAtSecondDialog = office_test::Checksum(present);
+    };
+    QByteArray refusedBefore;
+    Open();
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(TAppModelsReviseFrm, nullptr);
+        ASSERT_TRUE(QFile(refused).setPermissions(QFile::ReadOwner | QFile::ReadGroup));
+        refusedBefore = office_test::Checksum(refused);
+        ChooseTheSecondModel();
+    });
+    form->Button1->click();
+    QFile(refused).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+    EXPECT_TRUE(user.BoxTexts().isEmpty()) << user.BoxTexts().join(u'|').toStdString();
+    EXPECT_EQ(user.Turns(), replaced ? 2 : 1);
+    QStringList questions;
+    for (const platform::Message& m : messages.Messages())
+        if (m.buttons == (platform::MbYes | platform::MbNo) && m.text.startsWith("Файл"))
+            questions << m.text;
+    const QString question = QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?")
+                                 .arg(QDir::toNativeSeparators(written));
+    const QStringList asked = replaced ? QStringList{question, question} : QStringList();
+    EXPECT_EQ(questions.join(u'|').toStdString(), asked.join(u'|').toStdString());
+    if (replaced) {
+        EXPECT_EQ(presentAtSecondDialog, presentBefore);
+    } else {
+        EXPECT_EQ(office_test::Checksum(present), presentBefore);
+    }
+    EXPECT_EQ(office_test::Checksum(refused), refusedBefore);
+    ASSERT_TRUE(QFileInfo::exists(written)) << messages.Texts().join(u'|').toStdString();
+    if (c.specificationRefused) {
+        EXPECT_TRUE(spec_test::NameColumn(written).contains("R2 описание"));
+        EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "R2-CODE");
+    } else {
+        const QJsonObject cells =
+            office_test::DumpXlsx(written)["sheets"].toArray()[0].toObject()["cells"].toObject();
+        EXPECT_EQ(cells["X6"].toString(), "R2-CODE");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OtherFileAnswers,
+    testing::Values(
+        OtherFileCase{"WorkbookNameOfAWorkbookThere", false, "res", "res.xlsx", "res.xlsx"},
+        OtherFileCase{"WorkbookNameEndingInAnotherExtension", false, "keep.docx",
+                      "keep.docx.xlsx", "keep.docx.xlsx"},
+        OtherFileCase{"WorkbookNamedAfterADocumentThere", false, "spec.docx", "spec.docx",
+                      "spec.docx.xlsx"},
+        OtherFileCase{"SpecificationNameOfADocumentThere", true, "res", "res.docx", "res.docx"},
+        OtherFileCase{"SpecificationNameEndingInAnotherExtension", true, "keep.xlsx",
+                      "keep.xlsx.docx", "keep.xlsx.docx"},
+        OtherFileCase{"SpecificationNamedAfterAWorkbookThere", true, "book.xlsx", "book.xlsx",
+                      "book.xlsx.docx"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A specification the reader could not take back is refused with the sheet's size, before the
 // check and any dialog of the run.

@@ -1255,6 +1255,7 @@ enum class Cause {
     WorkbookMadeReadOnly,       // the owner's write bit taken away
     WorkbookFolderFull,         // its folder on a memory file system filled up
     WorkbookReplacedByCopy,     // the same bytes, a new file (what sync programs do)
+    WorkbookDeleted,
     WorkbookPartOverCap,        // the run's notes make a part larger than the reader takes
     WorkbookTouchedPartOverCap,
     SpecificationSavedByAnother,  // while the rows are written
@@ -1276,7 +1277,7 @@ struct RefusedCase {
     std::vector<const char*> question;
     std::vector<const char*> error;
     Holds workbook, specification;
-    const char* spoken = nullptr;       // never in the error
+    const char* spoken = nullptr;       // never in the question nor in the error
     const char* specTemplate = nullptr; // instead of the program's
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) {
@@ -1391,6 +1392,10 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
         case Cause::WorkbookFolderFull:
             disk->Fill();
             break;
+        case Cause::WorkbookDeleted:
+            EXPECT_TRUE(QFile::remove(source));
+            sourceLeft.clear();
+            break;
         case Cause::WorkbookReplacedByCopy: {
             const QString copy = dir.filePath("copy.xlsx");
             EXPECT_TRUE(QFile::copy(source, copy));
@@ -1495,6 +1500,9 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
         for (const char* part : c.question)
             EXPECT_TRUE(question.contains(expanded(part)))
                 << question.toStdString() << "\n lacks " << part;
+        if (c.spoken) {
+            EXPECT_FALSE(question.contains(QString::fromUtf8(c.spoken))) << question.toStdString();
+        }
     } else {
         EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join(u'|').toStdString();
     }
@@ -1571,7 +1579,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Cause::WorkbookSavedByAnother,
                     {"elsewhere.xlsx"},
                     1,
-                    {"изменён или заменён другой программой"},
+                    {"изменён или заменён другой программой после открытия; файл оставлен как "
+                     "есть",
+                     "Файл \"%S\" останется как есть."},
                     {},
                     Holds::Elsewhere,
                     Holds::Own},
@@ -1634,6 +1644,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Результаты в файл \"%S\" не записаны.", "Спецификация \"%D\" записана."},
                     Holds::Nothing,
                     Holds::Own},
+        // A file gone is not said to stay as it is, and its name takes its results back.
+        RefusedCase{"WorkbookDeletedTakesItsOwnNameBack",
+                    Cause::WorkbookDeleted,
+                    {"source.xlsx"},
+                    1,
+                    {"удалён другой программой во время работы"},
+                    {},
+                    Holds::Own,
+                    Holds::Own,
+                    "как есть"},
         // The run's own files do not take the results; a name without extension gets it.
         RefusedCase{"TheRunsOwnFilesAreNotTaken",
                     Cause::WorkbookSavedByAnother,
@@ -1706,6 +1726,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     Holds::Own,
                     Holds::Elsewhere},
+        RefusedCase{"SpecificationDeletedTakesItsOwnNameBack",
+                    Cause::SpecificationDeleted,
+                    {"spec"},
+                    1,
+                    {"файл не найден"},
+                    {},
+                    Holds::Own,
+                    Holds::Own,
+                    "как есть"},
+        // A file still there is one of the run's: refused, asked again.
         RefusedCase{"SpecificationDamagedDuringTheRun",
                     Cause::SpecificationDamaged,
                     {"spec.docx", "elsewhere"},

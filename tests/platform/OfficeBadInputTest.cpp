@@ -373,6 +373,7 @@ struct OversizeCase {
     std::function<void(const QString& path)> editAndSave;
     const char* told;
     const char* names = "input.bin\""; // the file whose save failed
+    bool leftAsItWas = true;            // said only of a file that is there
 };
 
 // Comments enough to take the notes' drawing over the lowered cap.
@@ -411,6 +412,7 @@ TEST_P(OversizedSave, IsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(refused) << error;
     EXPECT_NE(error.find(c.names), std::string::npos) << error;
     EXPECT_NE(error.find(c.told), std::string::npos) << error;
+    EXPECT_EQ(error.find("файл оставлен как есть") != std::string::npos, c.leftAsItWas) << error;
     EXPECT_EQ(Checksum(path), sum);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"input.bin"}));
 }
@@ -444,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
                          AddComments(*book);
                          book->SaveAs(QFileInfo(p).path() + QStringLiteral("/other.xlsx"));
                      },
-                     "vmlDrawing1.vml\" заняла бы больше 65536 байт", "other.xlsx\""},
+                     "vmlDrawing1.vml\" заняла бы больше 65536 байт", "other.xlsx\"", false},
         OversizeCase{"DocumentText",
                      [](const QString& p) {
                          WriteZip(p, DocumentParts("<w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr>"

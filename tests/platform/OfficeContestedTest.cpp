@@ -658,7 +658,8 @@ TEST_F(Contested, AFolderAnotherProgramHoldsStopsTheSaveWithinSeconds) {
     EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(1, 1), "y");
 }
 
-// Files the user may not replace are refused before anything is written, by every save.
+// Files the user may not replace are refused before anything is written, by every save; only a
+// file that is there is said to be left as it was.
 struct Unsavable {
     const char* name;
     SaveKind kind;
@@ -674,6 +675,7 @@ TEST_P(UnsavableTargets, AreRefusedNamedAndLeftAsTheyWere) {
     const Unsavable& c = GetParam();
     const QString target = c.make(dir.path());
     const QString folder = QFileInfo(target).absolutePath();
+    const bool there = QFileInfo::exists(target);
     const QByteArray before = Bytes(target);
     const QStringList files = Files(folder);
     const std::function<bool()> check = [&] {
@@ -701,7 +703,8 @@ TEST_P(UnsavableTargets, AreRefusedNamedAndLeftAsTheyWere) {
         const bool ok = Has(error, target) && Has(error, QString::fromUtf8(c.told)) &&
                         Has(error, QStringLiteral("недоступен для записи")) ==
                             (std::strcmp(c.told, "недоступен для записи") == 0) &&
-                        Has(error, QString::fromUtf8(c.reason));
+                        Has(error, QString::fromUtf8(c.reason)) &&
+                        Has(error, QStringLiteral("файл оставлен как есть")) == there;
         if (!ok)
             std::printf("%s\n", error.c_str());
         return ok;
@@ -751,6 +754,14 @@ INSTANTIATE_TEST_SUITE_P(
         Unsavable{"Name255BytesFromTemplate", SaveKind::FromTemplate,
                   [](const QString& folder) { return folder + u'/' + NameOfBytes(255, ".docx"); },
                   "имя файла слишком длинное (255 байт", false, "сократите имя"},
+        Unsavable{"NewFileInAReadOnlyFolder", SaveKind::FromTemplate,
+                  [](const QString& folder) {
+                      QDir(folder).mkdir(QStringLiteral("closed"));
+                      QFile(folder + QStringLiteral("/closed"))
+                          .setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+                      return folder + QStringLiteral("/closed/spec.docx");
+                  },
+                  "запись запрещена владельцем"},
         Unsavable{"OthersFileInStickyFolder", SaveKind::Workbook, OthersFileInStickyFolder,
                   "заменять в ней файлы других пользователей запрещено", true}),
     [](const auto& p) { return std::string(p.param.name); });

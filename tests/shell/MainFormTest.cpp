@@ -1,6 +1,7 @@
 #include "shell/MainForm.h"
 #include "ShellFixture.h"
 #include "platform/gui/Chooser.h"
+#include "support/FileDialogUser.h"
 #include "platform/core/Messages.h"
 #include "platform/core/System.h"
 #include "shell/CatalogueTree.h"
@@ -655,6 +656,47 @@ TEST_F(TemplateCommands, ReplacingAFileTheDialogNeverNamedIsAskedFirst) {
     messages.QueueAnswer(platform::MsgResult::Yes);
     chooser.QueueAnswer(Out("report"));
     form.MCreateIDClick();
+    EXPECT_TRUE(ContentTypesOf(Out("report.xlsx")).contains(kWorkbook));
+    EXPECT_EQ(opened.paths, QStringList({Out("report.xlsx")}));
+}
+
+// Through Qt's own dialog: the name typed with its extension is asked about by the dialog, the
+// name the extension is added to by the command; each once.
+TEST_F(TemplateCommands, TheRealDialogAndTheCommandAskOnceAboutTheFileWritten) {
+    WritePackage(fixture.Folder() + "/Templates/input.xlsx", kWorkbook);
+    const auto writeMine = [&] {
+        QFile existing(Out("report.xlsx"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        existing.write("mine");
+    };
+    writeMine();
+    TForm1 form;
+    {
+        testing_support::FileDialogUser user({Out("report.xlsx")});
+        form.MCreateIDClick(); // the dialog's question, answered No: nothing written
+        EXPECT_EQ(user.Turns(), 2); // asked again, cancelled
+        ASSERT_EQ(user.BoxTexts().size(), 1);
+        EXPECT_TRUE(user.BoxTexts()[0].contains("report.xlsx"));
+    }
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join("\n").toStdString();
+    EXPECT_EQ(testing_support::ReadTextFile(Out("report.xlsx")), "mine");
+    {
+        testing_support::FileDialogUser user({Out("report")});
+        messages.QueueAnswer(platform::MsgResult::No);
+        form.MCreateIDClick(); // the command's question, answered No
+        EXPECT_TRUE(user.BoxTexts().isEmpty());
+    }
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text,
+              "Файл \"" + Out("report.xlsx") + "\" уже существует.\nЗаменить его?");
+    EXPECT_EQ(testing_support::ReadTextFile(Out("report.xlsx")), "mine");
+    {
+        testing_support::FileDialogUser user({Out("report.xlsx")});
+        user.boxAnswer = QMessageBox::Yes;
+        form.MCreateIDClick();
+        EXPECT_EQ(user.BoxTexts().size(), 1);
+    }
+    EXPECT_EQ(messages.Messages().size(), 1u);
     EXPECT_TRUE(ContentTypesOf(Out("report.xlsx")).contains(kWorkbook));
     EXPECT_EQ(opened.paths, QStringList({Out("report.xlsx")}));
 }

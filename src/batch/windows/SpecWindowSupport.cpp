@@ -158,5 +158,8 @@ std::optional<QString> AskOtherResultsFile(const QString& refusedPath) {
          workbook ? QStringLiteral("Книга Microsoft Excel (*.xlsx)")
                   : QStringLiteral("Документ Microsoft Word (*.docx)"),
          refused.absolutePath() + QStringLiteral("/") + refused.completeBaseName() +
-             QStringLiteral(" (результаты).") + refused.suffix()});
+             QStringLiteral(" (результаты).") + refused.suffix(),
+         // The extension may yet be added to the answer: the replacing is asked of the name
+         // written (SaveAndQuitExcel).
+         false});
 }

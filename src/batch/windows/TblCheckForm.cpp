@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -179,10 +180,23 @@ void TTblCheckFrm::Button1Click() {
     const QString time = Now();
 
     if (CheckBox1->isChecked()) {
-        const std::optional<QString> chosen = platform::Choose(
-            {platform::ChooserRequest::SaveFile, QString(), QStringLiteral("Text files (*.txt *.TXT)"), {}});
-        if (chosen) {
-            QFile report(CheckReportFileName(*chosen));
+        // The extension may yet be added to the name given: the replacing is asked of the name
+        // written, and "No" asks for a name again.
+        std::optional<QString> target;
+        while (const std::optional<QString> chosen =
+                   platform::Choose({platform::ChooserRequest::SaveFile,
+                                     QString(),
+                                     QStringLiteral("Text files (*.txt *.TXT)"),
+                                     {},
+                                     false})) {
+            const QString name = CheckReportFileName(*chosen);
+            if (!QFileInfo::exists(name) || platform::ConfirmReplace(name)) {
+                target = name;
+                break;
+            }
+        }
+        if (target) {
+            QFile report(*target);
             if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
                 report.write(CheckReportBytes(SourcePath, Logs, date, time)) < 0 ||
                 !report.flush()) {

@@ -1,6 +1,7 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Exceptions.h"
 
+#include <QDir>
 #include <cstdio>
 
 namespace platform {
@@ -44,6 +45,13 @@ QString ExceptionText(const std::exception& e) {
 MsgResult ShowMessage(const QString& caption, const QString& text, MsgButtons buttons,
                       MsgIcon icon) {
     return Handler()(Message{caption, text, buttons, icon});
+}
+
+bool ConfirmReplace(const QString& path) {
+    return ShowMessage(ApplicationTitle(),
+                       QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?")
+                           .arg(QDir::toNativeSeparators(path)),
+                       MbYes | MbNo, MsgIcon::Question) == MsgResult::Yes;
 }
 
 MessageHandler SetMessageHandler(MessageHandler handler) {

@@ -35,6 +35,9 @@ using MessageHandler = std::function<MsgResult(const Message&)>;
 MsgResult ShowMessage(const QString& caption, const QString& text, MsgButtons buttons = MbOk,
                       MsgIcon icon = MsgIcon::None);
 
+// Asks before the existing file at `path` is replaced: true when the user answers Yes.
+bool ConfirmReplace(const QString& path);
+
 // Installs a handler and returns the one it replaces.
 MessageHandler SetMessageHandler(MessageHandler handler);
 // Whether anything but the fallback (stderr) handler is installed.

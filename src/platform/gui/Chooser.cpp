@@ -20,7 +20,9 @@ std::optional<QString> DesktopChoice(const ChooserRequest& r) {
         chosen = QFileDialog::getOpenFileName(owner, r.title, r.preset, r.filter);
         break;
     case ChooserRequest::SaveFile:
-        chosen = QFileDialog::getSaveFileName(owner, r.title, r.preset, r.filter);
+        chosen = QFileDialog::getSaveFileName(owner, r.title, r.preset, r.filter, nullptr,
+                                              r.confirmReplace ? QFileDialog::Options()
+                                                               : QFileDialog::DontConfirmOverwrite);
         break;
     case ChooserRequest::Folder:
         chosen = QFileDialog::getExistingDirectory(owner, r.title, r.preset);

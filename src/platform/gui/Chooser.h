@@ -17,10 +17,13 @@ struct ChooserRequest {
     QString filter;
     // The file or folder the dialog starts on; may be empty.
     QString preset;
+    // A save dialog asks itself before it names an existing file, unless its caller writes
+    // another name than the one given (an extension added) and asks about that one itself.
+    bool confirmReplace = true;
 };
 
 // Every file and folder dialog of the program goes through here: the choice, or nothing when
-// the user cancels. A save dialog asks itself before it names an existing file.
+// the user cancels.
 using Chooser = std::function<std::optional<QString>(const ChooserRequest&)>;
 std::optional<QString> Choose(const ChooserRequest& request);
 // Installs a chooser and returns the one it replaces; none installed: the desktop's dialogs.

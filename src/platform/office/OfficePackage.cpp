@@ -1024,11 +1024,11 @@ void Package::Preflight(SaveTarget& to, bool inPlace) const {
     CheckWritable(target);
     to.folderLock = std::make_unique<FolderSaveLock>(to.folder);
     if (!to.folderLock->IsHeld())
-        Refuse(target, QStringLiteral("папка \"%1\" занята другой программой дольше %2 с; файл "
-                                      "оставлен как есть, изменения не записаны — повторите "
-                                      "сохранение позже")
-                           .arg(QDir::toNativeSeparators(info.absolutePath()))
-                           .arg(FolderSaveLock::kWaitMs / 1000));
+        Refuse(target, QStringLiteral("папка \"%1\" занята другой программой дольше %2 с")
+                               .arg(QDir::toNativeSeparators(info.absolutePath()))
+                               .arg(FolderSaveLock::kWaitMs / 1000) +
+                           LeftAsItWas(target, QStringLiteral("изменения не записаны — повторите "
+                                                              "сохранение позже")));
     CheckReplaceable(target, inPlace ? &opened_ : nullptr);
     const int fd = CreateMarkedFile(to.folder, to.temp);
     if (fd < 0) {
@@ -1082,9 +1082,10 @@ void Package::RefuseOversize(const std::vector<SaveItem>& items, const SaveTarge
     for (const SaveItem& item : items) {
         if (item.deflated && item.deflated->OverCap())
             Fail(to.target, QStringLiteral("часть \"%1\" заняла бы больше %2 байт, а больше "
-                                           "программа не читает; файл оставлен как есть")
-                                .arg(QString::fromStdString(item.name))
-                                .arg(limits.maxPartBytes));
+                                           "программа не читает")
+                                    .arg(QString::fromStdString(item.name))
+                                    .arg(limits.maxPartBytes) +
+                                LeftAsItWas(to.target));
         zip_stat_t zs;
         zip_stat_init(&zs);
         if (item.deflated)
@@ -1095,8 +1096,9 @@ void Package::RefuseOversize(const std::vector<SaveItem>& items, const SaveTarge
     }
     if (total > limits.maxTotalBytes)
         Fail(to.target, QStringLiteral("после распаковки файл занял бы больше %1 байт, а больше "
-                                       "программа не читает; файл оставлен как есть")
-                            .arg(limits.maxTotalBytes));
+                                       "программа не читает")
+                                .arg(limits.maxTotalBytes) +
+                            LeftAsItWas(to.target));
 }
 
 QByteArray Package::WriteArchive(std::vector<SaveItem>& items, const SaveTarget& to,

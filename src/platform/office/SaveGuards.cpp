@@ -49,7 +49,7 @@ QByteArray ContentSum(int fd) {
     }
 }
 
-const QString kLeftAsItWas = QStringLiteral("; файл оставлен как есть, изменения не записаны");
+const QString kNotWritten = QStringLiteral("изменения не записаны");
 
 } // namespace
 
@@ -130,16 +130,29 @@ void Refuse(const QString& path, const QString& reason) {
         QStringLiteral("Файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
+bool FileIsThere(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+QString LeftAsItWas(const QString& path, const QString& then) {
+    if (FileIsThere(path))
+        return QStringLiteral("; файл оставлен как есть") +
+               (then.isEmpty() ? then : QStringLiteral(", ") + then);
+    return then.isEmpty() ? then : QStringLiteral("; ") + then;
+}
+
 void CheckWritable(const QString& target) {
     if (const QString reason = NameProtection(target); !reason.isEmpty())
-        Refuse(target, reason + kLeftAsItWas);
+        Refuse(target, reason + LeftAsItWas(target, kNotWritten));
     if (const QString reason = SaveProtection(target); !reason.isEmpty())
-        Refuse(target, QStringLiteral("недоступен для записи: ") + reason + kLeftAsItWas);
+        Refuse(target, QStringLiteral("недоступен для записи: ") + reason +
+                           LeftAsItWas(target, kNotWritten));
 }
 
 void CheckReplaceable(const QString& target, const FileState* unchangedSince) {
     if (const FoundLock lock = FindLock(target, true); !lock.path.isEmpty())
-        Refuse(target, InUseReason(lock) + kLeftAsItWas);
+        Refuse(target, InUseReason(lock) + LeftAsItWas(target, kNotWritten));
     // Another program's save since opening (office programs save by renaming, too) is never
     // overwritten.
     if (unchangedSince && ContentChanged(target, *unchangedSince)) {
@@ -147,7 +160,7 @@ void CheckReplaceable(const QString& target, const FileState* unchangedSince) {
             Refuse(target, QStringLiteral("удалён другой программой во время работы; изменения не "
                                           "записаны"));
         Refuse(target, QStringLiteral("изменён или заменён другой программой после открытия") +
-                           kLeftAsItWas);
+                           LeftAsItWas(target, kNotWritten));
     }
 }
 

@@ -33,6 +33,11 @@ QByteArray ContentSum(const char* data, std::size_t size);
 bool ContentChanged(const QString& path, const FileState& state);
 
 [[noreturn]] void Refuse(const QString& path, const QString& reason);
+// Whether a file (not a folder) is at `path`: only such a file is told it is left as it was.
+bool FileIsThere(const QString& path);
+// The clause after a refusal's reason: "; файл оставлен как есть" followed by `then` when the file
+// is there (FileIsThere), "; " and `then` alone when it is not; empty for neither.
+QString LeftAsItWas(const QString& path, const QString& then = {});
 
 // Before anything is written and again before the rename: the name, the user's right to replace the
 // file and its folder.
