@@ -199,11 +199,11 @@ QString WriteProtection(const QString& path) {
     return office::SaveProtection(path);
 }
 
-QString UnusableLockNote(const QString& path) {
+QString LockNote(const QString& path) {
     const office::FoundLock lock = office::FindLock(path);
-    if (!lock.unusable)
+    if (lock.path.isEmpty())
         return {};
-    return QStringLiteral("\nФайл блокировки \"%1\" не является обычным файлом или не читается; "
-                          "если файл никем не открыт, удалите файл блокировки.")
-        .arg(QDir::toNativeSeparators(lock.path));
+    QString note = office::LockDescription(lock);
+    note[0] = note[0].toUpper();
+    return u'\n' + note + u'.';
 }

@@ -80,6 +80,7 @@ bool IsDocumentOpenInWord(const QString& path);
 // Why the file at `path` cannot be saved in place (office::SaveProtection; a missing file cannot
 // either); empty when it can.
 QString WriteProtection(const QString& path);
-// For the message that the file is in use: a line naming the lock file when it is no regular file
-// that can be read (only the user can remove it); empty otherwise.
-QString UnusableLockNote(const QString& path);
+// For the message that the file is in use: a line telling what its lock file holds and how the
+// file is freed should the program that wrote it no longer run (office::LockDescription); empty
+// when none lies beside it.
+QString LockNote(const QString& path);

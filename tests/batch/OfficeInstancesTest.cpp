@@ -248,9 +248,9 @@ TEST_F(OfficeInstancesTest, AFifoAsTheLockHoldsTheFileAtOnceAndIsNamed) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(IsWorkbookOpenInExcel(file));
-    EXPECT_TRUE(UnusableLockNote(file).contains(u'"' + lock + u'"'));
+    EXPECT_TRUE(LockNote(file).contains(u'"' + lock + u'"'));
     EXPECT_LT(timer.elapsed(), 1000);
-    EXPECT_EQ(UnusableLockNote(dir.path() + QStringLiteral("/other.xlsx")), QString());
+    EXPECT_EQ(LockNote(dir.path() + QStringLiteral("/other.xlsx")), QString());
 }
 
 } // namespace

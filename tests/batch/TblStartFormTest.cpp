@@ -133,8 +133,12 @@ TEST_P(BatchPaths, FirstFailureOnly) {
     const PathCase& c = GetParam();
     if (c.sourceExists)
         MakeSourceWorkbook(source, {});
-    if (c.sourceLocked)
-        QFile(dir.filePath(".~lock.source.xlsx#")).open(QIODevice::WriteOnly);
+    // A lock left by a process of another machine, and an empty one: what they hold is told.
+    if (c.sourceLocked) {
+        QFile lock(dir.filePath(".~lock.source.xlsx#"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write("Dravonel,ivan,otherhost,14.12.2026 10:00,dravonel-pid:4242@00000000000000aa;");
+    }
     if (c.specExists) {
         if (c.specValid)
             spec_test::CopyTemplate(spec);
@@ -153,7 +157,10 @@ TEST_P(BatchPaths, FirstFailureOnly) {
     }
     EXPECT_FALSE(passed);
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, QString::fromUtf8(c.text));
+    EXPECT_EQ(messages.Messages()[0].text,
+              QString::fromUtf8(c.text).replace(
+                  QStringLiteral("%L"),
+                  dir.filePath(c.sourceLocked ? ".~lock.source.xlsx#" : ".~lock.spec.docx#")));
     EXPECT_EQ(messages.Messages()[0].caption, QString::fromUtf8(c.caption));
     EXPECT_EQ(messages.Messages()[0].icon, c.icon);
 }
@@ -167,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Указанный файл исходных данных не существует", "Сообщение", MsgIcon::None},
         PathCase{"SourceInUse", true, true, true, true, false, false, false,
                  "Указанный файл исходных данных уже используется\nЗакройте файл и повторите "
-                 "команду!",
+                 "команду!\nФайл блокировки \"%L\" (записан: Dravonel, пользователь ivan, "
+                 "компьютер otherhost, 14.12.2026 10:00); если записавшая его программа уже не "
+                 "работает, удалите файл блокировки, и файл освободится.",
                  "Varnholt Instruments", MsgIcon::Stop},
         PathCase{"NoSpecification", true, true, false, false, false, false, false, nullptr,
                  nullptr, MsgIcon::None},
@@ -175,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Указанный файл спецификации не существует", "Сообщение", MsgIcon::None},
         PathCase{"SpecInUse", true, true, false, true, true, true, true,
                  "Указанный файл спецификации уже используется\nЗакройте файл и повторите "
-                 "команду!",
+                 "команду!\nФайл блокировки \"%L\" пуст; если записавшая его программа уже не "
+                 "работает, удалите файл блокировки, и файл освободится.",
                  "Varnholt Instruments", MsgIcon::Stop},
         PathCase{"NotASpecification", true, true, false, true, true, false, false,
                  "Указанный файл не является файлом спецификации!\nПовторите ввод", "Сообщение",

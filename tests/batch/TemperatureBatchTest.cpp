@@ -1694,7 +1694,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Cause::SpecificationOpenedElsewhere,
                     {"elsewhere.docx"},
                     1,
-                    {},
+                    {"(записан: пользователь alice, компьютер otherhost, 14.12.2026 10:00); если "
+                     "записавшая его программа уже не работает, удалите файл блокировки, и файл "
+                     "освободится"},
                     {},
                     Holds::Own,
                     Holds::Elsewhere},

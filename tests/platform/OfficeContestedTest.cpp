@@ -15,12 +15,16 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -94,6 +98,30 @@ QByteArray Bytes(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// A lock this program left for a process of this machine that has ended.
+QByteArray StaleLock() {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    return QByteArray("Dravonel,user,") + host +
+           ",14.12.2026 10:00,dravonel-pid:" + QByteArray::number(EndedProcessId()) + ";";
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+const QByteArray kTheirLock = ",alice,otherhost,14.12.2026 10:00,file:///home/alice/.config/lo;";
+
+// Another program's lock put in place of whatever lies at `lock`, as office programs write it.
+void PutTheirLock(const QString& lock) {
+    WriteFile(lock + ".new", kTheirLock);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(lock + ".new").constData(), QFile::encodeName(lock).constData()),
+        0);
 }
 
 // A test of cases, each in a folder of its own.
@@ -457,7 +485,7 @@ TEST_P(SaveNeighbours, OnlyLeftoversOfEndedProcessesOfOursGo) {
         return mark[0] + u'-' + host + u'-' + QString::number(pid) + QStringLiteral("-AbC123");
     };
     const qint64 ended = EndedProcessId();
-    const QStringList survivors{
+    QStringList survivors{
         u'.' + name + QStringLiteral(".backup"),
         u'.' + name + QStringLiteral(".notes1"),
         u'.' + name + QStringLiteral(".backup.v2copy"),
@@ -468,19 +496,37 @@ TEST_P(SaveNeighbours, OnlyLeftoversOfEndedProcessesOfOursGo) {
         marked(mark[1], ended) + QStringLiteral(".toolong"),
         marked(mark[1], ended).replace(QStringLiteral("-AbC123"), QStringLiteral("-AbC12")),
     };
-    const QStringList leftovers{marked(mark[1], ended),
-                                marked(mark[1], ended) + QStringLiteral(".xY9zzz")};
+    // ".~dravonel-HOST-PID-XXXXXX", HOST a tag of the machine's name alone, as written before the
+    // machine's id was added.
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    std::uint32_t hash = 2166136261u;
+    for (const char* c = host; *c; ++c)
+        hash = (hash ^ std::uint8_t(*c)) * 16777619u;
+    const QString earlier = QString::number(hash, 16).rightJustified(8, u'0');
+    const QString otherEarlier = earlier == QStringLiteral("0badcafe") ? QStringLiteral("0badcaff")
+                                                                       : QStringLiteral("0badcafe");
+    survivors
+        << marked(earlier, writer.processId()) << marked(otherEarlier, ended)
+        << marked(earlier.left(7), ended) << marked(earlier + u'0', ended)
+        << marked(earlier, ended) + QStringLiteral(".toolong")
+        << marked(earlier, ended).replace(QStringLiteral("-AbC123"), QStringLiteral("-AbC12"));
+    const QStringList leftovers{
+        marked(mark[1], ended), marked(mark[1], ended) + QStringLiteral(".xY9zzz"),
+        marked(earlier, ended), marked(earlier, ended) + QStringLiteral(".xY9zzz")};
     for (const QString& n : survivors + leftovers)
         make(n);
     QStringList kept = survivors;
     kept << copying << QFileInfo(QFile::decodeName(own)).fileName() << name;
     // Another user's file of our own naming stays (the superuser can make one).
     if (::geteuid() == 0) {
-        const QString others =
-            marked(mark[1], ended).replace(QStringLiteral("AbC123"), QStringLiteral("nobody"));
-        make(others);
-        ASSERT_EQ(::chown(QFile::encodeName(file(others)).constData(), 65534, 65534), 0);
-        kept << others;
+        for (const QString& tag : {mark[1], earlier}) {
+            const QString others =
+                marked(tag, ended).replace(QStringLiteral("AbC123"), QStringLiteral("nobody"));
+            make(others);
+            ASSERT_EQ(::chown(QFile::encodeName(file(others)).constData(), 65534, 65534), 0);
+            kept << others;
+        }
     }
     auto inode = [&](const QString& n) {
         struct stat st {};
@@ -591,6 +637,7 @@ struct LockArrival {
     const char* name;
     const char* lock;
     bool beforeOpening;
+    bool inPlace = false; // written into the file already there, as a shell's ">" does
 };
 
 using LockDuringTheRun = InFolder<LockArrival>;
@@ -600,16 +647,12 @@ TEST_P(LockDuringTheRun, StopsTheSaveNamingTheFile) {
     const QString path = dir.path() + QStringLiteral("/spec.docx");
     const QString lock = dir.path() + u'/' + QString::fromUtf8(c.lock);
     WriteZip(path, DocumentParts(kTable));
-    const QByteArray theirs = ",alice,otherhost,14.12.2026 10:00,file:///home/alice/.config/lo;";
+    const QByteArray theirs = kTheirLock;
     auto appear = [&] {
-        // As office programs write it: a new file renamed into place.
-        QFile f(lock + ".new");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(theirs);
-        f.close();
-        ASSERT_EQ(::rename(QFile::encodeName(lock + ".new").constData(),
-                           QFile::encodeName(lock).constData()),
-                  0);
+        if (c.inPlace)
+            WriteFile(lock, theirs);
+        else
+            PutTheirLock(lock); // as office programs write it
     };
     if (c.beforeOpening)
         appear();
@@ -631,8 +674,119 @@ TEST_P(LockDuringTheRun, StopsTheSaveNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Arrivals, LockDuringTheRun,
     ::testing::Values(LockArrival{"LibreOfficeOverOurs", ".~lock.spec.docx#", false},
+                      LockArrival{"WrittenIntoOurs", ".~lock.spec.docx#", false, true},
                       LockArrival{"WordBeside", "~$spec.docx", false},
                       LockArrival{"ThereWhenOpened", ".~lock.spec.docx#", true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Another program locking the file just as this one releases it keeps its lock.
+QString lockAtRelease;
+bool inPlaceAtRelease = false;
+
+void LockAtRelease(office::LockStep step) {
+    if (step != office::LockStep::Releasing)
+        return;
+    if (inPlaceAtRelease)
+        WriteFile(lockAtRelease, kTheirLock);
+    else
+        PutTheirLock(lockAtRelease);
+}
+
+TEST_F(Contested, ALockPutOverOursAsItIsReleasedStays) {
+    const QString book = Path(QStringLiteral("book.xlsx"));
+    lockAtRelease = Path(QStringLiteral(".~lock.book.xlsx#"));
+    WriteBook(book, "x");
+    for (const bool inPlace : {true, false}) {
+        inPlaceAtRelease = inPlace;
+        auto held = office::Workbook::Open(book);
+        ASSERT_TRUE(QFileInfo::exists(lockAtRelease));
+        const office::LockStepHook previous = office::SetLockStepHook(&LockAtRelease);
+        held.reset();
+        office::SetLockStepHook(previous);
+        EXPECT_EQ(Bytes(lockAtRelease), kTheirLock) << (inPlace ? "in place" : "replaced");
+        EXPECT_EQ(Files(dir.path()), QStringList({".~lock.book.xlsx#", "book.xlsx"}));
+        QFile::remove(lockAtRelease);
+    }
+}
+
+// A lock that may outlive its program (empty, or left on another machine) holds the file until
+// the user deletes it: the refusal tells what it holds and that deleting it frees the file.
+struct LockHolding {
+    const char* name;
+    const char* lock;
+    QByteArray content;
+    const char* told; // after the lock's name
+};
+void PrintTo(const LockHolding& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Microsoft Office's lock of `name`: its length and ASCII form, and from `at` (54 for Word, 55
+// for Excel) the length again and the name in UTF-16LE, padded as the programs pad it.
+QByteArray MicrosoftLock(const QString& name, int at) {
+    QByteArray lock(1, char(name.size()));
+    lock += name.toLatin1();
+    lock += QByteArray(at - lock.size(), at == 54 ? '\0' : ' ');
+    lock += char(name.size());
+    lock += '\0';
+    for (const QChar c : name) {
+        lock += char(c.unicode() & 0xff);
+        lock += char(c.unicode() >> 8);
+    }
+    return lock + QByteArray(165 - lock.size(), ' ');
+}
+
+using LockDescriptions = InFolder<LockHolding>;
+
+TEST_P(LockDescriptions, TellWhatTheLockHoldsAndHowToFreeTheFile) {
+    const LockHolding& c = GetParam();
+    const QString path = dir.path() + QStringLiteral("/book.xlsx");
+    const QString lock = dir.path() + u'/' + QString::fromUtf8(c.lock);
+    WriteBook(path, "x");
+    WriteFile(lock, c.content);
+    const QByteArray before = Bytes(path);
+    {
+        auto book = office::Workbook::Open(path);
+        book->Sheet(1).SetCellText(1, 1, QStringLiteral("y"));
+        const std::string error = Refusal([&] { book->Save(); });
+        EXPECT_TRUE(Has(error, QStringLiteral("открыт другой программой: файл блокировки \"") +
+                                   lock + u'"' + QString::fromUtf8(c.told) +
+                                   QStringLiteral("; если записавшая его программа уже не "
+                                                  "работает, удалите файл блокировки, и файл "
+                                                  "освободится")))
+            << error;
+    }
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(Bytes(lock), c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holdings, LockDescriptions,
+    ::testing::Values(
+        LockHolding{"Empty", ".~lock.book.xlsx#", "", " пуст"},
+        LockHolding{"OursFromAnotherMachine", ".~lock.book.xlsx#",
+                    "Dravonel,ivan,otherhost,14.12.2026 10:00,dravonel-pid:4242@00000000000000aa;",
+                    " (записан: Dravonel, пользователь ivan, компьютер otherhost, 14.12.2026 "
+                    "10:00)"},
+        LockHolding{"LibreOffice", ".~lock.book.xlsx#",
+                    "Иван Петров,ivan,pc-7,15.12.2026 09:30,file:///home/ivan/.config/lo/4;",
+                    " (записан: Иван Петров, пользователь ivan, компьютер pc-7, 15.12.2026 "
+                    "09:30)"},
+        // Escaped separators, a line break, no machine: one line of what there is.
+        LockHolding{"OddFields", ".~lock.book.xlsx#", "Petrov\\, Ivan,iv\nan,,15.12.2026 09:30;",
+                    " (записан: Petrov, Ivan, пользователь ivan, 15.12.2026 09:30)"},
+        LockHolding{"LongName", ".~lock.book.xlsx#", QByteArray(300, 'a') + ",u,h,t,x;",
+                    " (записан: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…, "
+                    "пользователь u, компьютер h, t)"},
+        LockHolding{"Unrecognised", ".~lock.book.xlsx#", "\x01\x02\x03",
+                    " (кем он записан, не указано)"},
+        LockHolding{"Excel", "~$book.xlsx", MicrosoftLock(QStringLiteral("Иван Петров"), 55),
+                    " (записан: Иван Петров)"},
+        LockHolding{"WordLayout", "~$book.xlsx", MicrosoftLock(QStringLiteral("ivan"), 54),
+                    " (записан: ivan)"},
+        LockHolding{"MicrosoftCutShort", "~$book.xlsx",
+                    MicrosoftLock(QStringLiteral("ivan"), 54).left(60),
+                    " (кем он записан, не указано)"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Contested, AFolderAnotherProgramHoldsStopsTheSaveWithinSeconds) {
@@ -887,44 +1041,200 @@ INSTANTIATE_TEST_SUITE_P(Errors, FolderLockFailures,
                                            FlockFailure{"HeldElsewhere", EWOULDBLOCK, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// Two takers of one stale lock at once: one holds the file, the other does not believe it does.
-TEST_F(Contested, OneOfTwoTakingOverAStaleLockHoldsIt) {
+// Takers of one lock, each on a thread of its own, run step by step: every one stops wherever
+// the lock's step hook is called and goes on only when the schedule lets it.
+class Takers {
+public:
+    Takers(int count, const QString& file)
+        : takers_(std::size_t(count)), locks_(std::size_t(count)) {
+        running_ = this;
+        previous_ = office::SetLockStepHook(&Stop);
+        for (int i = 0; i < count; ++i)
+            threads_.emplace_back([this, i, file] {
+                self_ = i;
+                Wait(i);
+                auto taken = std::make_unique<office::LockFile>(file);
+                std::lock_guard<std::mutex> hold(mutex_);
+                locks_[std::size_t(i)] = std::move(taken);
+                takers_[std::size_t(i)].done = true;
+                changed_.notify_all();
+            });
+    }
+    ~Takers() {
+        Finish();
+        for (std::thread& t : threads_)
+            t.join();
+        office::SetLockStepHook(previous_);
+        running_ = nullptr;
+    }
+
+    // Lets taker `i` run to its next stop or its end.
+    void Step(int i) {
+        std::unique_lock<std::mutex> hold(mutex_);
+        Taker& t = takers_[std::size_t(i)];
+        if (t.done)
+            return;
+        const int stops = t.stops;
+        ++t.permits;
+        changed_.notify_all();
+        changed_.wait(hold, [&] { return t.done || t.stops > stops; });
+    }
+    void RunToEnd(int i) {
+        for (int steps = 0; steps < 100 && !Done(i); ++steps)
+            Step(i);
+    }
+    // Every taker in turn, a step each, until all have ended; false when some never would.
+    bool Finish() {
+        for (int round = 0; round < 100; ++round) {
+            bool all = true;
+            for (int i = 0; i < int(takers_.size()); ++i)
+                if (!Done(i)) {
+                    Step(i);
+                    all = false;
+                }
+            if (all)
+                return true;
+        }
+        std::lock_guard<std::mutex> hold(mutex_);
+        released_ = true;
+        changed_.notify_all();
+        return false;
+    }
+    std::unique_ptr<office::LockFile>& Lock(int i) { return locks_[std::size_t(i)]; }
+
+private:
+    struct Taker {
+        int permits = 0, stops = 0;
+        bool done = false;
+    };
+    static void Stop(office::LockStep) {
+        if (running_ && self_ >= 0) {
+            {
+                std::lock_guard<std::mutex> hold(running_->mutex_);
+                ++running_->takers_[std::size_t(self_)].stops;
+            }
+            running_->Wait(self_);
+        }
+    }
+    void Wait(int i) {
+        std::unique_lock<std::mutex> hold(mutex_);
+        changed_.notify_all();
+        Taker& t = takers_[std::size_t(i)];
+        changed_.wait(hold, [&] { return released_ || t.permits > 0; });
+        if (t.permits > 0)
+            --t.permits;
+    }
+    bool Done(int i) {
+        std::lock_guard<std::mutex> hold(mutex_);
+        return takers_[std::size_t(i)].done;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Taker> takers_;
+    std::vector<std::unique_ptr<office::LockFile>> locks_;
+    std::vector<std::thread> threads_;
+    bool released_ = false;
+    office::LockStepHook previous_ = nullptr;
+    static inline Takers* running_ = nullptr;
+    static inline thread_local int self_ = -1;
+};
+
+// Takers of one stale lock interleaved: "A" lets the first run to its next step, "a" to its end;
+// "x" puts another program's lock in place. Then all run in turn to their ends.
+struct Takeover {
+    const char* name;
+    int takers;
+    const char* schedule;
+    int holders;
+};
+
+void PrintTo(const Takeover& c, std::ostream* os) {
+    *os << c.name;
+}
+
+using StaleLockTakers = InFolder<Takeover>;
+
+TEST_P(StaleLockTakers, LeaveOneHolder) {
+    const Takeover& c = GetParam();
+    const QString book = dir.path() + QStringLiteral("/book.xlsx");
+    const QString lock = dir.path() + QStringLiteral("/.~lock.book.xlsx#");
+    WriteBook(book, "x");
+    WriteFile(lock, StaleLock());
+    Takers takers(c.takers, book);
+    for (const char* step = c.schedule; *step; ++step) {
+        if (*step == 'x')
+            PutTheirLock(lock);
+        else if (std::isupper(static_cast<unsigned char>(*step)))
+            takers.Step(*step - 'A');
+        else
+            takers.RunToEnd(*step - 'a');
+    }
+    ASSERT_TRUE(takers.Finish());
+    int holders = 0, holder = -1;
+    for (int i = 0; i < c.takers; ++i)
+        if (takers.Lock(i)->IsHeld()) {
+            ++holders;
+            holder = i;
+        }
+    EXPECT_EQ(holders, c.holders);
+    if (c.holders == 0) {
+        EXPECT_EQ(Bytes(lock), kTheirLock);
+        return;
+    }
+    EXPECT_TRUE(Bytes(lock).contains("dravonel-pid:" + QByteArray::number(getpid()) + "@"));
+    // The holder's lock outlives the others and goes with it.
+    for (int i = 0; i < c.takers; ++i)
+        if (i != holder)
+            takers.Lock(i).reset();
+    EXPECT_TRUE(QFileInfo::exists(lock));
+    if (holder >= 0)
+        takers.Lock(holder).reset();
+    EXPECT_EQ(Files(dir.path()), QStringList({"book.xlsx"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interleavings, StaleLockTakers,
+    ::testing::Values(
+        Takeover{"TwoOneAfterTheOther", 2, "ab", 1}, Takeover{"TwoBothFindItStale", 2, "ABab", 1},
+        Takeover{"TwoInTurn", 2, "ABABABAB", 1},
+        // The second moves the first's new lock aside; the third links its own meanwhile.
+        Takeover{"ThreeTheThirdTakesTheGap", 3, "ABCaBCb", 1},
+        Takeover{"ThreeInTurn", 3, "ABCABCABC", 1},
+        Takeover{"FourTwoLocksAsideAtOnce", 4, "ABCDaBCDBD", 1},
+        Takeover{"FourInTurn", 4, "ABCDABCDABCD", 1},
+        Takeover{"AnotherProgramLocksMeanwhile", 2, "ABxab", 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The same at full speed, a few rounds: exactly one holder, no file left behind.
+TEST_F(Contested, TakersOfAStaleLockAtOnceLeaveOneHolder) {
     const QString book = Path(QStringLiteral("book.xlsx"));
     const QString lock = Path(QStringLiteral(".~lock.book.xlsx#"));
     WriteBook(book, "x");
-    char host[256] = {};
-    gethostname(host, sizeof host - 1);
-    const QByteArray stale =
-        QByteArray("Dravonel,user,") + host +
-        ",14.12.2026 10:00,dravonel-pid:" + QByteArray::number(EndedProcessId()) + ";";
-    int bothHeld = 0, noneHeld = 0;
-    for (int round = 0; round < 1000; ++round) {
-        {
-            QFile f(lock);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(stale);
-        }
+    const QByteArray stale = StaleLock();
+    constexpr int kTakers = 4;
+    for (int round = 0; round < 20; ++round) {
+        WriteFile(lock, stale);
         std::atomic<int> ready{0};
-        std::unique_ptr<office::LockFile> taken[2];
-        auto take = [&](int i) {
-            ready.fetch_add(1);
-            while (ready.load() < 2) {
-            }
-            taken[i] = std::make_unique<office::LockFile>(book);
-        };
-        std::thread first(take, 0), second(take, 1);
-        first.join();
-        second.join();
-        const int held = int(taken[0]->IsHeld()) + int(taken[1]->IsHeld());
-        bothHeld += held == 2;
-        noneHeld += held == 0;
-        EXPECT_TRUE(Bytes(lock).contains("dravonel-pid:" + QByteArray::number(getpid()) + "@"));
-        taken[0].reset();
-        taken[1].reset();
+        std::unique_ptr<office::LockFile> taken[kTakers];
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kTakers; ++i)
+            threads.emplace_back([&, i] {
+                ready.fetch_add(1);
+                while (ready.load() < kTakers) {
+                }
+                taken[i] = std::make_unique<office::LockFile>(book);
+            });
+        for (std::thread& t : threads)
+            t.join();
+        int held = 0;
+        for (const auto& t : taken)
+            held += int(t->IsHeld());
+        EXPECT_EQ(held, 1) << "round " << round;
+        for (auto& t : taken)
+            t.reset();
         ASSERT_FALSE(QFileInfo::exists(lock)) << "round " << round;
     }
-    EXPECT_EQ(bothHeld, 0);
-    EXPECT_EQ(noneHeld, 0);
     EXPECT_EQ(Files(dir.path()), QStringList({"book.xlsx"}));
 }
 

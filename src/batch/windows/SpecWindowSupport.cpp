@@ -107,7 +107,7 @@ bool CheckSpecDocument(const QString& path, const std::function<void(const QStri
     if (IsDocumentOpenInWord(path)) {
         report(QStringLiteral("Указанный файл в данный момент используется!\nЗакройте файл и "
                               "повторите команду!") +
-               UnusableLockNote(path));
+               LockNote(path));
         return false;
     }
     if (!IsSpecificationDocument(path)) {

@@ -310,7 +310,7 @@ bool TTblStartFrm::CheckBatchPaths(const QString& sourcePath, const QString& spe
         return Fail(kVendor,
                     QStringLiteral("Указанный файл исходных данных уже используется\nЗакройте "
                                    "файл и повторите команду!") +
-                        UnusableLockNote(sourcePath),
+                        LockNote(sourcePath),
                     MsgIcon::Stop);
     if (!CheckWritable(QStringLiteral("Указанный файл исходных данных"), sourcePath))
         return false;
@@ -323,7 +323,7 @@ bool TTblStartFrm::CheckBatchPaths(const QString& sourcePath, const QString& spe
         return Fail(kVendor,
                     QStringLiteral("Указанный файл спецификации уже используется\nЗакройте файл "
                                    "и повторите команду!") +
-                        UnusableLockNote(specPath),
+                        LockNote(specPath),
                     MsgIcon::Stop);
     if (!IsSpecificationDocument(specPath))
         return Fail(kMessage,

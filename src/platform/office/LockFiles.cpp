@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +82,18 @@ const QByteArray& MachineTag() {
     return tag;
 }
 
+// The tag marks carried before the machine's id was added: this machine's name alone. What a
+// killed process of that version left is removed by the same rules.
+const QByteArray& EarlierHostTag() {
+    static const QByteArray tag = [] {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : HostName().toUtf8())
+            hash = (hash ^ std::uint8_t(c)) * 16777619u;
+        return QByteArray::number(hash, 16).rightJustified(8, '0');
+    }();
+    return tag;
+}
+
 enum class LockState {
     None,     // no such file
     Stale,    // ours, for a process of this machine that has ended (killed, crashed)
@@ -95,21 +109,37 @@ bool IsRunning(long pid) {
     return !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
 }
 
-// Never waits: a FIFO or a device under the lock's name is not opened for reading.
-LockState Examine(const QString& lockPath) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(lockPath).constData(), &st) != 0)
-        return LockState::None;
-    QString reason;
-    const int fd = platform::OpenRegularFile(lockPath, O_RDONLY, reason);
-    if (fd < 0)
-        return LockState::Unusable;
-    char text[4096];
-    const ssize_t got = ::read(fd, text, sizeof text);
-    ::close(fd);
+// A lock file opened for reading, closed at the end of the scope; fd is -1 for anything but a
+// regular file that can be opened.
+struct OpenLock {
+    explicit OpenLock(const QByteArray& path) {
+        QString reason;
+        fd = platform::OpenRegularFile(QFile::decodeName(path), O_RDONLY, reason);
+    }
+    ~OpenLock() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    OpenLock(const OpenLock&) = delete;
+    OpenLock& operator=(const OpenLock&) = delete;
+    int fd = -1;
+};
+
+// What a lock file says, read from its start: 4 KiB hold any lock format's fields. False when
+// it cannot be read.
+bool ReadLock(int fd, QByteArray& text) {
+    text.resize(4096);
+    ssize_t got;
+    while ((got = ::pread(fd, text.data(), size_t(text.size()), 0)) < 0 && errno == EINTR) {
+    }
     if (got < 0)
-        return LockState::Unusable;
-    const QStringList fields = Fields(QString::fromUtf8(text, got));
+        return false;
+    text.truncate(got);
+    return true;
+}
+
+LockState StateOf(const QByteArray& text) {
+    const QStringList fields = Fields(QString::fromUtf8(text));
     if (fields.size() < 5 || fields[0] != QLatin1String(kOwner) || fields[2] != HostName() ||
         !fields[4].startsWith(QLatin1String(kProcess)))
         return LockState::Held;
@@ -123,6 +153,21 @@ LockState Examine(const QString& lockPath) {
     if (pid == long(::getpid()))
         return LockState::Own;
     return IsRunning(pid) ? LockState::Held : LockState::Stale;
+}
+
+// Never waits: a FIFO or a device under the lock's name is not opened for reading. `content`
+// receives what a readable lock holds.
+LockState Examine(const QString& lockPath, QByteArray* content = nullptr) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(lockPath).constData(), &st) != 0)
+        return LockState::None;
+    const OpenLock lock(QFile::encodeName(lockPath));
+    QByteArray text;
+    if (lock.fd < 0 || !ReadLock(lock.fd, text))
+        return LockState::Unusable;
+    if (content)
+        *content = text;
+    return StateOf(text);
 }
 
 QString LibreOfficeLock(const QString& path) {
@@ -144,14 +189,15 @@ FoundLock LockBeside(const QString& path, bool othersOnly) {
     for (const QString& lock : candidates) {
         if (lock.size() <= 2)
             continue;
-        switch (Examine(folder + lock)) {
+        QByteArray content;
+        switch (Examine(folder + lock, &content)) {
         case LockState::Held:
-            return {folder + lock, false};
+            return {folder + lock, false, content};
         case LockState::Unusable:
-            return {folder + lock, true};
+            return {folder + lock, true, {}};
         case LockState::Own:
             if (!othersOnly)
-                return {folder + lock, false};
+                return {folder + lock, false, content};
             break;
         case LockState::None:
         case LockState::Stale:
@@ -163,6 +209,60 @@ FoundLock LockBeside(const QString& path, bool othersOnly) {
 
 constexpr char kMark[] = ".~dravonel-";
 
+std::atomic<LockStepHook> stepHook{nullptr};
+
+void Step(LockStep step) {
+    if (const LockStepHook hook = stepHook.load())
+        hook(step);
+}
+
+// A field of a lock as the user may read it: printable, on one line, not too long.
+QString Readable(QString field) {
+    field.removeIf([](QChar c) { return !c.isPrint(); });
+    field = field.simplified();
+    constexpr int kLongest = 64;
+    if (field.size() > kLongest)
+        field = field.left(kLongest - 1) + QChar(0x2026);
+    return field;
+}
+
+// Microsoft Office's lock: the name's length in one byte and the name in an 8-bit code page of
+// the writer's; at byte 54 (Word) or 55 (Excel, PowerPoint) the length again in two bytes and the
+// name in UTF-16LE, which alone is read. Empty when the lock is not laid out so.
+QString MicrosoftOwner(const QByteArray& content) {
+    const int length = content.isEmpty() ? 0 : std::uint8_t(content[0]);
+    if (length == 0 || length > 52)
+        return {};
+    for (const int at : {54, 55}) {
+        if (content.size() < at + 2 + 2 * length || std::uint8_t(content[at]) != length ||
+            content[at + 1] != 0)
+            continue;
+        QString name;
+        for (int i = at + 2; i < at + 2 + 2 * length; i += 2)
+            name += QChar(char16_t(std::uint8_t(content[i]) | std::uint8_t(content[i + 1]) << 8));
+        return name;
+    }
+    return {};
+}
+
+// Who wrote a lock, on which machine and when, as far as its format tells.
+QStringList Writer(const QString& lockPath, const QByteArray& content) {
+    QStringList parts;
+    if (QFileInfo(lockPath).fileName().startsWith(QLatin1String("~$"))) {
+        if (const QString owner = Readable(MicrosoftOwner(content)); !owner.isEmpty())
+            parts << owner;
+        return parts;
+    }
+    // LibreOffice's: the user's name, the system user, the machine, the time.
+    const QStringList fields = Fields(QString::fromUtf8(content));
+    const QString labels[] = {QString(), QStringLiteral("пользователь "),
+                              QStringLiteral("компьютер "), QString()};
+    for (int i = 0; i < 4 && i < fields.size(); ++i)
+        if (const QString field = Readable(fields[i]); !field.isEmpty())
+            parts << labels[i] + field;
+    return parts;
+}
+
 bool IsRandomPart(const char* s) {
     for (int i = 0; i < 6; ++i)
         if (!std::isalnum(static_cast<unsigned char>(s[i])))
@@ -171,6 +271,10 @@ bool IsRandomPart(const char* s) {
 }
 
 } // namespace
+
+LockStepHook SetLockStepHook(LockStepHook hook) {
+    return stepHook.exchange(hook);
+}
 
 int LongestLockableName() {
     return NAME_MAX - int(std::strlen(".~lock.#"));
@@ -182,10 +286,16 @@ int CreateMarkedFile(const QByteArray& folder, QByteArray& name) {
 }
 
 bool IsMarkedLeftover(const char* entry) {
-    const QByteArray prefix = kMark + MachineTag() + '-';
-    if (std::strncmp(entry, prefix.constData(), size_t(prefix.size())) != 0)
+    const char* p = nullptr;
+    for (const QByteArray* tag : {&MachineTag(), &EarlierHostTag()}) {
+        const QByteArray prefix = kMark + *tag + '-';
+        if (std::strncmp(entry, prefix.constData(), size_t(prefix.size())) == 0) {
+            p = entry + prefix.size();
+            break;
+        }
+    }
+    if (!p)
         return false;
-    const char* p = entry + prefix.size();
     long pid = 0;
     int digits = 0;
     for (; std::isdigit(static_cast<unsigned char>(*p)) && digits < 10; ++p, ++digits)
@@ -207,14 +317,28 @@ FoundLock FindLock(const QString& path, bool othersOnly) {
     return LockBeside(real, othersOnly);
 }
 
-QString InUseReason(const FoundLock& lock) {
-    const QString name = QDir::toNativeSeparators(lock.path);
+QString LockDescription(const FoundLock& lock) {
+    const QString name =
+        QStringLiteral("файл блокировки \"%1\"").arg(QDir::toNativeSeparators(lock.path));
     if (lock.unusable)
-        return QStringLiteral("считается открытым другой программой: файл блокировки \"%1\" "
-                              "не является обычным файлом или не читается; если файл никем не "
-                              "открыт, удалите файл блокировки")
-            .arg(name);
-    return QStringLiteral("открыт другой программой (файл блокировки \"%1\")").arg(name);
+        return name + QStringLiteral(" не является обычным файлом или не читается; если файл "
+                                     "никем не открыт, удалите файл блокировки");
+    QString holds = QStringLiteral(" пуст");
+    if (!lock.content.isEmpty()) {
+        const QStringList writer = Writer(lock.path, lock.content);
+        holds = writer.isEmpty() ? QStringLiteral(" (кем он записан, не указано)")
+                                 : QStringLiteral(" (записан: ") +
+                                       writer.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return name + holds +
+           QStringLiteral("; если записавшая его программа уже не работает, удалите файл "
+                          "блокировки, и файл освободится");
+}
+
+QString InUseReason(const FoundLock& lock) {
+    return (lock.unusable ? QStringLiteral("считается открытым другой программой: ")
+                          : QStringLiteral("открыт другой программой: ")) +
+           LockDescription(lock);
 }
 
 QString ResolvedPath(const QString& path) {
@@ -239,6 +363,7 @@ bool IsOpenElsewhere(const QString& path) {
 LockFile::LockFile(const QString& path) {
     const QString target = ResolvedPath(path);
     const QByteArray lock = QFile::encodeName(LibreOfficeLock(target));
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).path());
     const QByteArray bytes =
         (QStringList{QLatin1String(kOwner), Escaped(UserName()), Escaped(HostName()),
                      QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
@@ -251,7 +376,7 @@ LockFile::LockFile(const QString& path) {
     // another program's for good. The copy carries this process's mark, so no save removes it
     // while this process runs, and the next save removes it when a kill leaves it behind.
     QByteArray copy;
-    const int fd = CreateMarkedFile(QFile::encodeName(QFileInfo(target).path()), copy);
+    const int fd = CreateMarkedFile(folder, copy);
     if (fd < 0)
         return;
     struct stat st {};
@@ -259,35 +384,52 @@ LockFile::LockFile(const QString& path) {
                          ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&
                          ::fstat(fd, &st) == 0;
     ::close(fd);
-    // A stale lock is first moved to a name of this process's own and examined there, where no
-    // other process taking it over can reach it: of two such, one moves it and the other finds
-    // nothing to move or a live lock, so only one of them links its own.
+    // A stale lock is taken over by one taker at a time: each holds it (flock) while it looks at
+    // it, and one that finds it held leaves it to that one, which takes it or finds it live. So no
+    // taker moves aside a lock another has just put in its place. The one whose turn it is moves
+    // the lock to a name of its own and examines it there, where no other program can reach it:
+    // what is not stale after all goes back.
     QByteArray aside;
     for (int attempt = 0; written && attempt < 3; ++attempt) {
         if (::link(copy.constData(), lock.constData()) == 0) {
             lockPath_ = lock;
+            content_ = bytes;
             device_ = st.st_dev;
             inode_ = st.st_ino;
             break;
         }
         if (errno != EEXIST)
             break;
-        const LockState state = Examine(QFile::decodeName(lock));
-        if (state == LockState::None)
-            continue; // released meanwhile
-        if (state != LockState::Stale)
+        const OpenLock found(lock);
+        if (found.fd < 0) {
+            struct stat gone {};
+            if (::lstat(lock.constData(), &gone) != 0 && errno == ENOENT)
+                continue; // released meanwhile
             break;
+        }
+        // A file system without locks leaves only the examination aside.
+        if (::flock(found.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            break;
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(found.fd, &opened) != 0 || ::stat(lock.constData(), &named) != 0 ||
+            opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+            continue; // replaced or released meanwhile
+        QByteArray text;
+        if (!ReadLock(found.fd, text) || StateOf(text) != LockState::Stale)
+            break;
+        Step(LockStep::Examined);
         if (aside.isEmpty()) {
-            const int asideFd =
-                CreateMarkedFile(QFile::encodeName(QFileInfo(target).path()), aside);
+            const int asideFd = CreateMarkedFile(folder, aside);
             if (asideFd < 0)
                 break;
             ::close(asideFd);
         }
         if (::rename(lock.constData(), aside.constData()) != 0)
-            continue; // another process moved it first
+            continue; // removed meanwhile
+        Step(LockStep::MovedAside);
         if (Examine(QFile::decodeName(aside)) != LockState::Stale) {
-            // Another process's lock, put there since it was examined: back it goes, unless a
+            // Another program's lock, put there since it was examined: back it goes, unless a
             // third has locked the file meanwhile.
             ::link(aside.constData(), lock.constData());
             break;
@@ -298,12 +440,33 @@ LockFile::LockFile(const QString& path) {
     ::unlink(copy.constData());
 }
 
-LockFile::~LockFile() {
+bool LockFile::IsOwn(const QByteArray& path) const {
     struct stat st {};
-    // Only our own: another program may have replaced a lock it thought stale.
-    if (IsHeld() && ::lstat(lockPath_.constData(), &st) == 0 && st.st_dev == device_ &&
-        st.st_ino == inode_)
-        ::unlink(lockPath_.constData());
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device_ ||
+        st.st_ino != inode_)
+        return false;
+    const OpenLock lock(path);
+    QByteArray text;
+    return lock.fd >= 0 && ReadLock(lock.fd, text) && text == content_;
+}
+
+LockFile::~LockFile() {
+    // Another program may have written its own lock over this one, in place or by replacing it:
+    // that stays. It is moved aside and looked at there, so that one written meanwhile is not
+    // removed unseen but put back.
+    if (!IsHeld() || !IsOwn(lockPath_))
+        return;
+    Step(LockStep::Releasing);
+    QByteArray aside;
+    const int asideFd = CreateMarkedFile(lockPath_.left(lockPath_.lastIndexOf('/')), aside);
+    if (asideFd < 0) {
+        ::unlink(lockPath_.constData()); // no name aside to be had (a full disk): as it was seen
+        return;
+    }
+    ::close(asideFd);
+    if (::rename(lockPath_.constData(), aside.constData()) == 0 && !IsOwn(aside))
+        ::link(aside.constData(), lockPath_.constData());
+    ::unlink(aside.constData());
 }
 
 } // namespace office
