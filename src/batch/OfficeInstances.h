@@ -43,10 +43,11 @@ using OtherFileQuestion = std::function<std::optional<QString>(const QString& re
 // loses nothing when `ask` is given: the refusal is shown and the file's contents with every change
 // go into the file the user names, asked again until one takes them or the user gives up; the file
 // refused stays as it is, and no file of `keepOff` is ever written over. A failure of the contents
-// themselves (a part over the reader's cap, no memory) would meet every file alike: it is not
-// asked about. Returns the path written. When nothing could be written the error goes on, with
-// `ask` saying that the results are not in the file; the instance is empty afterwards in every
-// case.
+// themselves (a part over the reader's cap, a damaged part of the file opened, no memory) would
+// meet every file alike: it is not asked about. A file written that only could not be read back
+// afterwards holds the results: that is shown, and the file counts as written. Returns the path
+// written. When nothing could be written the error goes on, with `ask` saying that the results
+// are not in the file; the instance is empty afterwards in every case.
 QString SaveAndQuitExcel(ExcelInstance& excel, const OtherFileQuestion& ask,
                          const QStringList& keepOff = {});
 QString SaveAndQuitWord(WordInstance& word, const OtherFileQuestion& ask,
