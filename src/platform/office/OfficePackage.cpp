@@ -45,123 +45,60 @@ std::string Lower(const std::string& s) {
     return r;
 }
 
-// What libzip reports, in the user's language, with the system's reason when it has one.
-QString ArchiveReason(zip_error_t* error) {
-    QString text;
-    switch (zip_error_code_zip(error)) {
-    case ZIP_ER_OK:
-        text = QStringLiteral("нет ошибки");
-        break;
-    case ZIP_ER_MULTIDISK:
-        text = QStringLiteral("многотомные архивы не поддерживаются");
-        break;
-    case ZIP_ER_RENAME:
-        text = QStringLiteral("не удаётся переименовать временный файл");
-        break;
-    case ZIP_ER_CLOSE:
-        text = QStringLiteral("ошибка закрытия файла");
-        break;
-    case ZIP_ER_SEEK:
-        text = QStringLiteral("ошибка перемещения по файлу");
-        break;
-    case ZIP_ER_READ:
-        text = QStringLiteral("ошибка чтения");
-        break;
-    case ZIP_ER_WRITE:
-        text = QStringLiteral("ошибка записи");
-        break;
-    case ZIP_ER_CRC:
-        text = QStringLiteral("контрольная сумма не совпадает (данные повреждены)");
-        break;
-    case ZIP_ER_ZIPCLOSED:
-        text = QStringLiteral("архив, из которого копируются данные, уже закрыт");
-        break;
-    case ZIP_ER_NOENT:
-        text = QStringLiteral("элемент не найден в архиве");
-        break;
-    case ZIP_ER_EXISTS:
-        text = QStringLiteral("элемент с таким именем уже есть в архиве");
-        break;
-    case ZIP_ER_OPEN:
-        text = QStringLiteral("не удаётся открыть файл");
-        break;
-    case ZIP_ER_TMPOPEN:
-        text = QStringLiteral("не удаётся создать временный файл");
-        break;
-    case ZIP_ER_ZLIB:
-    case ZIP_ER_COMPRESSED_DATA:
-        text = QStringLiteral("повреждены сжатые данные");
-        break;
-    case ZIP_ER_MEMORY:
-        text = QStringLiteral("недостаточно памяти");
-        break;
-    case ZIP_ER_CHANGED:
-        text = QStringLiteral("данные изменились");
-        break;
-    case ZIP_ER_COMPNOTSUPP:
-        text = QStringLiteral("способ сжатия не поддерживается");
-        break;
-    case ZIP_ER_EOF:
-        text = QStringLiteral("файл неожиданно кончается");
-        break;
-    case ZIP_ER_INVAL:
-        text = QStringLiteral("смещение или размер данных вне архива");
-        break;
-    case ZIP_ER_INCONS:
-    case ZIP_ER_NOZIP:
-        text = QStringLiteral("архив повреждён");
-        break;
-    case ZIP_ER_INTERNAL:
-        text = QStringLiteral("внутренняя ошибка библиотеки архивов");
-        break;
-    case ZIP_ER_REMOVE:
-        text = QStringLiteral("не удаётся удалить файл");
-        break;
-    case ZIP_ER_DELETED:
-        text = QStringLiteral("элемент удалён из архива");
-        break;
-    case ZIP_ER_ENCRNOTSUPP:
-        text = QStringLiteral("способ шифрования не поддерживается");
-        break;
-    case ZIP_ER_RDONLY:
-        text = QStringLiteral("архив открыт только для чтения");
-        break;
-    case ZIP_ER_NOPASSWD:
-    case ZIP_ER_WRONGPASSWD:
-        text = QStringLiteral("элемент зашифрован");
-        break;
-    case ZIP_ER_OPNOTSUPP:
-        text = QStringLiteral("действие не поддерживается");
-        break;
-    case ZIP_ER_INUSE:
-        text = QStringLiteral("архив ещё используется");
-        break;
-    case ZIP_ER_TELL:
-        text = QStringLiteral("не удаётся узнать положение в файле");
-        break;
-    case ZIP_ER_CANCELLED:
-        text = QStringLiteral("действие прервано");
-        break;
+// libzip's codes in the user's language; only a libzip newer than the program has others.
+constexpr std::pair<int, const char*> kArchiveReasons[] = {
+    {ZIP_ER_OK, "нет ошибки"},
+    {ZIP_ER_MULTIDISK, "многотомные архивы не поддерживаются"},
+    {ZIP_ER_RENAME, "не удаётся переименовать временный файл"},
+    {ZIP_ER_CLOSE, "ошибка закрытия файла"},
+    {ZIP_ER_SEEK, "ошибка перемещения по файлу"},
+    {ZIP_ER_READ, "ошибка чтения"},
+    {ZIP_ER_WRITE, "ошибка записи"},
+    {ZIP_ER_CRC, "контрольная сумма не совпадает (данные повреждены)"},
+    {ZIP_ER_ZIPCLOSED, "архив, из которого копируются данные, уже закрыт"},
+    {ZIP_ER_NOENT, "элемент не найден в архиве"},
+    {ZIP_ER_EXISTS, "элемент с таким именем уже есть в архиве"},
+    {ZIP_ER_OPEN, "не удаётся открыть файл"},
+    {ZIP_ER_TMPOPEN, "не удаётся создать временный файл"},
+    {ZIP_ER_ZLIB, "повреждены сжатые данные"},
+    {ZIP_ER_COMPRESSED_DATA, "повреждены сжатые данные"},
+    {ZIP_ER_MEMORY, "недостаточно памяти"},
+    {ZIP_ER_CHANGED, "данные изменились"},
+    {ZIP_ER_COMPNOTSUPP, "способ сжатия не поддерживается"},
+    {ZIP_ER_EOF, "файл неожиданно кончается"},
+    {ZIP_ER_INVAL, "смещение или размер данных вне архива"},
+    {ZIP_ER_INCONS, "архив повреждён"},
+    {ZIP_ER_NOZIP, "архив повреждён"},
+    {ZIP_ER_INTERNAL, "внутренняя ошибка библиотеки архивов"},
+    {ZIP_ER_REMOVE, "не удаётся удалить файл"},
+    {ZIP_ER_DELETED, "элемент удалён из архива"},
+    {ZIP_ER_ENCRNOTSUPP, "способ шифрования не поддерживается"},
+    {ZIP_ER_RDONLY, "архив открыт только для чтения"},
+    {ZIP_ER_NOPASSWD, "элемент зашифрован"},
+    {ZIP_ER_WRONGPASSWD, "элемент зашифрован"},
+    {ZIP_ER_OPNOTSUPP, "действие не поддерживается"},
+    {ZIP_ER_INUSE, "архив ещё используется"},
+    {ZIP_ER_TELL, "не удаётся узнать положение в файле"},
+    {ZIP_ER_CANCELLED, "действие прервано"},
 #ifdef ZIP_ER_DATA_LENGTH
-    case ZIP_ER_DATA_LENGTH:
-        text = QStringLiteral("длина данных не совпадает с указанной в архиве");
-        break;
+    {ZIP_ER_DATA_LENGTH, "длина данных не совпадает с указанной в архиве"},
 #endif
 #ifdef ZIP_ER_NOT_ALLOWED
-    case ZIP_ER_NOT_ALLOWED:
-        text = QStringLiteral("действие не разрешено");
-        break;
+    {ZIP_ER_NOT_ALLOWED, "действие не разрешено"},
 #endif
 #ifdef ZIP_ER_TRUNCATED_ZIP
-    case ZIP_ER_TRUNCATED_ZIP:
-        text = QStringLiteral("архив обрезан");
-        break;
+    {ZIP_ER_TRUNCATED_ZIP, "архив обрезан"},
 #endif
-    default:
-        // Only a libzip newer than the program knows has codes beyond those.
-        text = QStringLiteral("ошибка архива %1").arg(zip_error_code_zip(error));
-        break;
-    }
+};
+
+// What libzip reports, in the user's language, with the system's reason when it has one.
+QString ArchiveReason(zip_error_t* error) {
+    const int code = zip_error_code_zip(error);
+    const auto known = std::find_if(std::begin(kArchiveReasons), std::end(kArchiveReasons),
+                                    [code](const auto& reason) { return reason.first == code; });
+    QString text = known != std::end(kArchiveReasons)
+                       ? QString::fromUtf8(known->second)
+                       : QStringLiteral("ошибка архива %1").arg(code);
     if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
         text += QStringLiteral(": ") + platform::SystemReason(zip_error_code_system(error));
     return text;
