@@ -1108,13 +1108,13 @@ enum class Cause {
     WorkbookPartDamagedInPlace, // a byte of a part the run leaves alone, size and times kept
     WorkbookHeaderDamaged,      // before the run: the local header of a part the run leaves alone
     WorkbookHeaderDamagedAndOpenedElsewhere,
-    WorkbookRenameRefused,      // on a nearly full memory file system, for another cause
-    WorkbookNotReadBack,        // written, but reading the written file back fails
-    WorkbookOpenedElsewhere,    // another program's lock beside it
-    WorkbookMadeReadOnly,       // the owner's write bit taken away
-    WorkbookFolderFull,         // its folder on a memory file system filled up
-    WorkbookReplacedByCopy,     // the same bytes, a new file (what sync programs do)
-    WorkbookPartOverCap,        // the run's notes make a part larger than the reader takes
+    WorkbookRenameRefused,   // on a nearly full memory file system, for another cause
+    WorkbookNotReadBack,     // written, but reading the written file back fails
+    WorkbookOpenedElsewhere, // another program's lock beside it
+    WorkbookMadeReadOnly,    // the owner's write bit taken away
+    WorkbookFolderFull,      // its folder on a memory file system filled up
+    WorkbookReplacedByCopy,  // the same bytes, a new file (what sync programs do)
+    WorkbookPartOverCap,     // the run's notes make a part larger than the reader takes
     WorkbookTouchedPartOverCap,
     SpecificationSavedByAnother,  // while the rows are written
     SpecificationOpenedElsewhere, // before the end of the run

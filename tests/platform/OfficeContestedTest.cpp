@@ -859,8 +859,8 @@ private:
     bool Mount(const QString& where, const QString& what, const char* type, unsigned long flags,
                const char* options) {
         const QByteArray point = QFile::encodeName(where);
-        if (::mount(QFile::encodeName(what).constData(), point.constData(), type, flags,
-                    options) != 0)
+        if (::mount(QFile::encodeName(what).constData(), point.constData(), type, flags, options) !=
+            0)
             return false;
         points_.push_back(point);
         return true;
@@ -973,33 +973,55 @@ INSTANTIATE_TEST_SUITE_P(
     Saves, SaveFailures,
     ::testing::Values(
         // The part the run never reads is damaged in the file opened: no file takes it.
-        SaveFailure{"DamagedHeaderInPlace", true, false, DamageSheet3, Told::Failed,
+        SaveFailure{"DamagedHeaderInPlace",
+                    true,
+                    false,
+                    DamageSheet3,
+                    Told::Failed,
                     {"Файл \"%O\"", "часть \"xl/worksheets/sheet3.xml\"", "повреждена"}},
-        SaveFailure{"DamagedHeaderElsewhere", false, false, DamageSheet3, Told::Failed,
+        SaveFailure{"DamagedHeaderElsewhere",
+                    false,
+                    false,
+                    DamageSheet3,
+                    Told::Failed,
                     {"Файл \"%O\"", "часть \"xl/worksheets/sheet3.xml\"", "повреждена"}},
         // A rename refused for another cause on a disk with little room is not a full disk.
-        SaveFailure{"RenameRefusedOnANearlyFullDisk", true, true,
-                    [](const QString& book, const QString&, Mounts& mounts) {
-                        return mounts.Pin(book);
-                    },
-                    Told::Refused,
-                    {"Файл \"%O\"", "не удаётся записать: файл занят"},
-                    "нет места"},
-        SaveFailure{"RenameRefusedOnANearlyFullDiskElsewhere", false, true,
+        SaveFailure{
+            "RenameRefusedOnANearlyFullDisk",
+            true,
+            true,
+            [](const QString& book, const QString&, Mounts& mounts) { return mounts.Pin(book); },
+            Told::Refused,
+            {"Файл \"%O\"", "не удаётся записать: файл занят"},
+            "нет места"},
+        SaveFailure{"RenameRefusedOnANearlyFullDiskElsewhere",
+                    false,
+                    true,
                     [](const QString& book, const QString& other, Mounts& mounts) {
                         return QFile::copy(book, other) && mounts.Pin(other);
                     },
                     Told::Refused,
                     {"Файл \"%T\"", "не удаётся записать: файл занят"},
                     "нет места"},
-        SaveFailure{"WrittenButNotReadBack", true, false,
+        SaveFailure{"WrittenButNotReadBack",
+                    true,
+                    false,
                     [](const QString&, const QString&, Mounts&) { return true; },
                     Told::WrittenNotReadBack,
                     {"Файл \"%O\"", "изменения записаны", "недостаточно памяти"},
-                    nullptr, ZIP_ER_MEMORY},
-        SaveFailure{"DeclaredSizesOverflow", true, false, DeclareOverflowingSizes, Told::Failed,
+                    nullptr,
+                    ZIP_ER_MEMORY},
+        SaveFailure{"DeclaredSizesOverflow",
+                    true,
+                    false,
+                    DeclareOverflowingSizes,
+                    Told::Failed,
                     {"Файл \"%T\"", "после распаковки файл занял бы больше"}},
-        SaveFailure{"DeclaredSizeNegative", false, false, DeclareNegativeSize, Told::Failed,
+        SaveFailure{"DeclaredSizeNegative",
+                    false,
+                    false,
+                    DeclareNegativeSize,
+                    Told::Failed,
                     {"Файл \"%T\"", "после распаковки файл занял бы больше"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -1058,16 +1080,16 @@ TEST_P(FolderLockFailures, StopTheSaveOnlyWhenTheFolderIsHeld) {
     EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(1, 1), "y");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, FolderLockFailures,
-    ::testing::Values(FlockFailure{"NoLocks", ENOLCK, false},
-                      FlockFailure{"NotSupported", EINVAL, false},
-                      FlockFailure{"HeldElsewhere", EWOULDBLOCK, true},
-                      FlockFailure{"InterruptedOnce", 0, false, Interrupted::Once},
-                      // Past the wait the folder counts as one without locks.
-                      FlockFailure{"InterruptedThroughout", ENOLCK, false,
-                                   Interrupted::ForFiveSeconds, 3.0}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errors, FolderLockFailures,
+                         ::testing::Values(FlockFailure{"NoLocks", ENOLCK, false},
+                                           FlockFailure{"NotSupported", EINVAL, false},
+                                           FlockFailure{"HeldElsewhere", EWOULDBLOCK, true},
+                                           FlockFailure{"InterruptedOnce", 0, false,
+                                                        Interrupted::Once},
+                                           // Past the wait the folder counts as one without locks.
+                                           FlockFailure{"InterruptedThroughout", ENOLCK, false,
+                                                        Interrupted::ForFiveSeconds, 3.0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Two takers of one stale lock at once: one holds the file, the other does not believe it does.
 TEST_F(Contested, OneOfTwoTakingOverAStaleLockHoldsIt) {

@@ -1008,11 +1008,13 @@ struct Package::SaveTarget {
     // Writing at the target failed, by the system's `error`: another file may well be written.
     // A full disk is told as such, and only when the failing call says so.
     [[noreturn]] void FailWrite(const QString& reason, int error) const {
-        Refuse(target, QStringLiteral("не удаётся записать: ") +
-                           (error == ENOSPC || error == EDQUOT ? platform::SystemReason(error)
-                                                               : reason));
+        Refuse(target,
+               QStringLiteral("не удаётся записать: ") +
+                   (error == ENOSPC || error == EDQUOT ? platform::SystemReason(error) : reason));
     }
-    [[noreturn]] void FailWrite(int error) const { FailWrite(platform::SystemReason(error), error); }
+    [[noreturn]] void FailWrite(int error) const {
+        FailWrite(platform::SystemReason(error), error);
+    }
     // As FailWrite for what libzip reports of the files it makes, writes and renames; the rest
     // (memory, the archive's own bookkeeping) fails whatever the file.
     [[noreturn]] void FailArchive(zip_error_t* error) const {

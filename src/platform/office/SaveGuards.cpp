@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -167,8 +167,8 @@ FolderSaveLock::FolderSaveLock(const QByteArray& folder) {
     const FlockFunction lock = folderFlock.load();
     auto take = [&](int operation) {
         int result = -1;
-        for (int i = 0; i < kRetries && (result = lock(fd_, operation | LOCK_NB)) != 0 &&
-                        errno == EINTR;
+        for (int i = 0;
+             i < kRetries && (result = lock(fd_, operation | LOCK_NB)) != 0 && errno == EINTR;
              ++i) {
         }
         return result;
