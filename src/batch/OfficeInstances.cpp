@@ -93,6 +93,13 @@ QString SaveOrElsewhere(std::unique_ptr<File>& slot, const OtherFileQuestion& as
     try {
         file->Save();
         return path;
+    } catch (const office::ESavedNotReopened& e) {
+        // The results are in the file; only reading it back failed, which nothing here needs.
+        platform::ShowMessage(QStringLiteral("Сохранение результатов"),
+                              e.Message() + QStringLiteral("\nРезультаты в файл \"%1\" записаны.")
+                                                .arg(QDir::toNativeSeparators(path)),
+                              platform::MbOk, platform::MsgIcon::Warning);
+        return path;
     } catch (const office::ESaveRefused& e) {
         if (!ask)
             throw;

@@ -46,9 +46,11 @@ using OtherFileQuestion = std::function<std::optional<QString>(const QString& re
 // existing file is replaced only when the user says so (asked again otherwise); the file refused
 // stays as it is, and no file of `keepOff` is ever written over, but the refused file's own name
 // takes its results once the file is gone. A failure of the contents themselves (a part over the
-// reader's cap, no memory) would meet every file alike: it is not asked about. Returns the path
-// written. When nothing could be written the error goes on, with `ask` saying that the results are
-// not in the file; the instance is empty afterwards in every case.
+// reader's cap, a damaged part of the file opened, no memory) would meet every file alike: it is
+// not asked about. A file written that only could not be read back afterwards holds the results:
+// that is shown, and the file counts as written. Returns the path written. When nothing could be
+// written the error goes on, with `ask` saying that the results are not in the file; the instance
+// is empty afterwards in every case.
 QString SaveAndQuitExcel(ExcelInstance& excel, const OtherFileQuestion& ask,
                          const QStringList& keepOff = {});
 QString SaveAndQuitWord(WordInstance& word, const OtherFileQuestion& ask,

@@ -35,6 +35,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <zip.h>
 
 using namespace batch_test;
 
@@ -1244,19 +1245,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, LargestSpecification,
 // What becomes of the run's results when a file cannot take them at the end, with the answer for
 // another file ready: a file the save is refused (changed, locked, protected, no room, gone) is
 // asked about and the results go where the user says, the refused file staying as it was left;
-// what the results themselves make fail (a part over the reader's cap) is told once, without the
-// question. Each file is written whatever became of the other.
+// what the results themselves make fail (a part over the reader's cap, a damaged part of the file
+// opened) is told once, without the question; a file written that only could not be read back is
+// told as written. Each file is written whatever became of the other.
 enum class Cause {
     Nothing,
     WorkbookSavedByAnother,     // a new file renamed over it, as office programs save
     WorkbookRewrittenInPlace,   // other contents written into it where it lies, as copy tools do
     WorkbookPartDamagedInPlace, // a byte of a part the run leaves alone, size and times kept
-    WorkbookOpenedElsewhere,    // another program's lock beside it
-    WorkbookMadeReadOnly,       // the owner's write bit taken away
-    WorkbookFolderFull,         // its folder on a memory file system filled up
-    WorkbookReplacedByCopy,     // the same bytes, a new file (what sync programs do)
+    WorkbookHeaderDamaged,      // before the run: the local header of a part the run leaves alone
+    WorkbookHeaderDamagedAndOpenedElsewhere,
+    WorkbookRenameRefused,   // on a nearly full memory file system, for another cause
+    WorkbookNotReadBack,     // written, but reading the written file back fails
+    WorkbookOpenedElsewhere, // another program's lock beside it
+    WorkbookMadeReadOnly,    // the owner's write bit taken away
+    WorkbookFolderFull,      // its folder on a memory file system filled up
+    WorkbookReplacedByCopy,  // the same bytes, a new file (what sync programs do)
     WorkbookDeleted,
-    WorkbookPartOverCap,        // the run's notes make a part larger than the reader takes
+    WorkbookPartOverCap,     // the run's notes make a part larger than the reader takes
     WorkbookTouchedPartOverCap,
     SpecificationSavedByAnother,  // while the rows are written
     SpecificationOpenedElsewhere, // before the end of the run
@@ -1277,8 +1283,9 @@ struct RefusedCase {
     std::vector<const char*> question;
     std::vector<const char*> error;
     Holds workbook, specification;
-    const char* spoken = nullptr;       // never in the question nor in the error
+    const char* spoken = nullptr;       // never in the error nor in a message
     const char* specTemplate = nullptr; // instead of the program's
+    std::vector<const char*> told = {}; // in the one message shown when nothing is asked
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) {
     *os << c.name;
@@ -1340,13 +1347,33 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
     const bool workbookCause =
         c.cause >= Cause::WorkbookSavedByAnother && c.cause <= Cause::WorkbookTouchedPartOverCap;
     std::optional<SmallDisk> disk;
-    if (c.cause == Cause::WorkbookFolderFull) {
+    if (c.cause == Cause::WorkbookFolderFull || c.cause == Cause::WorkbookRenameRefused) {
         disk.emplace(dir.filePath("disk"));
         if (!disk->Mounted())
             GTEST_SKIP() << "no memory file system can be mounted here";
         source = dir.filePath("disk/source.xlsx");
     }
     MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
+    if (c.cause == Cause::WorkbookHeaderDamaged ||
+        c.cause == Cause::WorkbookHeaderDamagedAndOpenedElsewhere)
+        office_test::DamageLocalHeader(source, "xl/worksheets/sheet3.xml");
+    // The workbook mounted over itself, which no rename may replace.
+    struct Pinned {
+        QByteArray path;
+        ~Pinned() {
+            if (!path.isEmpty())
+                ::umount2(path.constData(), MNT_DETACH);
+        }
+    } pinned;
+    struct NotReadBack {
+        std::optional<int> previous;
+        void Set(int code) { previous = office::SetReopenFailure(code); }
+        void Reset() {
+            if (previous)
+                office::SetReopenFailure(*std::exchange(previous, std::nullopt));
+        }
+        ~NotReadBack() { Reset(); }
+    } notReadBack;
     spec_test::CopyTemplate(spec);
     const QString refusedPath = workbookCause ? source : spec;
     const auto openedParts = office_test::PartsOf(source);
@@ -1384,7 +1411,18 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
             sourceLeft = office_test::Checksum(source);
             break;
         case Cause::WorkbookOpenedElsewhere:
+        case Cause::WorkbookHeaderDamagedAndOpenedElsewhere:
             LockByAnotherProgram(OtherProgramsLock(source, true));
+            break;
+        case Cause::WorkbookRenameRefused: {
+            const QByteArray native = QFile::encodeName(source);
+            if (::mount(native.constData(), native.constData(), nullptr, MS_BIND, nullptr) == 0)
+                pinned.path = native;
+            EXPECT_FALSE(pinned.path.isEmpty()) << "cannot mount the workbook over itself";
+            break;
+        }
+        case Cause::WorkbookNotReadBack:
+            notReadBack.Set(ZIP_ER_MEMORY);
             break;
         case Cause::WorkbookMadeReadOnly:
             EXPECT_TRUE(QFile(source).setPermissions(QFile::ReadOwner | QFile::ReadGroup));
@@ -1443,6 +1481,7 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
             std::exchange(writing, true))
             return;
         cap.reset(); // the workbook is saved: the specification is read and written as usual
+        notReadBack.Reset();
         if (c.cause == Cause::SpecificationSavedByAnother) {
             const QString other = dir.filePath("other.docx");
             spec_test::MakeTable(other, 9, {"-", "-", "чужая строка"});
@@ -1500,9 +1539,11 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
         for (const char* part : c.question)
             EXPECT_TRUE(question.contains(expanded(part)))
                 << question.toStdString() << "\n lacks " << part;
-        if (c.spoken) {
-            EXPECT_FALSE(question.contains(QString::fromUtf8(c.spoken))) << question.toStdString();
-        }
+    } else if (!c.told.empty()) {
+        ASSERT_EQ(messages.Messages().size(), 1U) << messages.Texts().join(u'|').toStdString();
+        for (const char* part : c.told)
+            EXPECT_TRUE(messages.Texts()[0].contains(expanded(part)))
+                << messages.Texts()[0].toStdString() << "\n lacks " << part;
     } else {
         EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().join(u'|').toStdString();
     }
@@ -1512,7 +1553,10 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
     for (const char* part : c.error)
         EXPECT_TRUE(error.contains(expanded(part))) << error.toStdString() << "\n lacks " << part;
     if (c.spoken) {
-        EXPECT_FALSE(error.contains(QString::fromUtf8(c.spoken))) << error.toStdString();
+        QStringList said = messages.Texts();
+        said << error;
+        for (const QString& text : said)
+            EXPECT_FALSE(text.contains(QString::fromUtf8(c.spoken))) << text.toStdString();
     }
 
     // Where the results are; the paths the run hands back when it ran through.
@@ -1555,6 +1599,10 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
         }
     }
     expectHeld(c.specification, spec, saved.Specification, specLeft, hasRows);
+    if (c.workbook != Holds::Elsewhere && c.specification != Holds::Elsewhere &&
+        !c.answers.empty() && *c.answers.back()) {
+        EXPECT_FALSE(QFileInfo::exists(elsewhere)) << elsewhere.toStdString();
+    }
     if (c.cause == Cause::WorkbookOpenedElsewhere ||
         c.cause == Cause::SpecificationOpenedElsewhere) {
         EXPECT_TRUE(QFileInfo::exists(OtherProgramsLock(refusedPath, workbookCause)));
@@ -1601,6 +1649,45 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     Holds::Elsewhere,
                     Holds::Own},
+        // A part of the file opened that does not copy fails whatever file is written.
+        RefusedCase{"WorkbookPartDamagedFromTheStartIsToldOnce",
+                    Cause::WorkbookHeaderDamaged,
+                    {"elsewhere.xlsx"},
+                    0,
+                    {},
+                    {"Файл \"%S\"", "часть \"xl/worksheets/sheet3.xml\": повреждена",
+                     "Результаты в файл \"%S\" не записаны.", "Спецификация \"%D\" записана."},
+                    Holds::Nothing,
+                    Holds::Own},
+        RefusedCase{"WorkbookPartDamagedFromTheStartAndOpenedElsewhereIsAskedOnce",
+                    Cause::WorkbookHeaderDamagedAndOpenedElsewhere,
+                    {"elsewhere.xlsx", "another.xlsx"},
+                    1,
+                    {"открыт другой программой"},
+                    {"Файл \"%S\"", "часть \"xl/worksheets/sheet3.xml\": повреждена",
+                     "Результаты в файл \"%S\" не записаны.", "Спецификация \"%D\" записана."},
+                    Holds::Nothing,
+                    Holds::Own},
+        RefusedCase{"WorkbookRenameRefusedOnANearlyFullDisk",
+                    Cause::WorkbookRenameRefused,
+                    {"elsewhere.xlsx"},
+                    1,
+                    {"не удаётся записать: файл занят"},
+                    {},
+                    Holds::Elsewhere,
+                    Holds::Own,
+                    "нет места"},
+        RefusedCase{"WorkbookWrittenButNotReadBackIsSaved",
+                    Cause::WorkbookNotReadBack,
+                    {"elsewhere.xlsx"},
+                    0,
+                    {},
+                    {},
+                    Holds::Own,
+                    Holds::Own,
+                    "не записаны",
+                    nullptr,
+                    {"Файл \"%S\": изменения записаны", "Результаты в файл \"%S\" записаны."}},
         RefusedCase{"WorkbookOpenedElsewhereDuringTheRun",
                     Cause::WorkbookOpenedElsewhere,
                     {"elsewhere.xlsx"},

@@ -26,9 +26,11 @@
 #include <map>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <zip.h>
 
 using namespace office_test;
 
@@ -999,21 +1001,225 @@ INSTANTIATE_TEST_SUITE_P(
                std::get<1>(p.param).name;
     });
 
-// A folder whose file system offers no locks is saved into unguarded; only another program's
-// hold stops the save.
+// How a failed save is told: asked about (a refusal at the target, where another file may do),
+// told once (what fails whatever the file: the opened file's own bytes, the sizes it declares), or
+// told as written (only reading the written file back failed).
+enum class Told { Refused, Failed, WrittenNotReadBack };
+
+// Memory file systems and bind mounts for a test's lifetime; false where none can be made.
+class Mounts {
+public:
+    ~Mounts() {
+        for (auto it = points_.rbegin(); it != points_.rend(); ++it)
+            ::umount2(it->constData(), MNT_DETACH);
+    }
+    bool SmallDisk(const QString& folder) {
+        QDir().mkpath(folder);
+        return Mount(folder, "tmpfs", "tmpfs", 0, "size=512k");
+    }
+    // The file mounted over itself: the same file, which no rename may replace.
+    bool Pin(const QString& file) { return Mount(file, file, nullptr, MS_BIND, nullptr); }
+
+private:
+    bool Mount(const QString& where, const QString& what, const char* type, unsigned long flags,
+               const char* options) {
+        const QByteArray point = QFile::encodeName(where);
+        if (::mount(QFile::encodeName(what).constData(), point.constData(), type, flags, options) !=
+            0)
+            return false;
+        points_.push_back(point);
+        return true;
+    }
+    std::vector<QByteArray> points_;
+};
+
+struct SaveFailure {
+    const char* name;
+    bool inPlace;
+    bool smallDisk; // the folder a memory file system of 512 KiB, so less than 1 MiB is free
+    // Done to the opened file (`book`) and the other file (`other`) before the book is opened;
+    // false when it cannot be done here.
+    std::function<bool(const QString& book, const QString& other, Mounts&)> prepare;
+    Told told;
+    std::vector<const char*> says; // "%O" the file opened, "%T" the file written
+    const char* unsaid = nullptr;
+    int reopenFailure = 0; // libzip's code for reading the written file back
+};
+
+void PrintTo(const SaveFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
+using SaveFailures = InFolder<SaveFailure>;
+
+TEST_P(SaveFailures, AreToldAsWhatTheyAre) {
+    const SaveFailure& c = GetParam();
+    Mounts mounts;
+    const QString folder = c.smallDisk ? dir.path() + QStringLiteral("/disk") : dir.path();
+    if (c.smallDisk && !mounts.SmallDisk(folder))
+        GTEST_SKIP() << "no memory file system can be mounted here";
+    const QString path = folder + QStringLiteral("/book.xlsx");
+    const QString other = folder + QStringLiteral("/other.xlsx");
+    const QString target = c.inPlace ? path : other;
+    WriteZip(path, WorkbookParts({"<sheetData/>", Noise(0), Noise(1)}));
+    if (!c.prepare(path, other, mounts))
+        GTEST_SKIP() << "no bind mount can be made here";
+    const auto bytes = [&] { return QFileInfo::exists(target) ? Bytes(target) : QByteArray(); };
+    const QByteArray before = bytes();
+    auto book = office::Workbook::Open(path);
+    book->Sheet(1).SetCellText(1, 1, QStringLiteral("ours"));
+    const QStringList files = Files(folder); // with the book's lock file
+
+    const int previous = office::SetReopenFailure(c.reopenFailure);
+    Told told = Told::Failed;
+    std::string message = "<no error>";
+    try {
+        c.inPlace ? book->Save() : book->SaveAs(other);
+    } catch (const office::ESaveRefused& e) {
+        told = Told::Refused;
+        message = e.Message().toStdString();
+    } catch (const office::ESavedNotReopened& e) {
+        told = Told::WrittenNotReadBack;
+        message = e.Message().toStdString();
+    } catch (const office::EOfficeError& e) {
+        message = e.Message().toStdString();
+    }
+    office::SetReopenFailure(previous);
+    std::printf("| %s | %s |\n", c.name, message.c_str());
+
+    EXPECT_EQ(int(told), int(c.told)) << message;
+    for (const char* part : c.says) {
+        const QString text = QString::fromUtf8(part)
+                                 .replace("%O", QDir::toNativeSeparators(path))
+                                 .replace("%T", QDir::toNativeSeparators(target));
+        EXPECT_TRUE(Has(message, text)) << message << "\n lacks " << part;
+    }
+    if (c.unsaid) {
+        EXPECT_FALSE(Has(message, QString::fromUtf8(c.unsaid))) << message;
+    }
+    EXPECT_FALSE(Has(message, QStringLiteral("ошибка архива"))) << message;
+    // No temporary file stays behind; the file written is the one the message says.
+    const QStringList now = Files(folder);
+    if (c.told == Told::WrittenNotReadBack) {
+        EXPECT_EQ(now, files);
+        EXPECT_EQ(office::Workbook::Open(target)->Sheet(1).CellText(1, 1), "ours");
+        // The package is whole still: the next change is saved with the first.
+        book->Sheet(1).SetCellText(2, 1, QStringLiteral("more"));
+        book->Save();
+        auto saved = office::Workbook::Open(target);
+        EXPECT_EQ(saved->Sheet(1).CellText(1, 1), "ours");
+        EXPECT_EQ(saved->Sheet(1).CellText(2, 1), "more");
+        return;
+    }
+    EXPECT_EQ(now, files);
+    EXPECT_EQ(bytes(), before);
+}
+
+constexpr const char* kSheet3 = "xl/worksheets/sheet3.xml";
+
+bool DamageSheet3(const QString& book, const QString&, Mounts&) {
+    DamageLocalHeader(book, kSheet3);
+    return true;
+}
+
+// Declared sizes that add up past what 64 bits hold, and one that a signed sum takes as negative.
+bool DeclareOverflowingSizes(const QString& book, const QString&, Mounts&) {
+    DeclareSize(book, "xl/worksheets/sheet2.xml", std::uint64_t(0x7) << 60);
+    DeclareSize(book, kSheet3, std::uint64_t(0x7) << 60);
+    return true;
+}
+
+bool DeclareNegativeSize(const QString& book, const QString&, Mounts&) {
+    DeclareSize(book, kSheet3, std::uint64_t(1) << 63);
+    return true;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SaveFailures,
+    ::testing::Values(
+        // The part the run never reads is damaged in the file opened: no file takes it.
+        SaveFailure{"DamagedHeaderInPlace",
+                    true,
+                    false,
+                    DamageSheet3,
+                    Told::Failed,
+                    {"Файл \"%O\"", "часть \"xl/worksheets/sheet3.xml\"", "повреждена"}},
+        SaveFailure{"DamagedHeaderElsewhere",
+                    false,
+                    false,
+                    DamageSheet3,
+                    Told::Failed,
+                    {"Файл \"%O\"", "часть \"xl/worksheets/sheet3.xml\"", "повреждена"}},
+        // A rename refused for another cause on a disk with little room is not a full disk.
+        SaveFailure{
+            "RenameRefusedOnANearlyFullDisk",
+            true,
+            true,
+            [](const QString& book, const QString&, Mounts& mounts) { return mounts.Pin(book); },
+            Told::Refused,
+            {"Файл \"%O\"", "не удаётся записать: файл занят"},
+            "нет места"},
+        SaveFailure{"RenameRefusedOnANearlyFullDiskElsewhere",
+                    false,
+                    true,
+                    [](const QString& book, const QString& other, Mounts& mounts) {
+                        return QFile::copy(book, other) && mounts.Pin(other);
+                    },
+                    Told::Refused,
+                    {"Файл \"%T\"", "не удаётся записать: файл занят"},
+                    "нет места"},
+        SaveFailure{"WrittenButNotReadBack",
+                    true,
+                    false,
+                    [](const QString&, const QString&, Mounts&) { return true; },
+                    Told::WrittenNotReadBack,
+                    {"Файл \"%O\"", "изменения записаны", "недостаточно памяти"},
+                    nullptr,
+                    ZIP_ER_MEMORY},
+        SaveFailure{"DeclaredSizesOverflow",
+                    true,
+                    false,
+                    DeclareOverflowingSizes,
+                    Told::Failed,
+                    {"Файл \"%T\"", "после распаковки файл занял бы больше"}},
+        SaveFailure{"DeclaredSizeNegative",
+                    false,
+                    false,
+                    DeclareNegativeSize,
+                    Told::Failed,
+                    {"Файл \"%T\"", "после распаковки файл занял бы больше"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A folder whose file system offers no locks, or keeps interrupting the call, is saved into
+// unguarded; only another program's hold stops the save. An interruption now and then is retried
+// and the folder held.
+enum class Interrupted { Never, Once, ForFiveSeconds };
+
 struct FlockFailure {
     const char* name;
-    int error;
+    int error; // 0: the real flock
     bool refused;
+    Interrupted interrupted = Interrupted::Never;
+    double within = 1.0; // seconds
 };
 
 using FolderLockFailures = InFolder<FlockFailure>;
 
-std::atomic<int> flockError{0};
+const FlockFailure* flockCase = nullptr;
+std::atomic<int> flockCalls{0};
+std::chrono::steady_clock::time_point flockStart;
 
-int FailingFlock(int, int) {
-    errno = flockError.load();
-    return -1;
+int FailingFlock(int fd, int operation) {
+    const int call = flockCalls++;
+    const bool interrupted =
+        (flockCase->interrupted == Interrupted::Once && call == 0) ||
+        (flockCase->interrupted == Interrupted::ForFiveSeconds &&
+         std::chrono::steady_clock::now() - flockStart < std::chrono::seconds(5));
+    if (interrupted || flockCase->error != 0) {
+        errno = interrupted ? EINTR : flockCase->error;
+        return -1;
+    }
+    return ::flock(fd, operation);
 }
 
 TEST_P(FolderLockFailures, StopTheSaveOnlyWhenTheFolderIsHeld) {
@@ -1021,7 +1227,9 @@ TEST_P(FolderLockFailures, StopTheSaveOnlyWhenTheFolderIsHeld) {
     WriteBook(path, "x");
     auto book = office::Workbook::Open(path);
     book->Sheet(1).SetCellText(1, 1, QStringLiteral("y"));
-    flockError = GetParam().error;
+    flockCase = &GetParam();
+    flockCalls = 0;
+    flockStart = std::chrono::steady_clock::now();
     const office::FlockFunction previous = office::SetFolderFlock(&FailingFlock);
     std::string error;
     const double seconds = SecondsOf([&] { error = Refusal([&] { book->Save(); }); });
@@ -1031,14 +1239,21 @@ TEST_P(FolderLockFailures, StopTheSaveOnlyWhenTheFolderIsHeld) {
         return;
     }
     EXPECT_EQ(error, "<not refused>");
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(seconds, GetParam().within);
+    // Waiting, not spinning: a pause between the tries.
+    EXPECT_LT(flockCalls.load(), 5000);
     EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(1, 1), "y");
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, FolderLockFailures,
                          ::testing::Values(FlockFailure{"NoLocks", ENOLCK, false},
                                            FlockFailure{"NotSupported", EINVAL, false},
-                                           FlockFailure{"HeldElsewhere", EWOULDBLOCK, true}),
+                                           FlockFailure{"HeldElsewhere", EWOULDBLOCK, true},
+                                           FlockFailure{"InterruptedOnce", 0, false,
+                                                        Interrupted::Once},
+                                           // Past the wait the folder counts as one without locks.
+                                           FlockFailure{"InterruptedThroughout", ENOLCK, false,
+                                                        Interrupted::ForFiveSeconds, 3.0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // Takers of one lock, each on a thread of its own, run step by step: every one stops wherever

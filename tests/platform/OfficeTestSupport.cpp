@@ -89,6 +89,74 @@ void DamagePartInPlace(const QString& path, const QByteArray& part) {
 }
 
 namespace {
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+void Put16(QByteArray& bytes, qsizetype at, unsigned value) {
+    bytes[at] = char(value & 0xff);
+    bytes[at + 1] = char(value >> 8 & 0xff);
+}
+
+unsigned Get16(const QByteArray& bytes, qsizetype at) {
+    return uchar(bytes[at]) | unsigned(uchar(bytes[at + 1])) << 8;
+}
+} // namespace
+
+void DamageLocalHeader(const QString& path, const QByteArray& part) {
+    QByteArray bytes = ReadAll(path);
+    // The first mention of the name is the one in the part's local header, which it ends.
+    const qsizetype at = bytes.indexOf(part);
+    if (at < 30 || bytes.mid(at - 30, 4) != QByteArray("PK\x03\x04", 4))
+        throw std::runtime_error("no local header of " + part.toStdString());
+    Put16(bytes, at - 2, 0xffff);
+    WriteAll(path, bytes);
+}
+
+void DeclareSize(const QString& path, const QByteArray& part, quint64 size) {
+    QByteArray bytes = ReadAll(path);
+    // A zip without comment and zip64 records, as WriteZip writes it.
+    const qsizetype end = bytes.size() - 22;
+    if (end < 0 || bytes.mid(end, 4) != QByteArray("PK\x05\x06", 4))
+        throw std::runtime_error("no end record in " + path.toStdString());
+    const qsizetype directory =
+        qsizetype(uchar(bytes[end + 16]) | uchar(bytes[end + 17]) << 8 |
+                  uchar(bytes[end + 18]) << 16 | quint32(uchar(bytes[end + 19])) << 24);
+    for (qsizetype at = directory; at < end;) {
+        const unsigned name = Get16(bytes, at + 28), extra = Get16(bytes, at + 30),
+                       comment = Get16(bytes, at + 32);
+        const qsizetype next = at + 46 + name + extra + comment;
+        if (bytes.mid(at + 46, name) == part) {
+            // The 32-bit size says "see the zip64 field", which holds the size declared.
+            QByteArray field("\x01\x00\x08\x00", 4);
+            for (int i = 0; i < 8; ++i)
+                field += char(size >> (8 * i) & 0xff);
+            bytes.insert(at + 46 + name + extra, field);
+            Put16(bytes, at + 30, extra + unsigned(field.size()));
+            for (int i = 0; i < 4; ++i)
+                bytes[at + 24 + i] = '\xff';
+            const qsizetype moved = end + field.size();
+            const quint32 length = quint32(moved - directory);
+            for (int i = 0; i < 4; ++i)
+                bytes[moved + 12 + i] = char(length >> (8 * i) & 0xff);
+            WriteAll(path, bytes);
+            return;
+        }
+        at = next;
+    }
+    throw std::runtime_error("no directory record of " + part.toStdString());
+}
+
+namespace {
 const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 const std::string kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";

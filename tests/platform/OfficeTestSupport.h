@@ -26,6 +26,10 @@ std::map<std::string, std::string> PartsOf(const QString& path);
 // and times kept.
 void RewriteInPlace(const QString& path, const QByteArray& bytes);
 void DamagePartInPlace(const QString& path, const QByteArray& part);
+// A file damaged from the start, its central directory whole: the part's local header claims an
+// extra field of 65535 bytes; or its directory record declares `size` bytes for it.
+void DamageLocalHeader(const QString& path, const QByteArray& part);
+void DeclareSize(const QString& path, const QByteArray& part, quint64 size);
 
 // A minimal workbook: the given sheets' XML (inside <worksheet>), optional shared strings
 // (inside <sst>) and styles (whole part, or a default set).

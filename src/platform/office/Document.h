@@ -59,7 +59,8 @@ public:
 
     // Stores the changes in place; nothing changed, nothing written; a failed save leaves the
     // file as it was and raises EOfficeError, ESaveRefused when another file may succeed where
-    // this one failed.
+    // this one failed. ESavedNotReopened says the changes are in the file, though reading it back
+    // failed; the document stays usable.
     void Save();
     // Writes the document with its changes into another file (replaced atomically when it
     // exists); the document's own file is left as it is.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -15,7 +16,6 @@
 #include <map>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -26,6 +26,11 @@ namespace {
 PackageLimits& CurrentLimits() {
     static PackageLimits limits;
     return limits;
+}
+
+std::atomic<int>& ReopenFailure() {
+    static std::atomic<int> code{0};
+    return code;
 }
 
 constexpr unsigned kParseOptions =
@@ -40,58 +45,60 @@ std::string Lower(const std::string& s) {
     return r;
 }
 
+// libzip's codes in the user's language; only a libzip newer than the program has others.
+constexpr std::pair<int, const char*> kArchiveReasons[] = {
+    {ZIP_ER_OK, "нет ошибки"},
+    {ZIP_ER_MULTIDISK, "многотомные архивы не поддерживаются"},
+    {ZIP_ER_RENAME, "не удаётся переименовать временный файл"},
+    {ZIP_ER_CLOSE, "ошибка закрытия файла"},
+    {ZIP_ER_SEEK, "ошибка перемещения по файлу"},
+    {ZIP_ER_READ, "ошибка чтения"},
+    {ZIP_ER_WRITE, "ошибка записи"},
+    {ZIP_ER_CRC, "контрольная сумма не совпадает (данные повреждены)"},
+    {ZIP_ER_ZIPCLOSED, "архив, из которого копируются данные, уже закрыт"},
+    {ZIP_ER_NOENT, "элемент не найден в архиве"},
+    {ZIP_ER_EXISTS, "элемент с таким именем уже есть в архиве"},
+    {ZIP_ER_OPEN, "не удаётся открыть файл"},
+    {ZIP_ER_TMPOPEN, "не удаётся создать временный файл"},
+    {ZIP_ER_ZLIB, "повреждены сжатые данные"},
+    {ZIP_ER_COMPRESSED_DATA, "повреждены сжатые данные"},
+    {ZIP_ER_MEMORY, "недостаточно памяти"},
+    {ZIP_ER_CHANGED, "данные изменились"},
+    {ZIP_ER_COMPNOTSUPP, "способ сжатия не поддерживается"},
+    {ZIP_ER_EOF, "файл неожиданно кончается"},
+    {ZIP_ER_INVAL, "смещение или размер данных вне архива"},
+    {ZIP_ER_INCONS, "архив повреждён"},
+    {ZIP_ER_NOZIP, "архив повреждён"},
+    {ZIP_ER_INTERNAL, "внутренняя ошибка библиотеки архивов"},
+    {ZIP_ER_REMOVE, "не удаётся удалить файл"},
+    {ZIP_ER_DELETED, "элемент удалён из архива"},
+    {ZIP_ER_ENCRNOTSUPP, "способ шифрования не поддерживается"},
+    {ZIP_ER_RDONLY, "архив открыт только для чтения"},
+    {ZIP_ER_NOPASSWD, "элемент зашифрован"},
+    {ZIP_ER_WRONGPASSWD, "элемент зашифрован"},
+    {ZIP_ER_OPNOTSUPP, "действие не поддерживается"},
+    {ZIP_ER_INUSE, "архив ещё используется"},
+    {ZIP_ER_TELL, "не удаётся узнать положение в файле"},
+    {ZIP_ER_CANCELLED, "действие прервано"},
+#ifdef ZIP_ER_DATA_LENGTH
+    {ZIP_ER_DATA_LENGTH, "длина данных не совпадает с указанной в архиве"},
+#endif
+#ifdef ZIP_ER_NOT_ALLOWED
+    {ZIP_ER_NOT_ALLOWED, "действие не разрешено"},
+#endif
+#ifdef ZIP_ER_TRUNCATED_ZIP
+    {ZIP_ER_TRUNCATED_ZIP, "архив обрезан"},
+#endif
+};
+
 // What libzip reports, in the user's language, with the system's reason when it has one.
 QString ArchiveReason(zip_error_t* error) {
-    QString text;
-    switch (zip_error_code_zip(error)) {
-    case ZIP_ER_CRC:
-        text = QStringLiteral("контрольная сумма не совпадает (данные повреждены)");
-        break;
-    case ZIP_ER_READ:
-        text = QStringLiteral("ошибка чтения");
-        break;
-    case ZIP_ER_WRITE:
-        text = QStringLiteral("ошибка записи");
-        break;
-    case ZIP_ER_SEEK:
-        text = QStringLiteral("ошибка перемещения по файлу");
-        break;
-    case ZIP_ER_CLOSE:
-        text = QStringLiteral("ошибка закрытия файла");
-        break;
-    case ZIP_ER_TMPOPEN:
-        text = QStringLiteral("не удаётся создать временный файл");
-        break;
-    case ZIP_ER_RENAME:
-        text = QStringLiteral("не удаётся переименовать временный файл");
-        break;
-    case ZIP_ER_REMOVE:
-        text = QStringLiteral("не удаётся удалить файл");
-        break;
-    case ZIP_ER_OPEN:
-        text = QStringLiteral("не удаётся открыть файл");
-        break;
-    case ZIP_ER_MEMORY:
-        text = QStringLiteral("недостаточно памяти");
-        break;
-    case ZIP_ER_ZLIB:
-    case ZIP_ER_COMPRESSED_DATA:
-        text = QStringLiteral("повреждены сжатые данные");
-        break;
-    case ZIP_ER_INCONS:
-    case ZIP_ER_NOZIP:
-        text = QStringLiteral("архив повреждён");
-        break;
-    case ZIP_ER_EOF:
-        text = QStringLiteral("файл неожиданно кончается");
-        break;
-    case ZIP_ER_CHANGED:
-        text = QStringLiteral("данные изменились");
-        break;
-    default:
-        text = QStringLiteral("ошибка архива %1").arg(zip_error_code_zip(error));
-        break;
-    }
+    const int code = zip_error_code_zip(error);
+    const auto known = std::find_if(std::begin(kArchiveReasons), std::end(kArchiveReasons),
+                                    [code](const auto& reason) { return reason.first == code; });
+    QString text = known != std::end(kArchiveReasons)
+                       ? QString::fromUtf8(known->second)
+                       : QStringLiteral("ошибка архива %1").arg(code);
     if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
         text += QStringLiteral(": ") + platform::SystemReason(zip_error_code_system(error));
     return text;
@@ -214,6 +221,10 @@ PackageLimits SetLimits(const PackageLimits& limits) {
     PackageLimits previous = CurrentLimits();
     CurrentLimits() = limits;
     return previous;
+}
+
+int SetReopenFailure(int zipError) {
+    return ReopenFailure().exchange(zipError);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -932,11 +943,16 @@ void Package::Save() {
     if (!IsChanged())
         return;
     QByteArray written = WriteTo(path_, true);
-    // The archive just written becomes the one read from; parsed parts stay as they are.
-    int error = 0;
-    zip_t* reopened = OpenArchive(written, error);
+    // The archive just written becomes the one read from; parsed parts stay as they are. Should
+    // it not open, the package keeps reading from the bytes opened with its changes on top: the
+    // same contents, which a later save writes again.
+    int error = ReopenFailure().load();
+    zip_t* reopened = error == 0 ? OpenArchive(written, error) : nullptr;
     if (!reopened)
-        Fail(path_, QStringLiteral("не удаётся открыть записанный файл: ") + ArchiveReason(error));
+        throw ESavedNotReopened(
+            QStringLiteral("Файл \"%1\": изменения записаны, но записанный файл не удаётся "
+                           "прочитать снова: %2")
+                .arg(QDir::toNativeSeparators(path_), ArchiveReason(error)));
     zip_discard(archive_);
     archive_ = reopened;
     bytes_ = std::move(written);
@@ -972,6 +988,7 @@ struct Package::SaveItem {
     const Entry* copied = nullptr;
     const pugi::xml_document* written = nullptr;
     std::unique_ptr<DeflatedPart> deflated;
+    zip_source_t* source = nullptr; // what a copy reads from, once the archive written owns it
 };
 
 // Where a save writes, held for as long as it runs: the file (through a symbolic link to the one
@@ -988,20 +1005,22 @@ struct Package::SaveTarget {
         if (!temp.isEmpty())
             ::unlink(temp.constData());
     }
-    // Writing at the target failed: a disk that is full is what the user must hear of, whichever
-    // call ran into it. Another file may well be written.
-    [[noreturn]] void FailWrite(QString reason) const {
-        struct statvfs fs {};
-        if (::statvfs(folder.constData(), &fs) == 0 &&
-            std::uint64_t(fs.f_bavail) * fs.f_frsize < (std::uint64_t(1) << 20))
-            reason = platform::SystemReason(ENOSPC);
-        Refuse(target, QStringLiteral("не удаётся записать: ") + reason);
+    // Writing at the target failed, by the system's `error`: another file may well be written.
+    // A full disk is told as such, and only when the failing call says so.
+    [[noreturn]] void FailWrite(const QString& reason, int error) const {
+        Refuse(target,
+               QStringLiteral("не удаётся записать: ") +
+                   (error == ENOSPC || error == EDQUOT ? platform::SystemReason(error) : reason));
     }
-    // As FailWrite, for what libzip reports; lack of memory fails whatever the file.
+    [[noreturn]] void FailWrite(int error) const {
+        FailWrite(platform::SystemReason(error), error);
+    }
+    // As FailWrite for what libzip reports of the files it makes, writes and renames; the rest
+    // (memory, the archive's own bookkeeping) fails whatever the file.
     [[noreturn]] void FailArchive(zip_error_t* error) const {
-        if (zip_error_code_zip(error) == ZIP_ER_MEMORY)
+        if (zip_error_system_type(error) != ZIP_ET_SYS)
             Fail(target, QStringLiteral("не удаётся записать: ") + ArchiveReason(error));
-        FailWrite(ArchiveReason(error));
+        FailWrite(ArchiveReason(error), zip_error_code_system(error));
     }
 };
 
@@ -1034,7 +1053,7 @@ void Package::Preflight(SaveTarget& to, bool inPlace) const {
     if (fd < 0) {
         const int reason = errno;
         to.temp.clear();
-        to.FailWrite(platform::SystemReason(reason));
+        to.FailWrite(reason);
     }
     ::close(fd);
 }
@@ -1076,9 +1095,13 @@ std::vector<Package::SaveItem> Package::BuildItems(const SaveTarget& to) const {
 }
 
 void Package::RefuseOversize(const std::vector<SaveItem>& items, const SaveTarget& to) const {
-    // A file is written only when its reader takes it back: the same caps as on reading.
+    // A file is written only when its reader takes it back: the same caps as on reading. The sizes
+    // a copied part declares may be anything: they add up without wrapping.
     const PackageLimits limits = CurrentLimits();
-    std::int64_t total = 0;
+    std::uint64_t total = 0;
+    const auto add = [&total](std::uint64_t size) {
+        total = size > ~std::uint64_t(0) - total ? ~std::uint64_t(0) : total + size;
+    };
     for (const SaveItem& item : items) {
         if (item.deflated && item.deflated->OverCap())
             Fail(to.target, QStringLiteral("часть \"%1\" заняла бы больше %2 байт, а больше "
@@ -1089,12 +1112,12 @@ void Package::RefuseOversize(const std::vector<SaveItem>& items, const SaveTarge
         zip_stat_t zs;
         zip_stat_init(&zs);
         if (item.deflated)
-            total += std::int64_t(item.deflated->Size());
+            add(item.deflated->Size());
         else if (zip_stat_index(archive_, zip_uint64_t(item.copied->index), 0, &zs) == 0 &&
                  (zs.valid & ZIP_STAT_SIZE))
-            total += std::int64_t(zs.size);
+            add(zs.size);
     }
-    if (total > limits.maxTotalBytes)
+    if (total > std::uint64_t(limits.maxTotalBytes))
         Fail(to.target, QStringLiteral("после распаковки файл занял бы больше %1 байт, а больше "
                                        "программа не читает")
                                 .arg(limits.maxTotalBytes) +
@@ -1133,6 +1156,7 @@ QByteArray Package::WriteArchive(std::vector<SaveItem>& items, const SaveTarget&
             zip_stat_index(archive_, zip_uint64_t(item.copied->index), 0, &zs);
             src = zip_source_zip(out, archive_, zip_uint64_t(item.copied->index), ZIP_FL_COMPRESSED,
                                  0, -1);
+            item.source = src;
         }
         const zip_int64_t index =
             src ? zip_file_add(out, item.name.c_str(), src,
@@ -1141,20 +1165,34 @@ QByteArray Package::WriteArchive(std::vector<SaveItem>& items, const SaveTarget&
         if (index < 0) {
             if (src)
                 zip_source_free(src);
+            item.source = nullptr;
             failArchive();
         }
         // Same method as the source, so its compressed bytes are copied unchanged.
         if (item.copied && (zs.valid & ZIP_STAT_COMP_METHOD))
             zip_set_file_compression(out, zip_uint64_t(index), zs.comp_method, 0);
     }
-    if (zip_close(out) != 0)
+    if (zip_close(out) != 0) {
+        // A copied part whose bytes in the file opened do not read (a damaged local header) fails
+        // the same whatever file is written: it is the opened file's, not the target's.
+        for (const SaveItem& item : items) {
+            zip_error_t* copyError = item.source ? zip_source_error(item.source) : nullptr;
+            if (copyError && zip_error_code_zip(copyError) != ZIP_ER_OK) {
+                const QString reason = ArchiveReason(copyError);
+                zip_discard(out);
+                FailPart(item.name, QStringLiteral("повреждена в этом файле (%1) и не копируется "
+                                                   "ни в один файл; изменения не записаны")
+                                        .arg(reason));
+            }
+        }
         failArchive();
+    }
 
     // Flush with the permissions of the file replaced; a save in place keeps what it wrote, for
     // it becomes what the package reads from.
     const int fd = ::open(to.temp.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
-        to.FailWrite(platform::SystemReason(errno));
+        to.FailWrite(errno);
     struct stat st {};
     mode_t mode = 0666 & ~[] {
         mode_t m = ::umask(0);
@@ -1169,7 +1207,7 @@ QByteArray Package::WriteArchive(std::vector<SaveItem>& items, const SaveTarget&
     const int syncError = errno;
     ::close(fd);
     if (!synced)
-        to.FailWrite(platform::SystemReason(syncError));
+        to.FailWrite(syncError);
     return written;
 }
 
@@ -1178,7 +1216,7 @@ void Package::Commit(SaveTarget& to, bool inPlace, const QByteArray& written) {
     CheckWritable(to.target);
     CheckReplaceable(to.target, inPlace ? &opened_ : nullptr);
     if (::rename(to.temp.constData(), to.native.constData()) != 0)
-        to.FailWrite(platform::SystemReason(errno));
+        to.FailWrite(errno);
     to.temp.clear();
     struct stat st {};
     if (inPlace && ::stat(to.native.constData(), &st) == 0)

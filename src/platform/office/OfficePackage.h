@@ -25,7 +25,8 @@ class LockFile;
 
 // Every failure of the workbook and document layer; the text names the file and the reason.
 // A save raises it, and not ESaveRefused, for what fails the same whatever file it writes: a part
-// or the whole package beyond the caps (PackageLimits), lack of memory.
+// or the whole package beyond the caps (PackageLimits), a part of the file opened whose bytes do
+// not read, lack of memory.
 class EOfficeError : public platform::Exception {
 public:
     using Exception::Exception;
@@ -37,6 +38,13 @@ public:
 // cannot be made or written there, the disk is full, the rename fails. The text names the target.
 // Nothing was replaced: the changes are still in memory and the file is as it was.
 class ESaveRefused : public EOfficeError {
+public:
+    using EOfficeError::EOfficeError;
+};
+
+// A save in place that wrote the file and renamed it into place, but could not read the written
+// file back: the changes are in the file. Raised by Save only; the package stays whole.
+class ESavedNotReopened : public EOfficeError {
 public:
     using EOfficeError::EOfficeError;
 };
@@ -53,6 +61,9 @@ struct PackageLimits {
 };
 PackageLimits Limits();
 PackageLimits SetLimits(const PackageLimits& limits); // returns the previous caps
+// Tests: a save in place reads the written file back as though it failed with libzip's
+// `zipError` (0: as it reads). Returns the previous one.
+int SetReopenFailure(int zipError);
 
 namespace ns {
 inline constexpr const char* kPackageRels =
@@ -169,7 +180,8 @@ public:
     // Just before writing, and again before the rename, the file must be one the user may write
     // (CheckWritable) that no other program holds (CheckReplaceable); a folder another program
     // keeps locked is waited for briefly. Failures at the target raise ESaveRefused, those of the
-    // content EOfficeError; either way the file is untouched.
+    // content EOfficeError (a part of the file opened that does not copy names the part); either
+    // way the file is untouched. A written file that cannot be read back raises ESavedNotReopened.
     void Save();
     // The same into another file (replaced atomically when it exists); always written, with the
     // same refusals but for changes since opening.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -170,6 +171,7 @@ FlockFunction SetFolderFlock(FlockFunction flock) {
 
 FolderSaveLock::FolderSaveLock(const QByteArray& folder) {
     constexpr int kPauseMs = 20;
+    constexpr int kRetries = 4; // an interruption is retried at once a few times before a pause
     fd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
         held_ = true; // a folder that cannot be listed is saved into unguarded
@@ -177,12 +179,15 @@ FolderSaveLock::FolderSaveLock(const QByteArray& folder) {
     }
     const FlockFunction lock = folderFlock.load();
     auto take = [&](int operation) {
-        int result;
-        while ((result = lock(fd_, operation | LOCK_NB)) != 0 && errno == EINTR) {
+        int result = -1;
+        for (int i = 0;
+             i < kRetries && (result = lock(fd_, operation | LOCK_NB)) != 0 && errno == EINTR;
+             ++i) {
         }
         return result;
     };
-    for (int waited = 0;; waited += kPauseMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    for (;;) {
         if (take(LOCK_EX) == 0)
             RemoveLeftovers();
         if (take(LOCK_SH) == 0) {
@@ -190,13 +195,17 @@ FolderSaveLock::FolderSaveLock(const QByteArray& folder) {
             return;
         }
         // Only a hold is another program's; a file system without locks (ENOLCK, EINVAL on some
-        // network and FUSE mounts) guards nothing and stops nothing.
-        if (errno != EWOULDBLOCK) {
+        // network and FUSE mounts), or one that is interrupted throughout the wait, guards nothing
+        // and stops nothing.
+        const int error = errno;
+        if (error != EWOULDBLOCK && error != EINTR) {
             held_ = true;
             return;
         }
-        if (waited >= kWaitMs)
+        if (std::chrono::steady_clock::now() >= deadline) {
+            held_ = error != EWOULDBLOCK;
             return;
+        }
         ::usleep(kPauseMs * 1000);
     }
 }

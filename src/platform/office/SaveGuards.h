@@ -50,7 +50,8 @@ void CheckReplaceable(const QString& target, const FileState* unchangedSince);
 // files a killed save or lock of this machine left (see IsMarkedLeftover); files of running
 // processes, of other machines or users and every other name stay. Another program holding the
 // folder is waited for a short while only, so that the program never freezes behind it. A folder
-// that cannot be opened or locked (file systems without locks) is saved into unguarded.
+// that cannot be opened or locked (file systems without locks, or one whose locking is interrupted
+// throughout the wait) is saved into unguarded.
 class FolderSaveLock {
 public:
     static constexpr int kWaitMs = 2000;

@@ -33,7 +33,8 @@ public:
 
     // Stores the changes in place (see Package::Save): nothing changed, nothing written; a failed
     // save leaves the file as it was and raises EOfficeError, ESaveRefused when another file may
-    // succeed where this one failed.
+    // succeed where this one failed. ESavedNotReopened says the changes are in the file, though
+    // reading it back failed; the workbook stays usable.
     void Save();
     // Writes the workbook with its changes into another file (replaced atomically when it
     // exists); the workbook's own file is left as it is.
