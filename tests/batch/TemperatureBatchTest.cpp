@@ -1599,8 +1599,9 @@ TEST_P(RefusedSaves, PutTheResultsWhereTheUserSays) {
         }
     }
     expectHeld(c.specification, spec, saved.Specification, specLeft, hasRows);
+    // An answer no file took is not made; the refused file's own name, once freed, is its own.
     if (c.workbook != Holds::Elsewhere && c.specification != Holds::Elsewhere &&
-        !c.answers.empty() && *c.answers.back()) {
+        !c.answers.empty() && *c.answers.back() && elsewhere != source && elsewhere != spec) {
         EXPECT_FALSE(QFileInfo::exists(elsewhere)) << elsewhere.toStdString();
     }
     if (c.cause == Cause::WorkbookOpenedElsewhere ||
