@@ -8,9 +8,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <zip.h>
 
 namespace office_test {
@@ -86,6 +91,69 @@ void DamagePartInPlace(const QString& path, const QByteArray& part) {
     const timespec times[2] = {before.st_atim, before.st_mtim};
     if (::utimensat(AT_FDCWD, native.constData(), times, 0) != 0)
         throw std::runtime_error("cannot keep the times of " + path.toStdString());
+}
+
+void MakeNoPackage(const QString& path, NoPackage kind, std::int64_t bytes) {
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == NoPackage::Fifo) {
+        if (::mkfifo(native.constData(), 0644) != 0)
+            throw std::runtime_error("cannot make a FIFO at " + path.toStdString());
+        return;
+    }
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool made = fd >= 0 && ::ftruncate(fd, off_t(bytes)) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!made)
+        throw std::runtime_error("cannot make " + path.toStdString());
+}
+
+namespace {
+// A line of /proc/self/status, in bytes.
+std::int64_t StatusBytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').first().toLongLong() *
+                   1024;
+    return 0;
+}
+} // namespace
+
+OpenCost CostOf(const QString& path, const std::function<void()>& open) {
+    // The peak of resident memory starts again from what the process holds now.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        throw std::runtime_error("cannot reset the peak of resident memory");
+    clear.close();
+    const std::int64_t before = StatusBytes("VmRSS:");
+    std::atomic<bool> done{false};
+    std::thread release([&] {
+        for (int waited = 0; waited < 2000 && !done; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done)
+            return;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        open();
+    } catch (...) {
+        done = true;
+        release.join();
+        throw;
+    }
+    OpenCost cost;
+    cost.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    done = true;
+    release.join();
+    cost.peakBytes = StatusBytes("VmHWM:") - before;
+    return cost;
 }
 
 namespace {

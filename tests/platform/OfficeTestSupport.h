@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -26,6 +28,18 @@ std::map<std::string, std::string> PartsOf(const QString& path);
 // and times kept.
 void RewriteInPlace(const QString& path, const QByteArray& bytes);
 void DamagePartInPlace(const QString& path, const QByteArray& part);
+
+// Files no package is: `bytes` zeros, sparse (they take no disk), or a FIFO.
+enum class NoPackage { Zeros, Fifo };
+void MakeNoPackage(const QString& path, NoPackage kind, std::int64_t bytes = 0);
+// What `open` costs: the most memory the process held while it ran above what it held before,
+// and the seconds it took. A FIFO it still waits on after two seconds is let go by a writer that
+// opens and closes it, so that a reader blocking on it fails the test instead of hanging it.
+struct OpenCost {
+    std::int64_t peakBytes = 0;
+    double seconds = 0;
+};
+OpenCost CostOf(const QString& path, const std::function<void()>& open);
 
 // A minimal workbook: the given sheets' XML (inside <worksheet>), optional shared strings
 // (inside <sst>) and styles (whole part, or a default set).

@@ -2,6 +2,7 @@
 #include "platform/core/Exceptions.h"
 
 #include <cstdio>
+#include <new>
 
 namespace platform {
 
@@ -38,6 +39,9 @@ QString& Title() {
 QString ExceptionText(const std::exception& e) {
     if (const auto* pe = dynamic_cast<const Exception*>(&e))
         return pe->Message();
+    // Its own text would reach the user in English, naming no cause they know.
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("Недостаточно памяти");
     return QString::fromUtf8(e.what());
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <sys/types.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -42,6 +43,9 @@ public:
 };
 
 [[noreturn]] void Fail(const QString& path, const QString& reason);
+// Lack of memory while the file at `path` was opened or read (saved, `saving`), told as Fail does:
+// std::bad_alloc's own text names neither the file nor the cause.
+[[noreturn]] void FailMemory(const QString& path, bool saving);
 
 // Caps on what one package may inflate to, against zip bombs: per part and for the whole package
 // (counted while inflating; the sizes the archive declares are not trusted), and on the number of
@@ -50,9 +54,18 @@ struct PackageLimits {
     std::int64_t maxPartBytes = std::int64_t(256) << 20;
     std::int64_t maxTotalBytes = std::int64_t(1) << 30;
     std::int64_t maxEntries = 10000;
+    // The largest file such a package can be: every part stored (or deflated to no more than
+    // zlib's bound), with the longest names, extra fields and comments the format allows. A
+    // larger file is refused before it is read.
+    std::int64_t MaxFileBytes() const;
 };
 PackageLimits Limits();
 PackageLimits SetLimits(const PackageLimits& limits); // returns the previous caps
+
+// The pread(2) the layer reads files with; tests put in one that changes the file while it is
+// read. Returns the previous one.
+using FileRead = ssize_t (*)(int fd, void* buffer, std::size_t size, off_t offset);
+FileRead SetFileRead(FileRead read);
 
 namespace ns {
 inline constexpr const char* kPackageRels =
