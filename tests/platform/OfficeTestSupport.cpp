@@ -78,12 +78,22 @@ void DamagePartInPlace(const QString& path, const QByteArray& part) {
     if (!f.open(QIODevice::ReadWrite))
         throw std::runtime_error("cannot open " + path.toStdString());
     QByteArray bytes = f.readAll();
-    // The part's name ends its local header; its extra field, then its data follow.
+    // The part's name ends its local header; its extra field, then its data follow. The byte is
+    // halfway through the data: a reader that buffers the file may still hold the data's start
+    // from the part read before it, and would copy it undamaged from there.
     const qsizetype at = bytes.indexOf(part);
     if (at <= 30)
         throw std::runtime_error("no part " + part.toStdString());
-    const int extra = uchar(bytes[at - 2]) | uchar(bytes[at - 1]) << 8;
-    const qsizetype data = at + part.size() + extra + 100;
+    const auto field = [&](qsizetype offset, int size) {
+        quint32 value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | uchar(bytes[offset + i]);
+        return qsizetype(value);
+    };
+    const qsizetype compressed = field(at - 30 + 18, 4);
+    const qsizetype data = at + part.size() + field(at - 2, 2) + compressed / 2;
+    if (compressed < 200 || data >= bytes.size())
+        throw std::runtime_error("no data of " + part.toStdString() + " to damage");
     bytes[data] = char(bytes[data] ^ 0x5a);
     f.seek(0);
     f.write(bytes);

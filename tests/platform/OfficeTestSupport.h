@@ -24,8 +24,8 @@ QByteArray Checksum(const QString& path);
 std::map<std::string, std::string> PartsOf(const QString& path);
 
 // Another program writing into the file where it lies (a copy or sync tool), not beside it:
-// `bytes` in place of its contents; or one byte of a part's deflated data changed, the file's size
-// and times kept.
+// `bytes` in place of its contents; or one byte halfway through a part's deflated data changed,
+// the file's size and times kept.
 void RewriteInPlace(const QString& path, const QByteArray& bytes);
 void DamagePartInPlace(const QString& path, const QByteArray& part);
 
