@@ -123,8 +123,10 @@ struct Relationship {
 
 class Package {
 public:
-    // Opens the file read-only; raises EOfficeError (missing, unreadable, not a zip, an old binary
-    // or encrypted Office file, duplicate or encrypted entries, too many entries).
+    // Opens the file read-only, reading it whole once; raises EOfficeError (missing, unreadable,
+    // no regular file, larger than any package (PackageLimits::MaxFileBytes), not a zip, an old
+    // binary or encrypted Office file, duplicate or encrypted entries, too many entries, written
+    // into by another program at every read).
     static std::unique_ptr<Package> Open(const QString& path);
     // The parts of a package closed unchanged are kept for the next opening of the same file as
     // it was; this drops them, so that the next opening reads and parses from the file.
@@ -224,8 +226,7 @@ private:
     std::string lastTouched_; // the name Touch last marked, while changed_ still holds it
     std::map<std::string, bool> removed_; // key
     std::int64_t inflated_ = 0;
-    // The file as it was when opened, so that a later open can tell it unchanged; empty when
-    // that could not be told.
+    // The file as it was when opened, so that a later open can tell it unchanged.
     std::vector<std::int64_t> identity_;
     FileState opened_; // the file as opened, or as last saved
     std::unique_ptr<LockFile> lock_;
