@@ -160,6 +160,11 @@ constexpr qsizetype kEndRecordWindow = 65536 + 22 + 20;
 bool MayBeAnArchive(int fd, qsizetype size) {
     if (size <= kEndRecordWindow)
         return true;
+    // Most archives end in the record itself, having no comment: one look at its place.
+    constexpr qsizetype kEndRecord = 22;
+    char start[4];
+    if (ReadAt(fd, start, 4, size - kEndRecord) == 4 && std::memcmp(start, "PK\x05\x06", 4) == 0)
+        return true;
     QByteArray tail(kEndRecordWindow, Qt::Uninitialized);
     const qsizetype got = ReadAt(fd, tail.data(), tail.size(), size - tail.size());
     // A failing read is the whole read's to tell.
