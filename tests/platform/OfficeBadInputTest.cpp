@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <new>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -343,6 +344,36 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(p.param) == Reader::Workbook ? "Workbook" : "Document") +
                std::get<1>(p.param).name;
     });
+
+// Memory running out while a file is read, or while a save reads back what it wrote: told naming
+// the file, never in std::bad_alloc's own words, and the file stays as it was.
+TEST(OfficeBadInput, LackOfMemoryIsToldNamingTheFile) {
+    struct NoMemory {
+        static ssize_t Read(int, void*, std::size_t, off_t) { throw std::bad_alloc(); }
+        office::FileRead usual = office::SetFileRead(&Read);
+        ~NoMemory() { office::SetFileRead(usual); }
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/book.xlsx");
+    WriteZip(path, WorkbookParts({kSheet}, "<si><t>a</t></si>"));
+    const QByteArray sum = Checksum(path);
+    const std::string told = "Файл \"" + QDir::toNativeSeparators(path).toStdString() + "\": ";
+    {
+        NoMemory none;
+        EXPECT_EQ(Error([&] { office::Workbook::Open(path); }),
+                  told + "не удаётся прочитать: недостаточно памяти");
+    }
+    auto book = office::Workbook::Open(path);
+    book->Sheet(1).SetCellText(1, 1, QStringLiteral("изменено"));
+    {
+        NoMemory none;
+        EXPECT_EQ(Error([&] { book->Save(); }), told + "не удаётся записать: недостаточно памяти");
+    }
+    EXPECT_EQ(Checksum(path), sum);
+    // No temporary file is left beside the file and its lock.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({".~lock.book.xlsx#", "book.xlsx"}));
+}
 
 TEST(OfficeBadInput, EncryptedEntryIsRefused) {
     QTemporaryDir dir;
