@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
-#include <new>
 #include <gtest/gtest.h>
+#include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -344,6 +344,23 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(p.param) == Reader::Workbook ? "Workbook" : "Document") +
                std::get<1>(p.param).name;
     });
+
+// The longest archive comment the format allows puts the end record furthest from the file's end:
+// still a workbook, for the program as for libzip.
+TEST(OfficeBadInput, AnArchiveEndingInTheLongestCommentOpens) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/book.xlsx");
+    WriteZip(path, WorkbookParts({kSheet}, "<si><t>a</t></si><si><t>a</t></si><si><t>a</t></si>"
+                                           "<si><t>a</t></si><si><t>a</t></si><si><t>b</t></si>"));
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    ASSERT_NE(z, nullptr);
+    const std::string comment(65535, 'c');
+    ASSERT_EQ(zip_set_archive_comment(z, comment.data(), zip_uint16_t(comment.size())), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    ASSERT_GT(QFileInfo(path).size(), 65535 + 22 + 20);
+    EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(1, 1), QStringLiteral("b"));
+}
 
 // Memory running out while a file is read, or while a save reads back what it wrote: told naming
 // the file, never in std::bad_alloc's own words, and the file stays as it was.

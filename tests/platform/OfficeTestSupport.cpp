@@ -158,8 +158,7 @@ OpenCost CostOf(const QString& path, const std::function<void()>& open) {
         throw;
     }
     OpenCost cost;
-    cost.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     done = true;
     release.join();
     cost.peakBytes = StatusBytes("VmHWM:") - before;

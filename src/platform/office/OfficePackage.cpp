@@ -167,8 +167,8 @@ bool MayBeAnArchive(int fd, qsizetype size) {
         return true;
     QByteArray tail(kEndRecordWindow, Qt::Uninitialized);
     const qsizetype got = ReadAt(fd, tail.data(), tail.size(), size - tail.size());
-    // A failing read is the whole read's to tell.
-    return got < 0 || QByteArrayView(tail.constData(), got).contains(QByteArrayView("PK\x05\x06"));
+    // A failing read, or a file shorter now, is the whole read's to tell.
+    return got != tail.size() || QByteArrayView(tail).contains(QByteArrayView("PK\x05\x06"));
 }
 
 // An .xls or .doc, or a package Office encrypted, by its first bytes.
@@ -265,9 +265,8 @@ void Fail(const QString& path, const QString& reason) {
 }
 
 void FailMemory(const QString& path, bool saving) {
-    Fail(path, (saving ? QStringLiteral("не удаётся записать: ") : QStringLiteral("не удаётся "
-                                                                                 "прочитать: ")) +
-                   QStringLiteral("недостаточно памяти"));
+    Fail(path, QStringLiteral("не удаётся %1: недостаточно памяти")
+                   .arg(saving ? QStringLiteral("записать") : QStringLiteral("прочитать")));
 }
 
 PackageLimits Limits() {
