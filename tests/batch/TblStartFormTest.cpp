@@ -947,6 +947,22 @@ TEST_F(TblStartFormTest, ASpecificationTooLargeStopsTheRunBeforeTheCheck) {
     QApplication::processEvents(); // the watch for dialogs, none having come
 }
 
+// A source far larger than any workbook is refused before it is read, the message naming it.
+TEST_F(TblStartFormTest, ASourceLargerThanAnyWorkbookIsRefusedNamingIt) {
+    office_test::MakeNoPackage(source, office_test::NoPackage::Zeros, std::int64_t(30) << 30);
+    SourceTableName = source;
+    Open();
+    FailOnAnyRunDialog();
+    form->Button1->click();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    const QString text = messages.Messages()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Файл \"%1\": занимает 32212254720 байт")
+                                    .arg(QDir::toNativeSeparators(source))))
+        << text.toStdString();
+    EXPECT_TRUE(form->GroupBox1->isVisible());
+    QApplication::processEvents(); // the watch for dialogs, none having come
+}
+
 // Without an application for a file, "Да" and the check-result's request say so, naming it.
 TEST_F(TblStartFormTest, NoDesktopApplicationIsToldForEachFile) {
     platform::SetDesktopOpener([this](const QString& path) {

@@ -35,6 +35,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <zip.h>
 
 using namespace batch_test;
@@ -1855,6 +1856,108 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr,
                     "/nonexistent/spec.dot"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Files no workbook or document is, that would take all the run's memory or hold it for good if
+// read. Chosen as the source, the run stops at once naming it; put in the specification's place
+// during the run, the specification is asked about as a deleted one is and its rows go where the
+// user says. Either way the run returns, for no more memory than a run on usual files.
+struct NoPackageCase {
+    const char* name;
+    office_test::NoPackage kind;
+    std::int64_t bytes;
+    const char* reason;
+};
+void PrintTo(const NoPackageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NoPackageInTheRun : public ContestedWorkbook,
+                          public testing::WithParamInterface<std::tuple<bool, NoPackageCase>> {};
+
+TEST_P(NoPackageInTheRun, IsToldAndTheRunReturns) {
+    const auto& [asSpecification, c] = GetParam();
+    const QString& replaced = asSpecification ? spec : source;
+    const QString elsewhere = dir.filePath("elsewhere.docx");
+    search.Fits["Wika"] = {Model("W1", "W1-CODE")};
+    auto fits = search.Function();
+    platform::MessageRecorder messages;
+    int asked = 0;
+    QString error;
+    const auto run = [&](bool replace) {
+        MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});
+        QFile::remove(spec);
+        spec_test::CopyTemplate(spec);
+        if (replace && !asSpecification) {
+            QFile::remove(source);
+            office_test::MakeNoPackage(source, c.kind, c.bytes);
+        }
+        bool done = false;
+        auto duringTheRows = [&](const TemperatureInputData& input) {
+            if (replace && !std::exchange(done, true)) {
+                EXPECT_TRUE(QFile::remove(spec));
+                office_test::MakeNoPackage(spec, c.kind, c.bytes);
+            }
+            return fits(input);
+        };
+        auto ask = [&](const QString& refused) -> std::optional<QString> {
+            ++asked;
+            EXPECT_EQ(refused, spec);
+            return elsewhere;
+        };
+        messages.Clear();
+        asked = 0;
+        error.clear();
+        return office_test::CostOf(replaced, [&] {
+            try {
+                RunTemperatureBatch(source, spec,
+                                    {settings, duringTheRows, chooser, progress, ask,
+                                     spec_test::TemplatePath()});
+            } catch (const platform::Exception& e) {
+                error = e.Message();
+            }
+        });
+    };
+    const office_test::OpenCost usual = run(false);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const office_test::OpenCost cost = run(true);
+    std::printf("| %s | peak %.1f MB (usual files %.1f MB) | %.2f s (usual %.2f s) | %s |\n",
+                testing::UnitTest::GetInstance()->current_test_info()->name(),
+                double(cost.peakBytes) / (1 << 20), double(usual.peakBytes) / (1 << 20),
+                cost.seconds, usual.seconds,
+                qPrintable(asSpecification ? messages.Texts().value(0) : error));
+    EXPECT_LT(cost.seconds, usual.seconds + 1.0);
+    EXPECT_LT(cost.peakBytes, usual.peakBytes + (std::int64_t(4) << 20));
+    if (!asSpecification) {
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(source))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        EXPECT_EQ(asked, 0);
+        return;
+    }
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(asked, 1);
+    ASSERT_FALSE(messages.Texts().isEmpty());
+    const QString question = messages.Texts()[0];
+    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(spec))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QString::fromUtf8(c.reason))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Результаты работы не потеряны")));
+    EXPECT_TRUE(spec_test::NameColumn(elsewhere).contains("W1 описание"));
+    EXPECT_EQ(Sheet()["cells"].toObject()["X6"].toString(), "W1-CODE");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NoPackageInTheRun,
+    testing::Combine(
+        testing::Bool(),
+        testing::Values(
+            NoPackageCase{"Zeros1500MB", office_test::NoPackage::Zeros, 1500000000,
+                          "не ZIP-архив"},
+            NoPackageCase{"Sparse30GB", office_test::NoPackage::Zeros, std::int64_t(30) << 30,
+                          "занимает 32212254720 байт"},
+            NoPackageCase{"Fifo", office_test::NoPackage::Fifo, 0, "не ZIP-архив"})),
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param) ? "Specification" : "Source") +
+               std::get<1>(p.param).name;
+    });
 
 TEST_F(ContestedWorkbook, ACellReferenceOfAnotherRowIsDamage) {
     MakeSourceWorkbook(source, {CleanRow("TE-1", "Первая", "WIKA")});

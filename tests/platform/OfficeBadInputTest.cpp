@@ -10,11 +10,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <zip.h>
 
@@ -38,6 +41,8 @@ std::string Error(const std::function<void()>& f) {
         f();
     } catch (const EOfficeError& e) {
         return e.Message().toStdString();
+    } catch (const std::exception& e) {
+        return std::string("<not told> ") + e.what();
     }
     return "<no error>";
 }
@@ -109,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const QString& p) {
                     Bytes(p, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
                                  QByteArray(600, '\0'));
+                },
+                "старого двоичного формата"},
+        // Larger than the end of a package is looked for in: still told by its first bytes.
+        BadCase{"LargeOldBinary", Reader::Document,
+                [](const QString& p) {
+                    Bytes(p, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                                 QByteArray(300000, 'x'));
                 },
                 "старого двоичного формата"},
         BadCase{"ZipWithoutParts", Reader::Workbook,
@@ -267,6 +279,118 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "за пределы файла"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Files no package is that would cost the program all its memory or wait for good if read: refused
+// at once, naming the file, for no more memory than a workbook of one cell takes. The 30 GB file
+// is larger than any package the reader takes; the 1.5 GB one has no end record where a package
+// has it.
+struct HugeOrNoFile {
+    const char* name;
+    NoPackage kind;
+    std::int64_t bytes;
+    const char* reason;
+};
+void PrintTo(const HugeOrNoFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NoPackageFiles : public ::testing::TestWithParam<std::tuple<Reader, HugeOrNoFile>> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(NoPackageFiles, AreRefusedAtOnceNamingTheFile) {
+    const auto& [reader, c] = GetParam();
+    const bool isBook = reader == Reader::Workbook;
+    const QString path = dir.path() + (isBook ? QStringLiteral("/src.xlsx") : "/spec.docx");
+    const QString usual = dir.path() + (isBook ? QStringLiteral("/usual.xlsx") : "/usual.docx");
+    WriteZip(usual, isBook ? WorkbookParts({kSheet}, "<si><t>a</t></si>") : DocumentParts(""));
+    MakeNoPackage(path, c.kind, c.bytes);
+    std::string error;
+    const auto open = [&](const QString& file) {
+        return CostOf(file, [&] {
+            error = Error([&] {
+                if (isBook)
+                    office::Workbook::Open(file);
+                else
+                    office::Document::Open(file);
+            });
+        });
+    };
+    const OpenCost normal = open(usual);
+    ASSERT_EQ(error, "<no error>");
+    const OpenCost cost = open(path);
+    std::printf("| %s | peak %.1f MB (a one-cell file %.1f MB) | %.3f s | %s |\n",
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                double(cost.peakBytes) / (1 << 20), double(normal.peakBytes) / (1 << 20),
+                cost.seconds, error.c_str());
+    EXPECT_NE(error.find(QDir::toNativeSeparators(path).toStdString()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_LT(cost.seconds, 1.0);
+    EXPECT_LT(cost.peakBytes, normal.peakBytes + (std::int64_t(4) << 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NoPackageFiles,
+    ::testing::Combine(
+        ::testing::Values(Reader::Workbook, Reader::Document),
+        ::testing::Values(
+            HugeOrNoFile{"Zeros1500MB", NoPackage::Zeros, 1500000000, "не ZIP-архив"},
+            HugeOrNoFile{"Sparse30GB", NoPackage::Zeros, std::int64_t(30) << 30,
+                         "занимает 32212254720 байт, а книга или документ, которые программа "
+                         "читает, не больше "},
+            HugeOrNoFile{"Fifo", NoPackage::Fifo, 0, "не ZIP-архив"})),
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param) == Reader::Workbook ? "Workbook" : "Document") +
+               std::get<1>(p.param).name;
+    });
+
+// The longest archive comment the format allows puts the end record furthest from the file's end:
+// still a workbook, for the program as for libzip.
+TEST(OfficeBadInput, AnArchiveEndingInTheLongestCommentOpens) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/book.xlsx");
+    WriteZip(path, WorkbookParts({kSheet}, "<si><t>a</t></si><si><t>a</t></si><si><t>a</t></si>"
+                                           "<si><t>a</t></si><si><t>a</t></si><si><t>b</t></si>"));
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    ASSERT_NE(z, nullptr);
+    const std::string comment(65535, 'c');
+    ASSERT_EQ(zip_set_archive_comment(z, comment.data(), zip_uint16_t(comment.size())), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    ASSERT_GT(QFileInfo(path).size(), 65535 + 22 + 20);
+    EXPECT_EQ(office::Workbook::Open(path)->Sheet(1).CellText(1, 1), QStringLiteral("b"));
+}
+
+// Memory running out while a file is read, or while a save reads back what it wrote: told naming
+// the file, never in std::bad_alloc's own words, and the file stays as it was.
+TEST(OfficeBadInput, LackOfMemoryIsToldNamingTheFile) {
+    struct NoMemory {
+        static ssize_t Read(int, void*, std::size_t, off_t) { throw std::bad_alloc(); }
+        office::FileRead usual = office::SetFileRead(&Read);
+        ~NoMemory() { office::SetFileRead(usual); }
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/book.xlsx");
+    WriteZip(path, WorkbookParts({kSheet}, "<si><t>a</t></si>"));
+    const QByteArray sum = Checksum(path);
+    const std::string told = "Файл \"" + QDir::toNativeSeparators(path).toStdString() + "\": ";
+    {
+        NoMemory none;
+        EXPECT_EQ(Error([&] { office::Workbook::Open(path); }),
+                  told + "не удаётся прочитать: недостаточно памяти");
+    }
+    auto book = office::Workbook::Open(path);
+    book->Sheet(1).SetCellText(1, 1, QStringLiteral("изменено"));
+    {
+        NoMemory none;
+        EXPECT_EQ(Error([&] { book->Save(); }), told + "не удаётся записать: недостаточно памяти");
+    }
+    EXPECT_EQ(Checksum(path), sum);
+    // No temporary file is left beside the file and its lock.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({".~lock.book.xlsx#", "book.xlsx"}));
+}
 
 TEST(OfficeBadInput, EncryptedEntryIsRefused) {
     QTemporaryDir dir;

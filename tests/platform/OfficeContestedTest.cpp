@@ -1195,6 +1195,110 @@ INSTANTIATE_TEST_SUITE_P(
 // and the folder held.
 enum class Interrupted { Never, Once, ForFiveSeconds };
 
+// Another program writes the file while it is being opened. Written into where it lies, it is read
+// again and opened as that program left it, so that a save in place keeps what it wrote; renamed
+// over, the file opened is the one read, and a save in place is refused; written into at every
+// read, it is not opened. No save ever copies a part read half before and half after the write.
+enum class Midway { RewrittenOnce, RewrittenAtEveryRead, RenamedOver };
+std::string NameOf(Midway midway) {
+    switch (midway) {
+    case Midway::RewrittenOnce:
+        return "RewrittenOnce";
+    case Midway::RewrittenAtEveryRead:
+        return "RewrittenAtEveryRead";
+    default:
+        return "RenamedOver";
+    }
+}
+void PrintTo(Midway midway, std::ostream* os) {
+    *os << NameOf(midway);
+}
+
+// Reads as pread does, but stops halfway through the file, where another program writes it, the
+// first `writes` times it gets there.
+struct MidwayWriter {
+    static inline std::function<void()> write;
+    static inline int writes = 0;
+    static ssize_t Read(int fd, void* buffer, std::size_t size, off_t at) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        const off_t half = st.st_size / 2;
+        if (writes > 0 && at < half && at + off_t(size) > half) {
+            const ssize_t got = ::pread(fd, buffer, std::size_t(half - at), at);
+            --writes;
+            write();
+            return got;
+        }
+        return ::pread(fd, buffer, size, at);
+    }
+};
+
+using ChangedWhileOpened = InFolder<Midway>;
+
+TEST_P(ChangedWhileOpened, OpensAWholeFileAndKeepsTheOtherProgramsBytes) {
+    const Midway midway = GetParam();
+    const QString path = dir.path() + QStringLiteral("/book.xlsx");
+    const QString other = dir.path() + QStringLiteral("/other.xlsx");
+    WriteZip(path, WorkbookParts({"<sheetData/>", Noise(0), Noise(1)}));
+    // Theirs, of two sizes, so that each write tells in the file's size whatever its times.
+    WriteZip(path + ".a", WorkbookParts({"<sheetData/>", Noise(2), Noise(3)}));
+    WriteZip(path + ".b", WorkbookParts({"<sheetData/>", Noise(4), Noise(5), Noise(6)}));
+    const QByteArray theirs[2] = {Bytes(path + ".a"), Bytes(path + ".b")};
+    const auto opened = PartsOf(midway == Midway::RenamedOver ? path : path + ".a");
+    int written = 0;
+    MidwayWriter::writes = midway == Midway::RewrittenAtEveryRead ? 100 : 1;
+    MidwayWriter::write = [&] {
+        const QByteArray& bytes = theirs[written++ % 2];
+        if (midway != Midway::RenamedOver)
+            return RewriteInPlace(path, bytes);
+        RewriteInPlace(path + ".new", bytes);
+        ::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData());
+    };
+    const office::FileRead usualRead = office::SetFileRead(&MidwayWriter::Read);
+    std::unique_ptr<office::Workbook> book;
+    const std::string error = Error([&] { book = office::Workbook::Open(path); });
+    office::SetFileRead(usualRead);
+    const QByteArray left = Bytes(path);
+    ASSERT_GT(written, 0);
+    EXPECT_EQ(left, theirs[(written - 1) % 2]);
+    if (midway == Midway::RewrittenAtEveryRead) {
+        EXPECT_TRUE(Has(error, path)) << error;
+        EXPECT_TRUE(Has(error, QStringLiteral("другая программа записывала в него во время каждого "
+                                              "из 3 чтений")))
+            << error;
+        return;
+    }
+    ASSERT_EQ(error, "<no error>");
+    book->Sheet(1).SetCellText(1, 1, QStringLiteral("ours"));
+    const auto holdsTheOpenedParts = [&](const QString& file) {
+        const auto saved = PartsOf(file);
+        EXPECT_EQ(saved.size(), opened.size());
+        for (const auto& [name, text] : opened) {
+            if (name != "xl/worksheets/sheet1.xml") {
+                EXPECT_TRUE(saved.count(name) && saved.at(name) == text) << name;
+            }
+        }
+        EXPECT_EQ(office::Workbook::Open(file)->Sheet(1).CellText(1, 1), QStringLiteral("ours"));
+    };
+    EXPECT_EQ(Error([&] { book->SaveAs(other); }), "<no error>");
+    holdsTheOpenedParts(other);
+    if (midway == Midway::RenamedOver) {
+        EXPECT_TRUE(Has(Refusal([&] { book->Save(); }),
+                        QStringLiteral("изменён или заменён другой программой после открытия")));
+        EXPECT_EQ(Bytes(path), left);
+    } else {
+        EXPECT_EQ(Error([&] { book->Save(); }), "<no error>");
+        holdsTheOpenedParts(path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Opens, ChangedWhileOpened,
+                         ::testing::Values(Midway::RewrittenOnce, Midway::RewrittenAtEveryRead,
+                                           Midway::RenamedOver),
+                         [](const auto& p) { return NameOf(p.param); });
+
+// A folder whose file system offers no locks is saved into unguarded; only another program's
+// hold stops the save.
 struct FlockFailure {
     const char* name;
     int error; // 0: the real flock

@@ -8,9 +8,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <zip.h>
 
 namespace office_test {
@@ -73,12 +78,22 @@ void DamagePartInPlace(const QString& path, const QByteArray& part) {
     if (!f.open(QIODevice::ReadWrite))
         throw std::runtime_error("cannot open " + path.toStdString());
     QByteArray bytes = f.readAll();
-    // The part's name ends its local header; its extra field, then its data follow.
+    // The part's name ends its local header; its extra field, then its data follow. The byte is
+    // halfway through the data: a reader that buffers the file may still hold the data's start
+    // from the part read before it, and would copy it undamaged from there.
     const qsizetype at = bytes.indexOf(part);
     if (at <= 30)
         throw std::runtime_error("no part " + part.toStdString());
-    const int extra = uchar(bytes[at - 2]) | uchar(bytes[at - 1]) << 8;
-    const qsizetype data = at + part.size() + extra + 100;
+    const auto field = [&](qsizetype offset, int size) {
+        quint32 value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | uchar(bytes[offset + i]);
+        return qsizetype(value);
+    };
+    const qsizetype compressed = field(at - 30 + 18, 4);
+    const qsizetype data = at + part.size() + field(at - 2, 2) + compressed / 2;
+    if (compressed < 200 || data >= bytes.size())
+        throw std::runtime_error("no data of " + part.toStdString() + " to damage");
     bytes[data] = char(bytes[data] ^ 0x5a);
     f.seek(0);
     f.write(bytes);
@@ -86,6 +101,68 @@ void DamagePartInPlace(const QString& path, const QByteArray& part) {
     const timespec times[2] = {before.st_atim, before.st_mtim};
     if (::utimensat(AT_FDCWD, native.constData(), times, 0) != 0)
         throw std::runtime_error("cannot keep the times of " + path.toStdString());
+}
+
+void MakeNoPackage(const QString& path, NoPackage kind, std::int64_t bytes) {
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == NoPackage::Fifo) {
+        if (::mkfifo(native.constData(), 0644) != 0)
+            throw std::runtime_error("cannot make a FIFO at " + path.toStdString());
+        return;
+    }
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool made = fd >= 0 && ::ftruncate(fd, off_t(bytes)) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!made)
+        throw std::runtime_error("cannot make " + path.toStdString());
+}
+
+namespace {
+// A line of /proc/self/status, in bytes.
+std::int64_t StatusBytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').first().toLongLong() *
+                   1024;
+    return 0;
+}
+} // namespace
+
+OpenCost CostOf(const QString& path, const std::function<void()>& open) {
+    // The peak of resident memory starts again from what the process holds now.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        throw std::runtime_error("cannot reset the peak of resident memory");
+    clear.close();
+    const std::int64_t before = StatusBytes("VmRSS:");
+    std::atomic<bool> done{false};
+    std::thread release([&] {
+        for (int waited = 0; waited < 2000 && !done; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done)
+            return;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        open();
+    } catch (...) {
+        done = true;
+        release.join();
+        throw;
+    }
+    OpenCost cost;
+    cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    done = true;
+    release.join();
+    cost.peakBytes = StatusBytes("VmHWM:") - before;
+    return cost;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,14 +24,26 @@ QByteArray Checksum(const QString& path);
 std::map<std::string, std::string> PartsOf(const QString& path);
 
 // Another program writing into the file where it lies (a copy or sync tool), not beside it:
-// `bytes` in place of its contents; or one byte of a part's deflated data changed, the file's size
-// and times kept.
+// `bytes` in place of its contents; or one byte halfway through a part's deflated data changed,
+// the file's size and times kept.
 void RewriteInPlace(const QString& path, const QByteArray& bytes);
 void DamagePartInPlace(const QString& path, const QByteArray& part);
 // A file damaged from the start, its central directory whole: the part's local header claims an
 // extra field of 65535 bytes; or its directory record declares `size` bytes for it.
 void DamageLocalHeader(const QString& path, const QByteArray& part);
 void DeclareSize(const QString& path, const QByteArray& part, quint64 size);
+
+// Files no package is: `bytes` zeros, sparse (they take no disk), or a FIFO.
+enum class NoPackage { Zeros, Fifo };
+void MakeNoPackage(const QString& path, NoPackage kind, std::int64_t bytes = 0);
+// What `open` costs: the most memory the process held while it ran above what it held before,
+// and the seconds it took. A FIFO it still waits on after two seconds is let go by a writer that
+// opens and closes it, so that a reader blocking on it fails the test instead of hanging it.
+struct OpenCost {
+    std::int64_t peakBytes = 0;
+    double seconds = 0;
+};
+OpenCost CostOf(const QString& path, const std::function<void()>& open);
 
 // A minimal workbook: the given sheets' XML (inside <worksheet>), optional shared strings
 // (inside <sst>) and styles (whole part, or a default set).

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <new>
 
 using namespace platform;
 
@@ -164,11 +165,13 @@ TEST(Messages, ExceptionDisplayEndsWithOneFullStopUnderTheTitle) {
     SetApplicationTitle("Dravonel");
     ShowException(Exception("Таблица не найдена"));
     ShowException(Exception("Done."));
-    ASSERT_EQ(recorder.Messages().size(), 2u);
+    ShowException(std::bad_alloc());
+    ASSERT_EQ(recorder.Messages().size(), 3u);
     EXPECT_EQ(recorder.Messages()[0].caption, "Dravonel");
     EXPECT_EQ(recorder.Messages()[0].text, QStringLiteral("Таблица не найдена."));
     EXPECT_EQ(recorder.Messages()[0].icon, MsgIcon::Stop);
     EXPECT_EQ(recorder.Messages()[1].text, "Done.");
+    EXPECT_EQ(recorder.Messages()[2].text, QStringLiteral("Недостаточно памяти."));
 }
 
 struct OrderCase {

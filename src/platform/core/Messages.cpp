@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <cstdio>
+#include <new>
 
 namespace platform {
 
@@ -39,6 +40,9 @@ QString& Title() {
 QString ExceptionText(const std::exception& e) {
     if (const auto* pe = dynamic_cast<const Exception*>(&e))
         return pe->Message();
+    // Its own text would reach the user in English, naming no cause they know.
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("Недостаточно памяти");
     return QString::fromUtf8(e.what());
 }
 

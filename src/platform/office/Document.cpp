@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -270,7 +271,7 @@ void Document::Impl::SetRunProperty(pugi::xml_node tc, const char* local, const 
 Document::Document() : impl_(std::make_unique<Impl>()) {}
 Document::~Document() = default;
 
-std::unique_ptr<Document> Document::Open(const QString& path) {
+std::unique_ptr<Document> Document::Open(const QString& path) try {
     std::unique_ptr<Document> doc(new Document());
     Impl& d = *doc->impl_;
     d.package = Package::Open(path);
@@ -282,9 +283,11 @@ std::unique_ptr<Document> Document::Open(const QString& path) {
     if (!d.body)
         d.package->FailPart(d.part, QStringLiteral("нет тела документа"));
     return doc;
+} catch (const std::bad_alloc&) {
+    FailMemory(path, false);
 }
 
-void Document::CreateFromTemplate(const QString& templatePath, const QString& path) {
+void Document::CreateFromTemplate(const QString& templatePath, const QString& path) try {
     std::unique_ptr<Package> package = Package::Open(templatePath);
     const std::string main = package->MainPart();
     package->MainRoot(kW, "document", QStringLiteral("не является шаблоном документа Word"));
@@ -293,6 +296,8 @@ void Document::CreateFromTemplate(const QString& templatePath, const QString& pa
                                : type == kTypeMacroDocument ? kTypeMacroDocument
                                                             : kTypeDocument);
     package->SaveAs(path);
+} catch (const std::bad_alloc&) {
+    FailMemory(path, true);
 }
 
 const QString& Document::Path() const {
@@ -558,12 +563,16 @@ int Document::InsertRow(int table, int row) {
     return int(rows.size());
 }
 
-void Document::Save() {
+void Document::Save() try {
     impl_->package->Save();
+} catch (const std::bad_alloc&) {
+    FailMemory(Path(), true);
 }
 
-void Document::SaveAs(const QString& path) {
+void Document::SaveAs(const QString& path) try {
     impl_->package->SaveAs(path);
+} catch (const std::bad_alloc&) {
+    FailMemory(path, true);
 }
 
 } // namespace office

@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <map>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,27 +114,82 @@ QString ArchiveReason(int code) {
     return text;
 }
 
-// The whole file from its start; false with errno set when it cannot be read.
-bool ReadWhole(int fd, QByteArray& out) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return false;
-    out = QByteArray(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    for (;;) {
-        if (size == out.size())
-            out.resize(out.size() * 2);
-        const ssize_t got = ::pread(fd, out.data() + size, std::size_t(out.size() - size), size);
+std::atomic<FileRead> fileRead{&::pread};
+
+// Up to `size` bytes at `at`, fewer only at the file's end; -1 with errno set.
+qsizetype ReadAt(int fd, char* into, qsizetype size, qsizetype at) {
+    const FileRead read = fileRead.load();
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t got = read(fd, into + done, std::size_t(size - done), off_t(at + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return false;
+            return -1;
         if (got == 0)
             break;
+        done += got;
+    }
+    return done;
+}
+
+// The file from its start: the `expected` bytes and what it grew by while read, but no more than
+// `limit` bytes in all; false with errno set when it cannot be read.
+bool ReadFile(int fd, qsizetype expected, qsizetype limit, QByteArray& out) {
+    out = QByteArray(std::min(expected + 1, limit), Qt::Uninitialized);
+    qsizetype size = 0;
+    for (;;) {
+        const qsizetype got = ReadAt(fd, out.data() + size, out.size() - size, size);
+        if (got < 0)
+            return false;
         size += got;
+        if (size < out.size() || size == limit)
+            break;
+        out.resize(std::min(size * 2, limit));
     }
     out.truncate(size);
     return true;
+}
+
+// The whole file from its start; false with errno set when it cannot be read.
+bool ReadWhole(int fd, QByteArray& out) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 &&
+           ReadFile(fd, qsizetype(st.st_size), std::numeric_limits<qsizetype>::max(), out);
+}
+
+// libzip looks for the archive's end record no further back from the file's end than its longest
+// comment and the records themselves: a larger file without one there is no package, told
+// without reading it.
+constexpr qsizetype kEndRecordWindow = 65536 + 22 + 20;
+
+bool MayBeAnArchive(int fd, qsizetype size) {
+    if (size <= kEndRecordWindow)
+        return true;
+    // Most archives end in the record itself, having no comment: one look at its place.
+    constexpr qsizetype kEndRecord = 22;
+    char start[4];
+    if (ReadAt(fd, start, 4, size - kEndRecord) == 4 && std::memcmp(start, "PK\x05\x06", 4) == 0)
+        return true;
+    QByteArray tail(kEndRecordWindow, Qt::Uninitialized);
+    const qsizetype got = ReadAt(fd, tail.data(), tail.size(), size - tail.size());
+    // A failing read, or a file shorter now, is the whole read's to tell.
+    return got != tail.size() || QByteArrayView(tail).contains(QByteArrayView("PK\x05\x06"));
+}
+
+// An .xls or .doc, or a package Office encrypted, by its first bytes.
+bool IsOldBinary(QByteArrayView head) {
+    static const char kCompound[8] = {'\xD0', '\xCF', '\x11', '\xE0',
+                                      '\xA1', '\xB1', '\x1A', '\xE1'};
+    return head.startsWith(QByteArrayView(kCompound, 8));
+}
+
+// Why a file that is no package is refused, by its first bytes.
+QString NotAPackage(QByteArrayView head) {
+    if (IsOldBinary(head))
+        return QStringLiteral("файл старого двоичного формата (.xls, .doc) или зашифрован; "
+                              "читаются только книги .xlsx и документы .docx");
+    return QStringLiteral("не является книгой или документом (не ZIP-архив)");
 }
 
 // An archive read from bytes in memory, which must outlive it; null with a libzip code in `error`.
@@ -213,6 +270,11 @@ void Fail(const QString& path, const QString& reason) {
         QStringLiteral("Файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
+void FailMemory(const QString& path, bool saving) {
+    Fail(path, QStringLiteral("не удаётся %1: недостаточно памяти")
+                   .arg(saving ? QStringLiteral("записать") : QStringLiteral("прочитать")));
+}
+
 PackageLimits Limits() {
     return CurrentLimits();
 }
@@ -225,6 +287,22 @@ PackageLimits SetLimits(const PackageLimits& limits) {
 
 int SetReopenFailure(int zipError) {
     return ReopenFailure().exchange(zipError);
+}
+
+std::int64_t PackageLimits::MaxFileBytes() const {
+    constexpr std::int64_t kField = 65535; // a name, an extra field or a comment at its longest
+    // Local header, data descriptor (zip64) and central directory header, with their fields.
+    constexpr std::int64_t kEntry = 30 + 24 + 46 + 5 * kField;
+    // zip64 end record and locator, end record and comment.
+    constexpr std::int64_t kEnd = 56 + 20 + 22 + kField;
+    // zlib's bound on what deflating adds: a few bytes in a thousand and 13 bytes a part.
+    const std::int64_t deflated = maxTotalBytes + (maxTotalBytes >> 12) + (maxTotalBytes >> 14) +
+                                  (maxTotalBytes >> 25) + 13 * maxEntries;
+    return deflated + maxEntries * kEntry + kEnd;
+}
+
+FileRead SetFileRead(FileRead read) {
+    return fileRead.exchange(read);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -496,11 +574,13 @@ Package::~Package() {
         zip_discard(archive_);
 }
 
-std::unique_ptr<Package> Package::Open(const QString& path) {
+std::unique_ptr<Package> Package::Open(const QString& path) try {
     std::unique_ptr<Package> package(new Package(path));
     package->Load();
     package->TakeClosedParts();
     return package;
+} catch (const std::bad_alloc&) {
+    FailMemory(path, false);
 }
 
 std::optional<std::pair<std::uint32_t, std::uint64_t>>
@@ -530,45 +610,72 @@ void Package::TakeClosedParts() {
 }
 
 void Package::Load() {
-    const QByteArray native = QFile::encodeName(path_);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        Fail(path_, errno == ENOENT
-                        ? QStringLiteral("файл не найден")
-                        : QStringLiteral("не удаётся прочитать: ") + platform::SystemReason(errno));
+    // Never waits: a FIFO or a device in the file's place is not opened for reading.
+    QString reason;
+    const int fd = platform::OpenRegularFile(path_, O_RDONLY, reason);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        if (error == ENOENT)
+            Fail(path_, QStringLiteral("файл не найден"));
+        if (error == EINVAL && ::stat(QFile::encodeName(path_).constData(), &st) == 0 &&
+            S_ISDIR(st.st_mode))
+            Fail(path_, QStringLiteral("это папка, а не файл"));
+        if (error == EINVAL)
+            Fail(path_, NotAPackage({}));
+        Fail(path_, QStringLiteral("не удаётся прочитать: ") + reason);
+    }
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    const auto failRead = [this](int error) {
+        Fail(path_, QStringLiteral("не удаётся прочитать: ") + platform::SystemReason(error));
+    };
     // One read serves the digest and every later read of a part, and is what a save copies the
-    // parts it did not change from: another program's later writes reach none of them.
+    // parts it did not change from: another program's later writes reach none of them. What is
+    // opened is what was read: a file written into while it was read is read again, for its
+    // bytes may be neither the old file nor the new one.
+    constexpr int kReads = 3;
+    const std::int64_t bound = CurrentLimits().MaxFileBytes();
     struct stat before {};
     struct stat after {};
-    const bool isDir = ::fstat(fd, &before) == 0 && S_ISDIR(before.st_mode);
-    int readError = 0;
-    if (S_ISREG(before.st_mode) && !ReadWhole(fd, bytes_))
-        readError = errno;
-    const bool steady = ::fstat(fd, &after) == 0 && FileIdentity(before) == FileIdentity(after);
-    ::close(fd);
-    if (isDir)
-        Fail(path_, QStringLiteral("это папка, а не файл"));
-    if (!S_ISREG(before.st_mode))
-        Fail(path_, QStringLiteral("не является книгой или документом (не ZIP-архив)"));
-    if (readError != 0)
-        Fail(path_, QStringLiteral("не удаётся прочитать: ") + platform::SystemReason(readError));
-    static const char kCompound[8] = {'\xD0', '\xCF', '\x11', '\xE0',
-                                      '\xA1', '\xB1', '\x1A', '\xE1'};
-    if (bytes_.startsWith(QByteArrayView(kCompound, 8)))
-        Fail(path_, QStringLiteral("файл старого двоичного формата (.xls, .doc) или зашифрован; "
-                                   "читаются только книги .xlsx и документы .docx"));
+    for (int attempt = 1;; ++attempt) {
+        if (::fstat(fd, &before) != 0)
+            failRead(errno);
+        if (before.st_size > bound)
+            Fail(path_, QStringLiteral("занимает %1 байт, а книга или документ, которые программа "
+                                       "читает, не больше %2 байт")
+                            .arg(std::int64_t(before.st_size))
+                            .arg(bound));
+        if (!MayBeAnArchive(fd, qsizetype(before.st_size))) {
+            char head[8] = {};
+            const qsizetype got = ReadAt(fd, head, sizeof head, 0);
+            Fail(path_, NotAPackage(QByteArrayView(head, std::max<qsizetype>(got, 0))));
+        }
+        if (!ReadFile(fd, qsizetype(before.st_size), qsizetype(bound) + 1, bytes_))
+            failRead(errno);
+        if (::fstat(fd, &after) != 0)
+            failRead(errno);
+        if (FileIdentity(before) == FileIdentity(after))
+            break;
+        if (attempt == kReads)
+            Fail(path_, QStringLiteral("другая программа записывала в него во время каждого из %1 "
+                                       "чтений; откройте его, когда она закончит")
+                            .arg(kReads));
+    }
+    if (IsOldBinary(bytes_))
+        Fail(path_, NotAPackage(bytes_));
 
     int error = 0;
     archive_ = OpenArchive(bytes_, error);
     if (!archive_) {
         if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS)
-            Fail(path_, QStringLiteral("не является книгой или документом (не ZIP-архив)"));
+            Fail(path_, NotAPackage(bytes_));
         Fail(path_, QStringLiteral("не удаётся открыть архив: ") + ArchiveReason(error));
     }
     opened_ = {FileIdentity(after), ContentSum(bytes_.constData(), std::size_t(bytes_.size()))};
-    // Known only when nothing changed the file while it was read.
-    if (steady)
-        identity_ = opened_.identity;
+    identity_ = opened_.identity;
     const zip_int64_t count = zip_get_num_entries(archive_, 0);
     if (count > CurrentLimits().maxEntries)
         Fail(path_, QStringLiteral("слишком много элементов в архиве (%1)").arg(count));
@@ -645,6 +752,10 @@ std::pair<char*, size_t> Package::ReadEntry(const std::string& name) {
             : 0;
     capacity = std::max<size_t>(capacity, 4096);
     char* data = static_cast<char*>(allocate(capacity));
+    if (!data) {
+        zip_fclose(file);
+        FailMemory(path_, false);
+    }
     size_t size = 0;
     auto fail = [&](const QString& reason) {
         deallocate(data);
@@ -678,21 +789,25 @@ std::pair<char*, size_t> Package::ReadEntry(const std::string& name) {
     return {data, size};
 }
 
-pugi::xml_document& Package::Xml(const std::string& name) {
+pugi::xml_document& Package::Xml(const std::string& name) try {
     const std::string key = Key(name);
     if (auto it = parsed_.find(key); it != parsed_.end() && !removed_.count(key))
         return *it->second;
+    auto doc = std::make_unique<pugi::xml_document>();
     const auto [data, size] = ReadEntry(name);
     const bool flat = xml::DeclaresOnRootOnly(data, size);
-    auto doc = std::make_unique<pugi::xml_document>();
     // pugixml never expands a DTD and parses without recursion; it owns the buffer from here.
     const pugi::xml_parse_result result = doc->load_buffer_inplace_own(data, size, kParseOptions);
+    if (result.status == pugi::status_out_of_memory)
+        FailMemory(path_, false);
     if (!result)
         FailPart(name, QStringLiteral("ошибка XML (%1, позиция %2)")
                            .arg(QString::fromUtf8(result.description()))
                            .arg(result.offset));
     xml::Register(*doc, flat);
     return *(parsed_[key] = std::move(doc));
+} catch (const std::bad_alloc&) {
+    FailMemory(path_, false);
 }
 
 void Package::Touch(const std::string& name) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <sys/types.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -50,6 +51,9 @@ public:
 };
 
 [[noreturn]] void Fail(const QString& path, const QString& reason);
+// Lack of memory while the file at `path` was opened or read (saved, `saving`), told as Fail does:
+// std::bad_alloc's own text names neither the file nor the cause.
+[[noreturn]] void FailMemory(const QString& path, bool saving);
 
 // Caps on what one package may inflate to, against zip bombs: per part and for the whole package
 // (counted while inflating; the sizes the archive declares are not trusted), and on the number of
@@ -58,12 +62,21 @@ struct PackageLimits {
     std::int64_t maxPartBytes = std::int64_t(256) << 20;
     std::int64_t maxTotalBytes = std::int64_t(1) << 30;
     std::int64_t maxEntries = 10000;
+    // The largest file such a package can be: every part stored (or deflated to no more than
+    // zlib's bound), with the longest names, extra fields and comments the format allows. A
+    // larger file is refused before it is read.
+    std::int64_t MaxFileBytes() const;
 };
 PackageLimits Limits();
 PackageLimits SetLimits(const PackageLimits& limits); // returns the previous caps
 // Tests: a save in place reads the written file back as though it failed with libzip's
 // `zipError` (0: as it reads). Returns the previous one.
 int SetReopenFailure(int zipError);
+
+// The pread(2) the layer reads files with; tests put in one that changes the file while it is
+// read. Returns the previous one.
+using FileRead = ssize_t (*)(int fd, void* buffer, std::size_t size, off_t offset);
+FileRead SetFileRead(FileRead read);
 
 namespace ns {
 inline constexpr const char* kPackageRels =
@@ -121,8 +134,10 @@ struct Relationship {
 
 class Package {
 public:
-    // Opens the file read-only; raises EOfficeError (missing, unreadable, not a zip, an old binary
-    // or encrypted Office file, duplicate or encrypted entries, too many entries).
+    // Opens the file read-only, reading it whole once; raises EOfficeError (missing, unreadable,
+    // no regular file, larger than any package (PackageLimits::MaxFileBytes), not a zip, an old
+    // binary or encrypted Office file, duplicate or encrypted entries, too many entries, written
+    // into by another program at every read).
     static std::unique_ptr<Package> Open(const QString& path);
     // The parts of a package closed unchanged are kept for the next opening of the same file as
     // it was; this drops them, so that the next opening reads and parses from the file.
@@ -223,8 +238,7 @@ private:
     std::string lastTouched_; // the name Touch last marked, while changed_ still holds it
     std::map<std::string, bool> removed_; // key
     std::int64_t inflated_ = 0;
-    // The file as it was when opened, so that a later open can tell it unchanged; empty when
-    // that could not be told.
+    // The file as it was when opened, so that a later open can tell it unchanged.
     std::vector<std::int64_t> identity_;
     FileState opened_; // the file as opened, or as last saved
     std::unique_ptr<LockFile> lock_;

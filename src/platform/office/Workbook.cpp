@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 #include <optional>
 #include <unordered_map>
 
@@ -628,7 +629,7 @@ void Workbook::Impl::DropCalcChain() {
 Workbook::Workbook() : impl_(std::make_unique<Impl>()) {}
 Workbook::~Workbook() = default;
 
-std::unique_ptr<Workbook> Workbook::Open(const QString& path) {
+std::unique_ptr<Workbook> Workbook::Open(const QString& path) try {
     std::unique_ptr<Workbook> book(new Workbook());
     Impl& d = *book->impl_;
     d.package = Package::Open(path);
@@ -659,6 +660,8 @@ std::unique_ptr<Workbook> Workbook::Open(const QString& path) {
         d.sheets.push_back(std::unique_ptr<Worksheet>(new Worksheet(std::move(impl))));
     }
     return book;
+} catch (const std::bad_alloc&) {
+    FailMemory(path, false);
 }
 
 const QString& Workbook::Path() const {
@@ -678,12 +681,16 @@ Worksheet& Workbook::Sheet(int n) {
     return *impl_->sheets[size_t(n - 1)];
 }
 
-void Workbook::Save() {
+void Workbook::Save() try {
     impl_->package->Save();
+} catch (const std::bad_alloc&) {
+    FailMemory(Path(), true);
 }
 
-void Workbook::SaveAs(const QString& path) {
+void Workbook::SaveAs(const QString& path) try {
     impl_->package->SaveAs(path);
+} catch (const std::bad_alloc&) {
+    FailMemory(path, true);
 }
 
 // ---------------------------------------------------------------------------------------------
