@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -270,6 +272,46 @@ bool IsRandomPart(const char* s) {
     return true;
 }
 
+// A name of this process's mark in `folder`, its last six characters to be made unique.
+QByteArray MarkedName(const QByteArray& folder) {
+    return folder + '/' + kMark + MachineTag() + '-' + QByteArray::number(::getpid()) + "-XXXXXX";
+}
+
+// Moves `from` to a new name of this process's mark in `folder`, where no other program looks;
+// false when `from` could not be moved (gone meanwhile). The name is taken only if free: renaming
+// over a file makes ext4 write the renamed file's data out first, which costs a lock's release
+// more than all the rest of an open.
+bool MoveAside(const QByteArray& from, const QByteArray& folder, QByteArray& aside) {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        aside = MarkedName(folder);
+        std::uint64_t bits = QRandomGenerator::global()->generate64();
+        for (qsizetype i = aside.size() - 6; i < aside.size(); ++i, bits /= 62)
+            aside[i] = kAlphabet[bits % 62];
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, aside.constData(),
+                        RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    aside.clear();
+    // A file system that cannot refuse to replace: a new file of the mark, replaced.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    const int fd = CreateMarkedFile(folder, aside);
+    if (fd >= 0) {
+        ::close(fd);
+        if (::rename(from.constData(), aside.constData()) == 0)
+            return true;
+        const int error = errno;
+        ::unlink(aside.constData());
+        errno = error;
+    }
+    aside.clear();
+    return false;
+}
+
 } // namespace
 
 LockStepHook SetLockStepHook(LockStepHook hook) {
@@ -281,7 +323,7 @@ int LongestLockableName() {
 }
 
 int CreateMarkedFile(const QByteArray& folder, QByteArray& name) {
-    name = folder + '/' + kMark + MachineTag() + '-' + QByteArray::number(::getpid()) + "-XXXXXX";
+    name = MarkedName(folder);
     return ::mkostemp(name.data(), O_CLOEXEC);
 }
 
@@ -419,13 +461,9 @@ LockFile::LockFile(const QString& path) {
         if (!ReadLock(found.fd, text) || StateOf(text) != LockState::Stale)
             break;
         Step(LockStep::Examined);
-        if (aside.isEmpty()) {
-            const int asideFd = CreateMarkedFile(folder, aside);
-            if (asideFd < 0)
-                break;
-            ::close(asideFd);
-        }
-        if (::rename(lock.constData(), aside.constData()) != 0)
+        if (!aside.isEmpty())
+            ::unlink(aside.constData()); // a stale lock moved aside before
+        if (!MoveAside(lock, folder, aside))
             continue; // removed meanwhile
         Step(LockStep::MovedAside);
         if (Examine(QFile::decodeName(aside)) != LockState::Stale) {
@@ -458,13 +496,12 @@ LockFile::~LockFile() {
         return;
     Step(LockStep::Releasing);
     QByteArray aside;
-    const int asideFd = CreateMarkedFile(lockPath_.left(lockPath_.lastIndexOf('/')), aside);
-    if (asideFd < 0) {
-        ::unlink(lockPath_.constData()); // no name aside to be had (a full disk): as it was seen
+    if (!MoveAside(lockPath_, lockPath_.left(lockPath_.lastIndexOf('/')), aside)) {
+        if (errno != ENOENT)
+            ::unlink(lockPath_.constData()); // no name aside to be had: as it was seen
         return;
     }
-    ::close(asideFd);
-    if (::rename(lockPath_.constData(), aside.constData()) == 0 && !IsOwn(aside))
+    if (!IsOwn(aside))
         ::link(aside.constData(), lockPath_.constData());
     ::unlink(aside.constData());
 }
