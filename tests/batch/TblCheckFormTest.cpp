@@ -20,7 +20,13 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +168,80 @@ TEST_F(TblCheckFormTest, TheReportReplacesAFileOnlyWhenTheUserSaysSo) {
     EXPECT_TRUE(ReadAll(written).startsWith("\xD0\xA0\xD0\xB5")); // "Ре", the report's first line
     EXPECT_FALSE(QFile::exists(written + ".txt"));
 }
+
+// What lies at the name chosen for the report: a FIFO is refused at once (no program reading it
+// would keep the dialog waiting for good), a file is replaced only when the user says so.
+struct ReportTarget {
+    const char* name;
+    std::function<void(const QString& path)> make; // nothing: a new name
+    bool asked;
+    bool written;
+};
+void PrintTo(const ReportTarget& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReportTargets : public TblCheckFormTest,
+                      public testing::WithParamInterface<ReportTarget> {};
+
+TEST_P(ReportTargets, AreWrittenOrRefusedWithinSeconds) {
+    const ReportTarget& c = GetParam();
+    const QString path = dir.filePath("report.txt");
+    if (c.make)
+        c.make(path);
+    chooser.QueueAnswer(path);
+    messages.QueueAnswer(platform::MsgResult::Yes);
+    // A writer stuck waiting for a FIFO's reader is let go after a while, so that the test fails
+    // rather than hangs.
+    std::promise<void> clicked;
+    std::thread reader([&path, done = clicked.get_future()] {
+        if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+            return;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        done.wait();
+        if (fd >= 0)
+            ::close(fd);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    form->Button1->click();
+    const qint64 elapsed = timer.elapsed();
+    clicked.set_value();
+    reader.join();
+    EXPECT_LT(elapsed, 3000);
+    QStringList expected;
+    if (c.asked)
+        expected << QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?")
+                        .arg(QDir::toNativeSeparators(path));
+    if (!c.written)
+        expected << QStringLiteral("Ошибка при создании файла отчета!");
+    EXPECT_EQ(messages.Texts().join(u'|').toStdString(), expected.join(u'|').toStdString());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    if (c.written)
+        EXPECT_TRUE(ReadAll(path).startsWith(
+            QStringLiteral("Результаты проверки файла исходных данных\r\n").toUtf8()));
+    else
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReportTargets,
+    testing::Values(ReportTarget{"Fifo",
+                                 [](const QString& path) {
+                                     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644),
+                                               0);
+                                 },
+                                 true, false},
+                    ReportTarget{"ExistingFileReplaced",
+                                 [](const QString& path) {
+                                     QFile old(path);
+                                     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                                     old.write(QByteArray(10000, 'x'));
+                                 },
+                                 true, true},
+                    ReportTarget{"NewName", nullptr, false, true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TblCheckFormTest, BoxesClearedOrCancelSetNothing) {
     for (QCheckBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3})

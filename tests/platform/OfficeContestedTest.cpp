@@ -711,6 +711,130 @@ TEST_F(Contested, ALockPutOverOursAsItIsReleasedStays) {
     }
 }
 
+// The user's files beside a book whose lock is taken, taken over or released under another
+// program's: none goes, whichever way the lock moves aside (or cannot).
+enum class LockPath { Released, TakenOver, TakenOverTwice, TheirsWrittenIn, TheirsPutOver };
+
+using LockNeighbours = InFolder<std::tuple<LockPath, int>>; // errno of the rename onto a free name
+
+LockPath lockPath = LockPath::Released;
+int renameRefusal = 0; // 0: the system's rename
+office::RenameNoReplace systemRename = nullptr;
+
+int RefusingRename(const char* from, const char* to) {
+    if (renameRefusal == 0)
+        return systemRename(from, to);
+    errno = renameRefusal;
+    return -1;
+}
+
+const char* const kLockPaths[] = {"Released", "TakenOver", "TakenOverTwice", "TheirsWrittenIn",
+                                  "TheirsPutOver"};
+void PrintTo(LockPath path, std::ostream* os) {
+    *os << kLockPaths[int(path)];
+}
+
+// Another stale lock put in place of the first as it is moved aside, or another program's lock
+// at the release.
+bool staleAgain = false;
+void NeighbourStep(office::LockStep step) {
+    if (step == office::LockStep::MovedAside && staleAgain) {
+        staleAgain = false;
+        WriteFile(lockAtRelease, StaleLock());
+    } else if (step == office::LockStep::Releasing &&
+             (lockPath == LockPath::TheirsWrittenIn || lockPath == LockPath::TheirsPutOver))
+        LockAtRelease(step);
+}
+
+TEST_P(LockNeighbours, StayAndOnlyOurLockGoes) {
+    const auto [path, refusal] = GetParam();
+    auto file = [&](const QString& n) { return dir.path() + u'/' + n; };
+    const QString book = file(QStringLiteral("book.xlsx"));
+    const QString lock = file(QStringLiteral(".~lock.book.xlsx#"));
+    WriteBook(book, "x");
+    // ".~dravonel-MACHINE-PID-XXXXXX": a live process of this machine, another machine's.
+    QByteArray own;
+    const int ownFd = office::CreateMarkedFile(QFile::encodeName(dir.path()), own);
+    ASSERT_GE(ownFd, 0);
+    ::close(ownFd);
+    ASSERT_EQ(::unlink(own.constData()), 0);
+    const QStringList mark = QFileInfo(QFile::decodeName(own)).fileName().split(u'-');
+    ASSERT_EQ(mark.size(), 4);
+    const QString otherMachine = mark[1] == QStringLiteral("0badf00d0badf00d")
+                                     ? QStringLiteral("0badf00d0badf00e")
+                                     : QStringLiteral("0badf00d0badf00d");
+    const std::map<QString, QByteArray> neighbours{
+        {QStringLiteral(".~lock.other.xlsx#"), kTheirLock},
+        {QStringLiteral("~$other.xlsx"), "theirs"},
+        {QStringLiteral("book.xlsx.bak"), "theirs"},
+        {QStringLiteral(".~lock.book.xlsx#.bak"), StaleLock()},
+        {QStringLiteral(".~dravonel-notes"), "theirs"},
+        {mark[0] + u'-' + mark[1] + u'-' + QString::number(::getppid()) +
+             QStringLiteral("-AbC123"),
+         "theirs"},
+        {mark[0] + u'-' + otherMachine + u'-' + QString::number(EndedProcessId()) +
+             QStringLiteral("-AbC123"),
+         "theirs"},
+    };
+    for (const auto& [name, bytes] : neighbours)
+        WriteFile(file(name), bytes);
+    const QByteArray stale = StaleLock();
+    if (path == LockPath::TakenOver || path == LockPath::TakenOverTwice)
+        WriteFile(lock, stale);
+    const QByteArray bookBytes = Bytes(book);
+
+    lockPath = path;
+    staleAgain = path == LockPath::TakenOverTwice;
+    lockAtRelease = lock;
+    inPlaceAtRelease = path == LockPath::TheirsWrittenIn;
+    renameRefusal = refusal;
+    systemRename = office::SetRenameNoReplace(&RefusingRename);
+    const office::LockStepHook previous = office::SetLockStepHook(&NeighbourStep);
+    auto held = office::Workbook::Open(book);
+    const QByteArray whileHeld = Bytes(lock);
+    held.reset();
+    office::SetLockStepHook(previous);
+    office::SetRenameNoReplace(systemRename);
+
+    // With no name aside to be had, a stale lock is not taken over.
+    const bool staleStays = path != LockPath::Released && path != LockPath::TheirsWrittenIn &&
+                            path != LockPath::TheirsPutOver && refusal == ENOSPC;
+    EXPECT_EQ(whileHeld.contains("dravonel-pid:" + QByteArray::number(::getpid()) + '@'),
+              !staleStays);
+    QStringList kept{QStringLiteral("book.xlsx")};
+    for (const auto& [name, bytes] : neighbours) {
+        kept << name;
+        EXPECT_EQ(Bytes(file(name)).toStdString(), bytes.toStdString()) << name.toStdString();
+    }
+    EXPECT_EQ(Bytes(book), bookBytes);
+    if (staleStays) {
+        kept << QStringLiteral(".~lock.book.xlsx#");
+        EXPECT_EQ(Bytes(lock).toStdString(), stale.toStdString());
+    } else if (path == LockPath::TheirsWrittenIn || path == LockPath::TheirsPutOver) {
+        kept << QStringLiteral(".~lock.book.xlsx#");
+        EXPECT_EQ(Bytes(lock).toStdString(), kTheirLock.toStdString());
+    }
+    kept.sort();
+    EXPECT_EQ(Files(dir.path()).join(u'|').toStdString(), kept.join(u'|').toStdString());
+}
+
+std::string LockNeighboursName(const ::testing::TestParamInfo<std::tuple<LockPath, int>>& p) {
+    const int refusal = std::get<1>(p.param);
+    return std::string(kLockPaths[int(std::get<0>(p.param))]) +
+           (refusal == 0 ? "_SystemRename" : refusal == EINVAL ? "_NoReplaceUnsupported"
+                                                               : "_NoNameAside");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LockNeighbours,
+    ::testing::Combine(::testing::Values(LockPath::Released, LockPath::TakenOver,
+                                         LockPath::TakenOverTwice, LockPath::TheirsWrittenIn,
+                                         LockPath::TheirsPutOver),
+                       // The system's rename; one that cannot refuse to replace (some file
+                       // systems); one that finds no room for a name aside.
+                       ::testing::Values(0, EINVAL, ENOSPC)),
+    LockNeighboursName);
+
 // A lock that may outlive its program (empty, or left on another machine) holds the file until
 // the user deletes it: the refusal tells what it holds and that deleting it frees the file.
 struct LockHolding {

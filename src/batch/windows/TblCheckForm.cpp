@@ -3,11 +3,11 @@
 #include "batch/windows/SpecWindowSupport.h"
 #include "platform/gui/Chooser.h"
 #include "platform/core/Messages.h"
+#include "platform/core/System.h"
 #include "shell/Global.h"
 
 #include <QCheckBox>
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
@@ -22,6 +22,10 @@
 #include <QTextDocument>
 #include <QTime>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstddef>
+#include <fcntl.h>
+#include <unistd.h>
 
 TTblCheckFrm* TblCheckFrm = nullptr;
 
@@ -36,6 +40,28 @@ QString Today() {
 }
 QString Now() {
     return kRussian.toString(QTime::currentTime(), QLocale::ShortFormat);
+}
+
+// Only into a regular file: a FIFO under the name would keep the program waiting for a reader.
+bool WriteReport(const QString& path, const QByteArray& bytes) {
+    QString reason;
+    const int fd = platform::OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, reason);
+    if (fd < 0)
+        return false;
+    const char* data = bytes.constData();
+    std::size_t left = std::size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            ::close(fd);
+            return false;
+        }
+        data += written;
+        left -= std::size_t(written);
+    }
+    return ::close(fd) == 0;
 }
 
 } // namespace
@@ -196,10 +222,7 @@ void TTblCheckFrm::Button1Click() {
             }
         }
         if (target) {
-            QFile report(*target);
-            if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-                report.write(CheckReportBytes(SourcePath, Logs, date, time)) < 0 ||
-                !report.flush()) {
+            if (!WriteReport(*target, CheckReportBytes(SourcePath, Logs, date, time))) {
                 platform::ShowMessage(QStringLiteral("Ошибка"),
                                       QStringLiteral("Ошибка при создании файла отчета!"));
                 return;

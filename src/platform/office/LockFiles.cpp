@@ -213,6 +213,12 @@ constexpr char kMark[] = ".~dravonel-";
 
 std::atomic<LockStepHook> stepHook{nullptr};
 
+int RenameOntoFreeName(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+std::atomic<RenameNoReplace> renameNoReplace{&RenameOntoFreeName};
+
 void Step(LockStep step) {
     if (const LockStepHook hook = stepHook.load())
         hook(step);
@@ -289,8 +295,7 @@ bool MoveAside(const QByteArray& from, const QByteArray& folder, QByteArray& asi
         std::uint64_t bits = QRandomGenerator::global()->generate64();
         for (qsizetype i = aside.size() - 6; i < aside.size(); ++i, bits /= 62)
             aside[i] = kAlphabet[bits % 62];
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, aside.constData(),
-                        RENAME_NOREPLACE) == 0)
+        if (renameNoReplace.load()(from.constData(), aside.constData()) == 0)
             return true;
         if (errno != EEXIST)
             break;
@@ -316,6 +321,10 @@ bool MoveAside(const QByteArray& from, const QByteArray& folder, QByteArray& asi
 
 LockStepHook SetLockStepHook(LockStepHook hook) {
     return stepHook.exchange(hook);
+}
+
+RenameNoReplace SetRenameNoReplace(RenameNoReplace rename) {
+    return renameNoReplace.exchange(rename);
 }
 
 int LongestLockableName() {
@@ -497,8 +506,9 @@ LockFile::~LockFile() {
     Step(LockStep::Releasing);
     QByteArray aside;
     if (!MoveAside(lockPath_, lockPath_.left(lockPath_.lastIndexOf('/')), aside)) {
-        if (errno != ENOENT)
-            ::unlink(lockPath_.constData()); // no name aside to be had: as it was seen
+        // No name aside to be had: removed where it is, if still ours as seen now.
+        if (errno != ENOENT && IsOwn(lockPath_))
+            ::unlink(lockPath_.constData());
         return;
     }
     if (!IsOwn(aside))

@@ -53,6 +53,10 @@ enum class LockStep { Examined, MovedAside, Releasing };
 // previous one.
 using LockStepHook = void (*)(LockStep step);
 LockStepHook SetLockStepHook(LockStepHook hook);
+// How a lock is moved aside onto a name only if it is free: renameat2 with RENAME_NOREPLACE by
+// default; tests put in one that refuses as some file systems do. Returns the previous one.
+using RenameNoReplace = int (*)(const char* from, const char* to);
+RenameNoReplace SetRenameNoReplace(RenameNoReplace rename);
 
 // A LibreOffice lock file beside a file this program holds, so that office suites and another
 // Dravonel see it in use. Taken when no live lock is there (an existing one of another program is
